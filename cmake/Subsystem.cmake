@@ -1,0 +1,53 @@
+# Common compile options of every target of the project.
+function(sn_options target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  if(SN_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # The system's own texts are CP932 bytes, as the data holds them.
+    target_compile_options(${target} PRIVATE
+      $<$<COMPILE_LANGUAGE:CXX>:-fexec-charset=CP932 -fno-char8_t> -ffp-contract=off)
+  endif()
+endfunction()
+
+if(SN_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+if(SN_TSAN)
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+endif()
+
+# One static library per subsystem folder: sn_<name> from every .cpp in src/<name>.
+function(sn_subsystem name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(sources)
+    add_library(sn_${name} STATIC ${sources})
+    target_include_directories(sn_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(sn_${name} PUBLIC ${ARG_DEPS})
+    sn_options(sn_${name})
+  else()
+    add_library(sn_${name} INTERFACE)
+    target_include_directories(sn_${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(sn_${name} INTERFACE ${ARG_DEPS})
+  endif()
+endfunction()
+
+# One GoogleTest program per folder of tests/: test_<name> from every .cpp in tests/<name>.
+function(sn_test_folder name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(test_${name} ${sources})
+  target_include_directories(test_${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
+  target_link_libraries(test_${name} PRIVATE ${ARG_DEPS} sn_testsupport GTest::gtest GTest::gmock GTest::gtest_main)
+  sn_options(test_${name})
+  add_test(NAME ${name} COMMAND test_${name} --gtest_brief=1)
+  set_tests_properties(${name} PROPERTIES
+    ENVIRONMENT "SN_SOURCE_DIR=${PROJECT_SOURCE_DIR};SN_BINARY_DIR=${PROJECT_BINARY_DIR};SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+endfunction()

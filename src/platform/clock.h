@@ -1,0 +1,14 @@
+// The millisecond clock behind every timer, wait and fade. Tests switch it to a virtual clock that
+// moves only when told (each message pump advances it by a fixed step).
+#pragma once
+#include <cstdint>
+
+// Milliseconds since an arbitrary start, wrapping at 2^32 like the multimedia timer.
+uint32_t TimeGetTime();
+// Sleeps for ms milliseconds; under the virtual clock it advances the clock instead.
+void SleepMs(uint32_t ms);
+
+void UseVirtualClock(bool on, uint32_t startMs = 0);
+bool IsVirtualClock();
+void AdvanceVirtualClock(uint32_t ms);
+void SetVirtualClock(uint32_t ms);

@@ -1,0 +1,161 @@
+#include "platform/file.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+#include "platform/cp932.h"
+
+namespace {
+bool IsAscii(std::string_view s) {
+  for (char c : s)
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
+}
+bool Exists(const std::string& native) {
+  struct stat st;
+  return ::stat(native.c_str(), &st) == 0;
+}
+}  // namespace
+
+std::string NativePath(std::string_view cp932Path) {
+  std::string raw(cp932Path);
+  if (IsAscii(cp932Path)) return raw;
+  std::string utf8 = Cp932ToUtf8(cp932Path);
+  if (Exists(utf8) || !Exists(raw)) return utf8;
+  return raw;
+}
+
+File& File::operator=(File&& other) noexcept {
+  if (this != &other) {
+    Close();
+    fd_ = other.fd_;
+    other.fd_ = -1;
+  }
+  return *this;
+}
+
+File File::OpenRead(std::string_view path) {
+  int fd = ::open(NativePath(path).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return File();
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return File();
+  }
+  return File(fd);
+}
+
+File File::CreateWrite(std::string_view path) {
+  int fd = ::open(NativePath(path).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  return File(fd);
+}
+
+int64_t File::Size() const {
+  struct stat st;
+  if (fd_ < 0 || ::fstat(fd_, &st) != 0) return -1;
+  return st.st_size;
+}
+
+int64_t File::Read(void* buffer, size_t n) {
+  size_t done = 0;
+  while (done < n) {
+    ssize_t r = ::read(fd_, static_cast<char*>(buffer) + done, n - done);
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      return -1;
+    }
+    if (r == 0) break;
+    done += static_cast<size_t>(r);
+  }
+  return static_cast<int64_t>(done);
+}
+
+int64_t File::ReadAt(void* buffer, size_t n, int64_t offset) const {
+  size_t done = 0;
+  while (done < n) {
+    ssize_t r = ::pread(fd_, static_cast<char*>(buffer) + done, n - done, offset + static_cast<int64_t>(done));
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      return -1;
+    }
+    if (r == 0) break;
+    done += static_cast<size_t>(r);
+  }
+  return static_cast<int64_t>(done);
+}
+
+bool File::Write(const void* buffer, size_t n) {
+  size_t done = 0;
+  while (done < n) {
+    ssize_t r = ::write(fd_, static_cast<const char*>(buffer) + done, n - done);
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    done += static_cast<size_t>(r);
+  }
+  return true;
+}
+
+int64_t File::Seek(int64_t offset, int whence) { return ::lseek(fd_, offset, whence); }
+
+bool File::Close() {
+  if (fd_ < 0) return true;
+  int fd = fd_;
+  fd_ = -1;
+  return ::close(fd) == 0;
+}
+
+bool IsRegularFile(std::string_view path) {
+  struct stat st;
+  return ::stat(NativePath(path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool IsDirectory(std::string_view path) {
+  struct stat st;
+  return ::stat(NativePath(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool MakeDirectory(std::string_view path) {
+  std::string native = NativePath(path);
+  if (::mkdir(native.c_str(), 0755) == 0) return true;
+  return IsDirectory(path);
+}
+
+bool RemoveFile(std::string_view path) { return ::unlink(NativePath(path).c_str()) == 0; }
+
+bool RenameFile(std::string_view from, std::string_view to) {
+  return std::rename(NativePath(from).c_str(), NativePath(to).c_str()) == 0;
+}
+
+std::optional<std::vector<uint8_t>> ReadWholeFile(std::string_view path) {
+  File f = File::OpenRead(path);
+  if (!f) return std::nullopt;
+  int64_t size = f.Size();
+  if (size < 0) return std::nullopt;
+  std::vector<uint8_t> data(static_cast<size_t>(size));
+  if (f.Read(data.data(), data.size()) != size) return std::nullopt;
+  return data;
+}
+
+bool ChangeDirectory(std::string_view path) { return ::chdir(NativePath(path).c_str()) == 0; }
+
+std::vector<std::string> ListDirectory(std::string_view path) {
+  std::vector<std::string> names;
+  DIR* dir = ::opendir(NativePath(path.empty() ? "." : path).c_str());
+  if (!dir) return names;
+  while (dirent* e = ::readdir(dir)) {
+    std::string_view name = e->d_name;
+    if (name == "." || name == "..") continue;
+    std::string cp932 = Utf8ToCp932(name);
+    // A name that does not survive the round trip is kept as its raw bytes.
+    names.push_back(Cp932ToUtf8(cp932) == name ? cp932 : std::string(name));
+  }
+  ::closedir(dir);
+  return names;
+}

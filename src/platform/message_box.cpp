@@ -1,0 +1,35 @@
+#include "platform/message_box.h"
+
+#include <cstdio>
+#include <mutex>
+
+#include "platform/cp932.h"
+
+namespace {
+MessageBoxHandler hook;
+MessageBoxHandler presenter;
+}  // namespace
+
+int DefaultMessageBoxAnswer(unsigned flags) {
+  static constexpr int first[] = {IDOK, IDOK, IDABORT, IDYES, IDYES, IDRETRY};
+  static constexpr int second[] = {IDOK, IDCANCEL, IDRETRY, IDNO, IDNO, IDCANCEL};
+  static constexpr int third[] = {IDOK, IDCANCEL, IDIGNORE, IDCANCEL, IDNO, IDCANCEL};
+  unsigned type = flags & MB_TYPEMASK;
+  if (type > 5) type = 0;
+  switch (flags & MB_DEFMASK) {
+    case MB_DEFBUTTON2: return second[type];
+    case MB_DEFBUTTON3: return third[type];
+    default: return first[type];
+  }
+}
+
+int ShowMessageBox(std::string_view text, std::string_view caption, unsigned flags) {
+  if (hook) return hook(text, caption, flags);
+  if (presenter) return presenter(text, caption, flags);
+  std::string line = "[" + Cp932ToUtf8(caption) + "] " + Cp932ToUtf8(text) + "\n";
+  std::fwrite(line.data(), 1, line.size(), stderr);
+  return DefaultMessageBoxAnswer(flags);
+}
+
+void SetMessageBoxHook(MessageBoxHandler h) { hook = std::move(h); }
+void SetMessageBoxPresenter(MessageBoxHandler p) { presenter = std::move(p); }
