@@ -1,6 +1,7 @@
 # Common compile options of every target of the project.
 function(sn_options target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  # GCC 12 reports false -Wrestrict positives inside std::string concatenation at -O3.
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-restrict)
   if(SN_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
