@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+class IniFile;
+
 // Shared by the shell, the menu dialogs (which edit copies) and the front end. 48 bytes.
 struct GameSettings {
   uint8_t screenMode;          // 1 full screen, 0 window                       FullScreen
@@ -44,3 +46,24 @@ inline constexpr const char kSettingsSection[] = "SORANAGI03";
 
 // Resets the block and the globals to the values a missing settings file gives.
 void ResetSettings();
+
+// Reads every key from the loaded file into the block and the globals; answers the Options value.
+std::string ReadSettings(const IniFile& ini);
+// Writes every key but Options into the loaded file, keeping everything else in it.
+void WriteSettings(IniFile& ini);
+
+// Reads the settings file at path (a missing file gives the defaults); answers the Options value.
+std::string LoadSettingsFile(std::string_view path);
+// Writes the keys back into the file at path, keeping its other keys, sections and comments.
+// A file that cannot be written is reported on stderr; answers false then.
+bool SaveSettingsFile(std::string_view path);
+
+// A decimal number as the settings read it: leading blanks, an optional sign, then digits up to the
+// first other character; 0 without digits; saturated to the 32-bit range.
+int32_t ParseSettingNumber(std::string_view text);
+
+// The speed indices as the front end applied them at start-up. Until they are noted, the indices
+// read from the file are written back untouched (a start-up that stopped early keeps the player's
+// speeds); after, the indices at exit replace them only when the player chose another speed.
+void NoteAppliedSpeedIndices(int32_t messageIndex, int32_t autoIndex);
+void NoteExitSpeedIndices(int32_t messageIndex, int32_t autoIndex);
