@@ -1,6 +1,5 @@
 #include "base/command_line.h"
 
-#include <cstdio>
 #include <cstdlib>
 
 #include "base/settings.h"
@@ -36,6 +35,37 @@ std::string TextMode(const std::vector<uint8_t>& bytes) {
   return text;
 }
 
+// One word from cursor, or nullopt when only blanks remain. Blanks end a word; a double quote
+// starts a part taken as it is up to the next one; backslash quote is a quote. In a response file
+// (lines) a line feed also ends a word and an unterminated quoted part.
+std::optional<std::string> ReadWord(std::string_view text, size_t& cursor, bool lines) {
+  auto ends = [&](char c) { return c == '\t' || (lines && c == '\n'); };
+  while (cursor < text.size() && (text[cursor] == ' ' || ends(text[cursor]))) ++cursor;
+  if (cursor >= text.size()) return std::nullopt;
+  std::string word;
+  while (cursor < text.size()) {
+    char c = text[cursor];
+    if (ends(c)) {
+      ++cursor;
+      break;
+    }
+    if (c == '\\' && cursor + 1 < text.size() && text[cursor + 1] == '"') {
+      word += '"';
+      cursor += 2;
+    } else if (c == '"') {
+      ++cursor;
+      while (cursor < text.size() && text[cursor] != '"' && !(lines && text[cursor] == '\n'))
+        cursor = TakeChar(text, cursor, word);
+      if (cursor >= text.size()) break;  // the end inside a quoted part ends the word
+      if (text[cursor++] == '\n') break;
+    } else {
+      cursor = TakeChar(text, cursor, word);
+    }
+    if (cursor < text.size() && text[cursor] == ' ') break;
+  }
+  return word;
+}
+
 void SetProgramPath(std::string_view word) {
   ProgramPath = std::string(word);
   size_t slash = SjisFindLast(word, '/');
@@ -46,69 +76,12 @@ void SetProgramPath(std::string_view word) {
 ArgReader::ArgReader(std::string_view commandLine) : line_(commandLine) {}
 
 std::optional<std::string> ArgReader::NextToken() {
-  while (cursor_ < line_.size() && (line_[cursor_] == ' ' || line_[cursor_] == '\t')) ++cursor_;
-  if (cursor_ >= line_.size()) {
-    state_ = kFinished;
-    return std::nullopt;
-  }
-  std::string word;
-  for (;;) {
-    if (cursor_ >= line_.size()) {
-      state_ = kFinished;
-      break;
-    }
-    char c = line_[cursor_];
-    if (c == '\t') {
-      ++cursor_;
-      break;
-    }
-    if (c == '\\' && cursor_ + 1 < line_.size() && line_[cursor_ + 1] == '"') {
-      word += '"';
-      cursor_ += 2;
-    } else if (c == '"') {
-      ++cursor_;
-      while (cursor_ < line_.size() && line_[cursor_] != '"') cursor_ = TakeChar(line_, cursor_, word);
-      if (cursor_ >= line_.size()) break;  // the end inside a quoted part ends the word
-      ++cursor_;
-    } else {
-      cursor_ = TakeChar(line_, cursor_, word);
-    }
-    if (cursor_ < line_.size() && line_[cursor_] == ' ') break;
-  }
+  std::optional<std::string> word = ReadWord(line_, cursor_, false);
+  if (cursor_ >= line_.size()) state_ = kFinished;
   return word;
 }
 
-std::optional<std::string> ReadFileToken(std::string_view text, size_t& cursor) {
-  auto isEnd = [&](size_t i) { return i >= text.size(); };
-  while (!isEnd(cursor) && (text[cursor] == ' ' || text[cursor] == '\t' || text[cursor] == '\n')) ++cursor;
-  if (isEnd(cursor)) return std::nullopt;
-  std::string word;
-  for (;;) {
-    if (isEnd(cursor)) break;
-    char c = text[cursor];
-    if (c == '\t' || c == '\n') {
-      ++cursor;
-      break;
-    }
-    if (c == '\\' && cursor + 1 < text.size() && text[cursor + 1] == '"') {
-      word += '"';
-      cursor += 2;
-    } else if (c == '"') {
-      ++cursor;
-      while (!isEnd(cursor) && text[cursor] != '"' && text[cursor] != '\n') cursor = TakeChar(text, cursor, word);
-      if (isEnd(cursor)) break;
-      if (text[cursor] == '\n') {  // an unterminated quoted part ends with its line
-        ++cursor;
-        break;
-      }
-      ++cursor;
-    } else {
-      cursor = TakeChar(text, cursor, word);
-    }
-    if (!isEnd(cursor) && text[cursor] == ' ') break;
-  }
-  return word;
-}
+std::optional<std::string> ReadFileToken(std::string_view text, size_t& cursor) { return ReadWord(text, cursor, true); }
 
 std::optional<std::string> ArgReader::Next() {
   for (;;) {
