@@ -1,6 +1,8 @@
 // The four row-operation tables, the processor test and the start-up choice of table.
 #include "pixel/blend_tables.h"
 #include "pixel/row32.h"
+#include "pixel/row32_slots.h"
+#include "pixel/row32_variants.h"
 #include "pixel/row_ops.h"
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -10,8 +12,9 @@
 // The 16-bit routines are not built yet: their tables stay empty, so 16-bit blits fail cleanly.
 RowOp RowOps16[kRowOpTableSize] = {};
 RowOp RowOps16MMX[kRowOpTableSize] = {};
-RowOp RowOps32[kRowOpTableSize] = {};
-RowOp RowOps32MMX[kRowOpTableSize] = {};
+RowOp RowOps32[kRowOpTableSize] = SN_ROW32_TABLE();
+// SSE2 until InitBlitters finds AVX2.
+RowOp RowOps32MMX[kRowOpTableSize] = SN_ROW32_TABLE(MMX);
 
 int MMXAvailable = 0;
 int MMXInUse = 0;
@@ -32,6 +35,9 @@ void InitBlitters() {
   MMXAvailable = CheckMMX();
   MMXInUse = MMXAvailable;
   BuildBlendTables();
+  if (const Row32Table* wide = Row32AVX2Routines()) {
+    for (int i = 0; i < kRowOpTableSize; ++i) RowOps32MMX[i] = (*wide)[i];
+  }
 }
 
 void SetUseMMX(int flag) {
