@@ -38,8 +38,9 @@ bool Overlaps(const Rect64& a, const Rect64& b) { return !Intersect(a, b).IsEmpt
 
 }  // namespace
 
-int DispatchBlt(Surface& dst, int32_t x, int32_t y, Surface* src, const Rect* sourceRect, const Rect* clip,
-                const BltParams* params) {
+int Surface::Blt(int32_t x, int32_t y, Surface* src, const Rect* sourceRect, const Rect* clip,
+                 const BltParams* params) {
+  Surface& dst = *this;
   const int depth = dst.GetBpp() ? dst.GetBpp() : dst.DepthRequested();
   if (!src || src->GetBpp() != depth) return 0;
   const Rect given = sourceRect ? *sourceRect : depth == 16 ? src->Bounds() : src->ClipRect();

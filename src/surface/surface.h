@@ -33,8 +33,9 @@ class Surface : public Dib {
   // inside the clip given (which replaces the surface's own clip rectangle). 0 when nothing could be
   // drawn (no or unsuitable source or mask, no source pixels, no routine for the mode), 1 when drawn
   // or clipped away entirely.
+  // Both depths share it; the depth decides the record's adjustments and the tables.
   virtual int Blt(int32_t x, int32_t y, Surface* source, const Rect* sourceRect, const Rect* clip,
-                  const BltParams* params) = 0;
+                  const BltParams* params);
   // Blt of a sheet cell, shifted by the cell's offsets.
   int BltCell(int32_t x, int32_t y, Surface* source, const SpriteCell& cell, const Rect* clip, const BltParams* params);
   // Resamples the source rectangle onto the destination rectangle (32-bit surfaces only).

@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "surface/blit_dispatch.h"
 
 namespace {
 
@@ -22,11 +21,6 @@ void ForEachPixel16(uint8_t* top, int width, int pitch, int height, PixelFn fn) 
 }  // namespace
 
 Surface16::Surface16() : Surface(16) {}
-
-int Surface16::Blt(int32_t x, int32_t y, Surface* source, const Rect* sourceRect, const Rect* clip,
-                   const BltParams* params) {
-  return DispatchBlt(*this, x, y, source, sourceRect, clip, params);
-}
 
 void Surface16::FillRect(const Rect* rect, uint32_t colour, uint32_t opacity) {
   const Rect area = FillArea(rect);

@@ -1,14 +1,8 @@
 #include "surface/surface32.h"
 
 #include "pixel/row32.h"
-#include "surface/blit_dispatch.h"
 
 Surface32::Surface32() : Surface(32), glyphBuffer_(new uint8_t[kGlyphBufferSize]()) {}
-
-int Surface32::Blt(int32_t x, int32_t y, Surface* source, const Rect* sourceRect, const Rect* clip,
-                   const BltParams* params) {
-  return DispatchBlt(*this, x, y, source, sourceRect, clip, params);
-}
 
 void Surface32::FillRect(const Rect* rect, uint32_t colour, uint32_t opacity) {
   const Rect area = FillArea(rect);

@@ -10,8 +10,6 @@ class Surface32 : public Surface {
   static constexpr uint32_t kGlyphBufferSize = 4096;
 
   Surface32();
-  int Blt(int32_t x, int32_t y, Surface* source, const Rect* sourceRect, const Rect* clip,
-          const BltParams* params) override;
   void StretchBlt(const Rect& destination, Surface* source, const Rect& sourceRect) override;
   // The T byte of the fill is 255 - the opacity's low byte; the colour's top byte is ignored.
   void FillRect(const Rect* rect, uint32_t colour, uint32_t opacity) override;
