@@ -61,17 +61,17 @@ void TextOut(PixelView view, Font& font, int x, int y, std::string_view text, ui
     int left = pen + g->left, top = baseline - g->top;
     PixelRect box = Intersect(bounds, {left, top, left + g->width, top + g->rows});
     for (int row = box.top; row < box.bottom; ++row) {
-      const uint8_t* mask = g->mask.data() + static_cast<size_t>(row - top) * g->width - left;
+      const uint8_t* mask = g->mask.data() + static_cast<size_t>(row - top) * g->width + (box.left - left);
       uint8_t* p = Pixel(view, box.left, row);
-      for (int col = box.left; col < box.right; ++col, p += view.bpp / 8) {
-        if (!mask[col]) continue;
-        if (view.bpp == 32) {
-          p[0] = blue, p[1] = green, p[2] = red, p[3] = 0;
-        } else if (view.bpp == 16) {
-          std::memcpy(p, &value16, 2);
-        } else {
-          *p = grey;
-        }
+      int n = box.right - box.left;
+      if (view.bpp == 8) {
+        for (int i = 0; i < n; ++i) p[i] = mask[i] ? grey : p[i];
+      } else if (view.bpp == 16) {
+        for (int i = 0; i < n; ++i)
+          if (mask[i]) std::memcpy(p + 2 * i, &value16, 2);
+      } else {
+        for (int i = 0; i < n; ++i)
+          if (mask[i]) p[4 * i] = blue, p[4 * i + 1] = green, p[4 * i + 2] = red, p[4 * i + 3] = 0;
       }
     }
     pen += g->advance;
