@@ -22,14 +22,17 @@ const TableEntry kFaceTable[] = {
 
 constexpr const char* kDefaultFamily = u8"IPAGothic";
 
-std::mutex& ConfigLock() {
-  static std::mutex lock;
-  return lock;
-}
+// fontconfig's configuration lives until the program ends; giving it back then keeps leak checks
+// meaningful.
+struct ConfigLife {
+  std::mutex lock;
+  ConfigLife() { FcInit(); }
+  ~ConfigLife() { FcFini(); }
+};
 
 // fontconfig's best match for a family in Japanese; wantFamily also requires that family itself.
 FaceFile Match(const std::string& utf8Family, bool wantFamily) {
-  std::lock_guard guard(ConfigLock());
+  std::lock_guard guard(FontConfigLock());
   FcPattern* pattern = FcPatternCreate();
   if (!pattern) return {};
   if (!utf8Family.empty())
@@ -58,6 +61,11 @@ FaceFile Match(const std::string& utf8Family, bool wantFamily) {
 }
 
 }  // namespace
+
+std::mutex& FontConfigLock() {
+  static ConfigLife life;
+  return life.lock;
+}
 
 FaceFile DefaultFaceFile() {
   static const FaceFile face = [] {

@@ -1,5 +1,6 @@
 // Where a face name leads: the face table of the Windows Japanese faces and fontconfig matching.
 #pragma once
+#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -16,3 +17,5 @@ FaceFile ResolveFaceFile(std::string_view cp932Face);
 FaceFile DefaultFaceFile();
 // The Windows face name (CP932) that the face table maps to this fontconfig family; empty if none.
 std::string TableNameForFamily(std::string_view utf8Family);
+// Held around every fontconfig call (which also keeps fontconfig set up until the program ends).
+std::mutex& FontConfigLock();

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 
 #include "platform/cp932.h"
 #include "platform/font.h"
@@ -28,6 +29,7 @@ std::string JapaneseFamily(FcPattern* font) {
 
 std::vector<std::string> ListFixedPitchFaces() {
   std::vector<std::string> names;
+  std::lock_guard guard(FontConfigLock());
   FcPattern* pattern = FcPatternCreate();
   FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, FC_FAMILYLANG, FC_SPACING, FC_FONTFORMAT, nullptr);
   if (!pattern || !objects) {

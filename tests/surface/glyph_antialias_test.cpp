@@ -2,25 +2,11 @@
 
 #include <cstring>
 
-#include "glyph_fake_font.h"
+#include "glyph_test_fonts.h"
 #include "surface/glyph_draw.h"
 #include "surface/surface32.h"
 
 namespace {
-
-struct Bgrt {
-  uint8_t b, g, r, t;
-  friend bool operator==(const Bgrt&, const Bgrt&) = default;
-};
-std::ostream& operator<<(std::ostream& os, const Bgrt& p) {
-  return os << int(p.b) << "," << int(p.g) << "," << int(p.r) << "," << int(p.t);
-}
-
-Bgrt At(Surface& s, int x, int y) {
-  Bgrt p;
-  std::memcpy(&p, s.PixelAddress(x, y), 4);
-  return p;
-}
 
 class GlyphAntialias : public ::testing::Test {
  protected:

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "glyph_fake_font.h"
+#include "glyph_test_fonts.h"
 #include "support/test_support.h"
 #include "surface/glyph_draw.h"
 #include "surface/surface32.h"

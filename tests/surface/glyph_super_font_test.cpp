@@ -3,27 +3,13 @@
 #include <cstring>
 #include <vector>
 
-#include "glyph_fake_font.h"
+#include "glyph_test_fonts.h"
 #include "support/test_support.h"
 #include "surface/super_font.h"
 #include "surface/surface32.h"
 #include "surface/text_cursor.h"
 
 namespace {
-
-struct Bgrt {
-  uint8_t b, g, r, t;
-  friend bool operator==(const Bgrt&, const Bgrt&) = default;
-};
-std::ostream& operator<<(std::ostream& os, const Bgrt& p) {
-  return os << int(p.b) << "," << int(p.g) << "," << int(p.r) << "," << int(p.t);
-}
-
-Bgrt At(Surface& s, int x, int y) {
-  Bgrt p;
-  std::memcpy(&p, s.PixelAddress(x, y), 4);
-  return p;
-}
 
 // The large font of a SuperFont: a mono glyph covering the cell's top-left 4 x 4 block fully, the
 // next block to its right by 8 of 16 pixels; the 1x font draws one dot.
@@ -76,9 +62,7 @@ TEST(GlyphSuperFont, DefaultsAndScratchSize) {
 TEST(GlyphSuperFont, AFaceWithoutAFontFallsBackInsteadOfLeavingNoScratch) {
   Made m(NoMincho);
   EXPECT_NE(m.font->SetFont(Sjis(u8"ＭＳ 明朝"), 16), nullptr);
-  Surface32 target;
-  target.Create(16, 16);
-  target.FillRect(nullptr, 0, 0);
+  ClearSurface target(16, 16);
   Rect touched;
   m.font->DrawCharOnce(&target, 0, 0, 0x82A0, 0xFFFFFF, 1, &touched);
   EXPECT_EQ(touched, (Rect{0, 0, 16, 16}));
@@ -88,9 +72,7 @@ TEST(GlyphSuperFont, AFaceWithoutAFontFallsBackInsteadOfLeavingNoScratch) {
 TEST(GlyphSuperFont, CellsAreHalfWidthForOneByteCharactersAndCutToTheTarget) {
   Made m;
   m.font->SetFont("x", 16);
-  Surface32 target;
-  target.Create(40, 20);
-  target.FillRect(nullptr, 0, 0);
+  ClearSurface target(40, 20);
   Rect r;
   m.font->DrawCharOnce(&target, 2, 1, 'A', 0, 1, &r);
   EXPECT_EQ(r, (Rect{2, 1, 10, 17}));
@@ -152,9 +134,7 @@ TEST(GlyphSuperFont, ReleaseCountsDownAndIgnoresZero) {
 TEST(GlyphSuperFont, DirectModeDrawsMonoTextAtTheCellCorner) {
   Made m;
   m.font->SetFont("x", 16);
-  Surface32 target;
-  target.Create(20, 20);
-  target.FillRect(nullptr, 0, 0);
+  ClearSurface target(20, 20);
   Rect r;
   m.font->DrawCharOnce(&target, 3, 4, 'A', 0x0000FF, 0, &r);
   EXPECT_EQ(r, (Rect{3, 4, 11, 20}));
@@ -165,10 +145,7 @@ TEST(GlyphSuperFont, DirectModeDrawsMonoTextAtTheCellCorner) {
 TEST(GlyphSuperFont, TheCursorHandsAntialiasedPassesToTheSuperFont) {
   Made m;
   m.font->SetFont("x", 16);
-  Surface32 target;
-  target.Create(32, 32);
-  target.FillRect(nullptr, 0, 0);
-  target.SetDirtyRect({});
+  ClearSurface target(32, 32);
   TextCursor cursor;
   TextCursor::Init(cursor);
   cursor.area = {0, 0, 32, 32};
@@ -196,9 +173,7 @@ TEST(GlyphSuperFont, RealFacesDrawKanaKanjiAndHalfWidthKatakanaInsideTheirCells)
     uint32_t codes[] = {uint32_t(uint8_t(text[0]) << 8 | uint8_t(text[1])),
                         uint32_t(uint8_t(text[2]) << 8 | uint8_t(text[3])), uint8_t(text[4])};
     for (uint32_t code : codes) {
-      Surface32 target;
-      target.Create(96, 96);
-      target.FillRect(nullptr, 0, 0);
+      ClearSurface target(96, 96);
       Rect r;
       m.font->DrawCharOnce(&target, 32, 32, code, 0xFFFFFF, 1, &r);
       int inside = 0, outside = 0;

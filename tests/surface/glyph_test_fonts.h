@@ -1,10 +1,36 @@
-// Fonts with known glyphs, so tests pin layout and blending independent of the installed fonts.
+// Fonts with known glyphs, so tests pin layout and blending independent of the installed fonts, and
+// the pixel helpers of the glyph tests.
 #pragma once
 #include <cstring>
-#include <map>
+#include <ostream>
 #include <vector>
 
 #include "platform/font.h"
+#include "surface/surface32.h"
+
+// A 32-bit pixel's bytes.
+struct Bgrt {
+  uint8_t b, g, r, t;
+  friend bool operator==(const Bgrt&, const Bgrt&) = default;
+};
+inline std::ostream& operator<<(std::ostream& os, const Bgrt& p) {
+  return os << int(p.b) << "," << int(p.g) << "," << int(p.r) << "," << int(p.t);
+}
+
+inline Bgrt At(Surface& s, int x, int y) {
+  Bgrt p;
+  std::memcpy(&p, s.PixelAddress(x, y), 4);
+  return p;
+}
+
+// A surface of w x h pixels, all transparent black.
+struct ClearSurface : Surface32 {
+  ClearSurface(int32_t w, int32_t h) {
+    Create(w, h);
+    FillRect(nullptr, 0, 0);
+    SetDirtyRect({});
+  }
+};
 
 // Every mono glyph is one pixel at the cell's top-left; every grey glyph is the box set by
 // SetGray (levels row by row) with its top at the ascent.
