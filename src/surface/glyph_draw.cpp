@@ -11,10 +11,10 @@
 
 namespace {
 
-// A memory DC draws with the system font until another is selected.
-Font& DeviceDefaultFont() {
-  static std::unique_ptr<Font> font = CreateGothicFont(16);
-  return *font;
+// A memory DC draws with the system font until another is selected; null when no font is installed.
+Font* FontOrDefault(Font* font) {
+  static std::unique_ptr<Font> fallback = CreateGothicFont(16);
+  return font ? font : fallback.get();
 }
 
 // The characters whose glyphs sit at the left of their cell instead of its centre.
@@ -112,12 +112,11 @@ int GlyphPasses(const TextCursor& c, GlyphPass (&p)[kMaxGlyphPasses]) {
 }
 
 int Surface::DrawChar(TextCursor& cursor, uint32_t code) {
-  Font* font = cursor.CurrentFont();
-  Font& drawing = font ? *font : DeviceDefaultFont();
+  Font* font = FontOrDefault(cursor.CurrentFont());
   char bytes[2];
   std::string_view text = CodeBytes(code, bytes);
   return LayOutChar(*this, cursor, code, [&](int32_t x, int32_t y, uint32_t colour) {
-    TextOut(DibPixels(*this), drawing, x, y, text, colour);
+    if (font) TextOut(DibPixels(*this), *font, x, y, text, colour);
   });
 }
 
@@ -140,9 +139,9 @@ int Surface32::BlendGlyphGray8(TextCursor& cursor, int32_t x, int32_t y, uint32_
     AddDirty(&touched);
     return 1;
   }
-  if (!GetDC()) return 0;
-  Font* font = cursor.CurrentFont();
-  Font& drawing = font ? *font : DeviceDefaultFont();
+  Font* font = FontOrDefault(cursor.CurrentFont());
+  if (!font || !GetDC()) return 0;
+  Font& drawing = *font;
   GlyphMetrics gm;
   uint32_t size = drawing.OutlineGray8(code, gm, nullptr, 0);
   uint8_t* buffer = GlyphBuffer();
