@@ -2,12 +2,14 @@
 // origin, and the drawing operations that Surface16 and Surface32 implement for their pixel formats.
 #pragma once
 #include <cstdint>
+#include <string_view>
 
 #include "base/rect.h"
 #include "surface/dib.h"
 
 struct BltParams;
 struct SpriteCell;
+struct TextCursor;
 
 // Surfaces alive now (raised by every constructor, lowered by every destructor).
 extern int LiveSurfaces;
@@ -47,6 +49,11 @@ class Surface : public Dib {
   void FillRectXYWH(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t colour, uint32_t opacity);
   // Sets the transparency of every pixel of a rectangle (whole surface for null), keeping colours.
   virtual void SetTransparency(const Rect* rect, uint32_t opacity) = 0;
+
+  // Draws one character at the cursor with the mono renderer and moves the pen; 0 without a DC.
+  virtual int DrawChar(TextCursor& cursor, uint32_t code);
+  // Draws a CP932 string character by character (up to a zero byte); always 1.
+  int DrawText(TextCursor& cursor, std::string_view text);
 
   // Unites a rectangle with the dirty rectangle and keeps the result inside the clip rectangle; null
   // marks the whole surface.

@@ -15,6 +15,12 @@ class Surface32 : public Surface {
   void FillRect(const Rect* rect, uint32_t colour, uint32_t opacity) override;
   void SetTransparency(const Rect* rect, uint32_t opacity) override;
 
+  // The antialiased renderer when the cursor's style has kTextAntialiased, else the mono one.
+  int DrawChar(TextCursor& cursor, uint32_t code) override;
+  int DrawCharAntialiased(TextCursor& cursor, uint32_t code);
+  // One antialiased pass of a glyph with its cell's top-left at (x, y).
+  int BlendGlyphGray8(TextCursor& cursor, int32_t x, int32_t y, uint32_t code, uint32_t colour);
+
   // Scratch memory of the antialiased glyph drawer.
   uint8_t* GlyphBuffer() { return glyphBuffer_.get(); }
   uint32_t GlyphBufferSize() const { return kGlyphBufferSize; }
