@@ -25,9 +25,9 @@ struct Row32Vector {
            width, height, dstPitch, srcPitch, maskPitch};
     Consts c(params->masks, level);
     if constexpr (Op == BlitOp::Blend) {
-      if (level > 256) return ByMode<BlitOp::Bright, Policy>(mode, a, c);
+      if (level > 256) return ByMode<BlitOp::Bright, Policy>(mode, a, c, level);
     }
-    ByMode<Op, Policy>(mode, a, c);
+    ByMode<Op, Policy>(mode, a, c, level);
   }
 
  private:
@@ -58,21 +58,25 @@ struct Row32Vector {
   };
 
   template <BlitOp Op, uint32_t Policy>
-  static void ByMode(uint32_t mode, const Args& a, const Consts& c) {
+  static void ByMode(uint32_t mode, const Args& a, const Consts& c, int level) {
+    constexpr bool kByteWise = Op == BlitOp::Add || Op == BlitOp::Sub || Op == BlitOp::Xor;
     if (Row32Composite<Row32Form::Vector>(mode)) {
-      Loop<Op, Policy, true>(a, c);
+      Loop<Op, Policy, true, false>(a, c);
+    } else if (kByteWise && level == 256) {
+      Loop<Op, Policy, false, true>(a, c);
     } else {
-      Loop<Op, Policy, false>(a, c);
+      Loop<Op, Policy, false, false>(a, c);
     }
   }
 
-  template <BlitOp Op, uint32_t Policy, bool Composite>
+  // FullLevel: an opaque Add, Sub or Xor at level 256, which is the byte-wise saturating operation.
+  template <BlitOp Op, uint32_t Policy, bool Composite, bool FullLevel>
   static void Loop(Args a, const Consts& c) {
     constexpr int kStep = T::kPixels;
     for (int y = 0; y < a.height; ++y) {
       int x = 0;
-      for (; x + kStep <= a.width; x += kStep) Block<Op, Policy, Composite>(a, x, kStep, c);
-      if (x < a.width) Block<Op, Policy, Composite>(a, x, a.width - x, c);
+      for (; x + kStep <= a.width; x += kStep) Block<Op, Policy, Composite, FullLevel>(a, x, kStep, c);
+      if (x < a.width) Block<Op, Policy, Composite, FullLevel>(a, x, a.width - x, c);
       a.dst += a.dstPitch;
       a.src += a.srcPitch;
       if constexpr (Op == BlitOp::MaskFade) a.mask += a.maskPitch;
@@ -80,7 +84,7 @@ struct Row32Vector {
   }
 
   // n pixels from column x: a whole vector (n == kPixels) or the row's remainder.
-  template <BlitOp Op, uint32_t Policy, bool Composite>
+  template <BlitOp Op, uint32_t Policy, bool Composite, bool FullLevel>
   static void Block(const Args& a, int x, int n, const Consts& c) {
     const bool whole = n == T::kPixels;
     auto load = [&](const uint8_t* p) { return whole ? T::Load(p) : T::LoadPart(p, n); };
@@ -109,16 +113,18 @@ struct Row32Vector {
       }
     }
     const V m = Op == BlitOp::MaskFade ? load(a.mask + 4 * x) : c.zero;
-    Store(dp, Pixels<Op, Policy, Composite>(s, load(dp), m, c), whole, n);
+    Store(dp, Pixels<Op, Policy, Composite, FullLevel>(s, load(dp), m, c), whole, n);
   }
 
   static void Store(uint8_t* p, V v, bool whole, int n) { whole ? T::Store(p, v) : T::StorePart(p, v, n); }
 
-  template <BlitOp Op, uint32_t Policy, bool Composite>
+  template <BlitOp Op, uint32_t Policy, bool Composite, bool FullLevel>
   static V Pixels(V s, V d, V m, const Consts& c) {
     const V sk = T::And(s, c.colourMask);  // colour bytes masked, T byte kept
     V colour;
-    if constexpr (Op == BlitOp::Copy && !Composite) {
+    if constexpr (FullLevel) {
+      colour = Op == BlitOp::Add ? T::AddSat8(d, sk) : Op == BlitOp::Sub ? T::SubSat8(d, sk) : T::Xor(d, sk);
+    } else if constexpr (Op == BlitOp::Copy && !Composite) {
       if constexpr (Policy == kPolicySource) return sk;
       colour = sk;
     } else {
