@@ -23,14 +23,6 @@ class Lister {
   }
 
  private:
-  bool IsFolder(int32_t index) const {
-    const uint8_t* record = archive_.Record(index);
-    if (archive_.Version() != 6) return (record[0] & kArchiveFolderBit) != 0;
-    uint32_t offset;
-    std::memcpy(&offset, record, sizeof offset);
-    return (offset & kArchive6FolderBit) != 0;
-  }
-
   // The record's name without padding or folder mark; nullopt for a name outside the pool.
   std::optional<std::string> Name(int32_t index) const {
     const uint8_t* record = archive_.Record(index);
@@ -76,7 +68,7 @@ class Lister {
       int32_t child = static_cast<int32_t>(level.next++);
       if (seen_[static_cast<size_t>(child)]) continue;
       seen_[static_cast<size_t>(child)] = true;
-      if (!IsFolder(child)) {
+      if (!archive_.IsFolderRecord(child)) {
         Add(child, level.prefix);
       } else if (auto name = Name(child)) {
         enter(child, level.prefix + *name + "/");

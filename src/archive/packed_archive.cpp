@@ -79,8 +79,17 @@ const char* PackedArchive::PoolName(uint32_t offset) const {
   return reinterpret_cast<const char*>(pool_.data()) + offset;
 }
 
+bool PackedArchive::IsFolderRecord(int32_t index) const {
+  if (version_ == 3) return false;
+  if (version_ != 6) return (Record(index)[0] & kArchiveFolderBit) != 0;
+  uint32_t offset;
+  std::memcpy(&offset, Record(index), sizeof offset);
+  return (offset & kArchive6FolderBit) != 0;
+}
+
 bool PackedArchive::UsableEntry(int32_t index) const {
-  if (index < 0 || index >= entryCount_) return false;
+  // A folder's fields are a child range, not data.
+  if (index < 0 || index >= entryCount_ || IsFolderRecord(index)) return false;
   Fields f = RecordFields(index);
   int64_t fileSize = file_.Size();
   if (fileSize < 0 || SectorOffset(f.start) + f.storedSize > static_cast<uint64_t>(fileSize)) return false;

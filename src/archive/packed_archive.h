@@ -39,6 +39,8 @@ class PackedArchive : public Archive {
   // The version-6 pool name at offset (the folder bit masked off); null when the offset is outside
   // the pool.
   const char* PoolName(uint32_t offset) const;
+  // Bit 7 of the first name byte (versions 4, 5) or bit 31 of the name offset (version 6).
+  bool IsFolderRecord(int32_t index) const;
 
  protected:
   PackedArchive(int version, size_t recordSize) : version_(version), recordSize_(recordSize) {}
