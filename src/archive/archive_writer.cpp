@@ -180,7 +180,7 @@ std::optional<std::vector<uint8_t>> ArchiveWriter::Build(std::string* error) con
     StoreU32(fields + 4, static_cast<uint32_t>(stored->size()));
     StoreU32(fields + 8, compress ? static_cast<uint32_t>(node.data.size()) : 0);
     image.resize(static_cast<size_t>((sector + sectors) * kArchiveSectorSize));
-    std::memcpy(image.data() + offset, stored->data(), stored->size());
+    if (!stored->empty()) std::memcpy(image.data() + offset, stored->data(), stored->size());
     sector += sectors;
   }
 
