@@ -15,20 +15,6 @@ constexpr size_t kMaxRecords = 0xFFFF;
 
 void StoreU32(uint8_t* p, uint32_t v) { std::memcpy(p, &v, 4); }
 
-std::vector<std::string_view> SplitPath(std::string_view path) {
-  std::vector<std::string_view> parts;
-  size_t start = 0;
-  for (size_t i = 0; i <= path.size();) {
-    bool end = i == path.size();
-    size_t n = end ? 1 : SjisCharLength(path, i);
-    if (end || (n == 1 && (path[i] == '/' || path[i] == '\\'))) {
-      parts.push_back(path.substr(start, i - start));
-      start = i + 1;
-    }
-    i += n;
-  }
-  return parts;
-}
 }  // namespace
 
 size_t ArchiveWriter::NameWidth() const {
@@ -69,7 +55,7 @@ bool ArchiveWriter::AddFile(std::string_view path, std::vector<uint8_t> data, st
   if (options_.version == 3)
     parts.push_back(path);
   else
-    parts = SplitPath(path);
+    parts = SjisSplitPath(path);
   for (std::string_view part : parts)
     if (!CheckName(part, error)) return false;
 

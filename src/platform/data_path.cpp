@@ -33,17 +33,8 @@ std::string Join(const std::string& folder, std::string_view name) {
 // The components of name between separators, skipping empty and "." ones.
 std::vector<std::string_view> SplitComponents(std::string_view name) {
   std::vector<std::string_view> parts;
-  size_t start = 0;
-  for (size_t i = 0; i <= name.size();) {
-    bool end = i == name.size();
-    size_t n = end ? 1 : SjisCharLength(name, i);
-    if (end || (n == 1 && (name[i] == '/' || name[i] == '\\'))) {
-      std::string_view part = name.substr(start, i - start);
-      if (!part.empty() && part != ".") parts.push_back(part);
-      start = i + 1;
-    }
-    i += n;
-  }
+  for (std::string_view part : SjisSplitPath(name))
+    if (!part.empty() && part != ".") parts.push_back(part);
   return parts;
 }
 
