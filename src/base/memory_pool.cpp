@@ -2,7 +2,12 @@
 
 #include <cstdlib>
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SN_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(SN_ASAN)
 #include <sanitizer/asan_interface.h>
 // Free payloads are poisoned so that AddressSanitizer sees use after free inside the pool too.
 #define SN_POISON(address, size) ASAN_POISON_MEMORY_REGION(address, size)
