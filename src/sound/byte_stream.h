@@ -3,20 +3,13 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/ref_counted.h"
 #include "platform/file.h"
 
 class Archive;
 
-class ByteStream {
+class ByteStream : public RefCounted {
  public:
-  virtual ~ByteStream() = default;
-  int32_t AddRef() { return ++references_; }
-  int32_t Release() {
-    if (references_ == 0) return 0;
-    int32_t left = --references_;
-    if (left == 0) delete this;
-    return left;
-  }
 
   // 1 ok, 0 failure. The name is CP932.
   virtual int Open(const char* name) = 0;
@@ -28,9 +21,6 @@ class ByteStream {
   virtual int64_t Seek(int64_t offset, int whence) = 0;
   virtual int64_t Tell() = 0;
   virtual uint64_t GetSize() = 0;
-
- private:
-  int32_t references_ = 1;
 };
 
 // A plain file.
@@ -69,5 +59,29 @@ int64_t SeekTarget(int64_t position, uint64_t size, int64_t offset, int whence);
 
 ByteStream* CreateFileStream();
 ByteStream* CreateMemoryStream(std::vector<uint8_t> bytes);
-// An entry of the archive (made current by Open); null until archives are available.
+// An entry of an archive. A packed archive is used as it is (no reference taken); a folder archive
+// is opened again on its folder, so the stream has its own open file.
+class ArchiveEntryStream : public ByteStream {
+ public:
+  explicit ArchiveEntryStream(Archive* archive);
+  ~ArchiveEntryStream() override;
+  // A stored entry is read in place; a compressed one is inflated once into memory here.
+  int Open(const char* name) override;
+  int Close() override;
+  uint32_t Read(void* buffer, uint32_t n) override;
+  int64_t Seek(int64_t offset, int whence) override;
+  int64_t Tell() override { return static_cast<int64_t>(position_); }
+  uint64_t GetSize() override { return size_; }
+
+ private:
+  Archive* archive_;
+  bool ownsArchive_ = false;
+  File* handle_ = nullptr;
+  uint64_t size_ = 0;
+  uint64_t start_ = 0;     // absolute offset of a stored entry in the archive file
+  uint64_t position_ = 0;  // in the entry, 0 to size
+  std::vector<uint8_t> inflated_;
+  bool compressed_ = false;
+};
+
 ByteStream* CreateArchiveEntryStream(Archive* archive);

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 
+#include "base/ref_counted.h"
 #include "platform/audio_device.h"
 
 class ByteStream;
@@ -10,21 +11,11 @@ struct StreamChannel;
 
 constexpr int kNormalSpeed = 4096;  // playback speed unit: 4096 = normal speed
 
-class SoundSource {
+class SoundSource : public RefCounted {
  public:
   // Takes over the caller's reference to the stream.
   explicit SoundSource(ByteStream* stream);
-  virtual ~SoundSource();
-  SoundSource(const SoundSource&) = delete;
-  SoundSource& operator=(const SoundSource&) = delete;
-
-  int32_t AddRef() { return ++references_; }
-  int32_t Release() {
-    if (references_ == 0) return 0;
-    int32_t left = --references_;
-    if (left == 0) delete this;
-    return left;
-  }
+  ~SoundSource() override;
 
   // Opens the byte stream and reads the format: 1 or 0.
   virtual int Open(const char* name) = 0;
@@ -50,9 +41,6 @@ class SoundSource {
  protected:
   WaveFormat format_{};
   ByteStream* stream_;
-
- private:
-  int32_t references_ = 1;
 };
 
 // Silence in the format's sample encoding.
