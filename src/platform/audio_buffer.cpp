@@ -10,8 +10,8 @@ bool IsPlayableFormat(const WaveFormat& f) {
   if (f.channels < 1 || f.channels > 2) return false;
   if (f.bitsPerSample != 8 && f.bitsPerSample != 16) return false;
   if (f.samplesPerSec < kMinBufferRate || f.samplesPerSec > kMaxBufferRate) return false;
-  if (f.blockAlign != f.channels * (f.bitsPerSample / 8)) return false;
-  return f.avgBytesPerSec == f.samplesPerSec * f.blockAlign;
+  // The bytes per second are informative only (a scaled rate may round them apart).
+  return f.blockAlign == f.channels * (f.bitsPerSample / 8);
 }
 
 WaveFormat MakePcmFormat(uint16_t channels, uint32_t rate, uint16_t bits) {

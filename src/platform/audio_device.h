@@ -59,7 +59,7 @@ constexpr uint32_t kMaxBufferBytes = 64u << 20;
 constexpr uint32_t kMinBufferRate = 100;
 constexpr uint32_t kMaxBufferRate = 200000;
 
-// True for PCM with 1-2 channels, 8 or 16 bits, a rate in range and consistent block fields.
+// True for PCM with 1-2 channels, 8 or 16 bits, a rate in range and a consistent block size.
 bool IsPlayableFormat(const WaveFormat& format);
 // PCM with the derived fields filled.
 WaveFormat MakePcmFormat(uint16_t channels, uint32_t rate, uint16_t bits);
