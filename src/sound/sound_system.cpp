@@ -115,7 +115,7 @@ void SoundTerm() {
 int32_t NextSoundId() {
   SoundLockGuard guard;
   int32_t id = Sound().idCounter;
-  Sound().idCounter = (id + 1) & 0x7FFFFFFF;
+  Sound().idCounter = static_cast<int32_t>((static_cast<uint32_t>(id) + 1) & 0x7FFFFFFFu);
   return id;
 }
 
