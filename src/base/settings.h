@@ -1,0 +1,69 @@
+// The player's settings: the shared block the menu dialogs edit, the separate numeric settings, and
+// reading and writing them in section "SORANAGI03" of the settings file.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+class IniFile;
+
+// Shared by the shell, the menu dialogs (which edit copies) and the front end. 48 bytes.
+struct GameSettings {
+  uint8_t screenMode;          // 1 full screen, 0 window                       FullScreen
+  uint8_t fastGraphics;        // non-zero: the fast graphics mode              DisplaySpeed
+  uint8_t stopSkipAtUnread;    // skipping stops at unread pages                TextSkip1
+  uint8_t cancelSkipOnChoice;  // skipping is cancelled at a choice             TextSkip2
+  uint8_t windowR;             // message-window background colour              BaseColor
+  uint8_t windowG;
+  uint8_t windowB;
+  uint8_t windowAlpha;         // message-window transparency value
+  char fontName[32];           // message font face, NUL-terminated CP932       FontName
+  uint8_t voiceOn;             //                                               EnableVoice
+  uint8_t bgmOn;               //                                               EnableBgm
+  uint8_t seOn;                //                                               EnableSe
+  uint8_t masterVolume;        // 0 to 100 as the dialogs set them (larger values from the file are kept)
+  uint8_t bgmVolume;
+  uint8_t voiceVolume;
+  uint8_t seVolume;
+  uint8_t reserved;
+};
+static_assert(sizeof(GameSettings) == 48);
+
+extern GameSettings SettingsBlock;
+
+// Stored without upper bounds; users clamp where a value selects a table entry or divides.
+extern int32_t FrameSkipSetting;      // SkipFrame: 0 automatic, N draw one frame in N
+extern int32_t RefreshRateSetting;    // RefreshRate
+extern int32_t SoundFreqSetting;      // SoundFreq: 0 44100, 1 22050, 2 11025, other 44100
+extern int32_t SoundPrioritySetting;  // SoundPriority: > 0 high-priority sound thread
+extern int32_t StreamSizeValue;       // StreamSize, handed to the sound layer at start-up
+extern int32_t MessageWaitIndex;      // MessageWait: message speed index (0-3 when valid)
+extern int32_t AutoSpeedIndex;        // MessageSkip: auto speed index (0-4 when valid)
+extern int32_t WindowedAtExit;        // start value 1; written back as FullScreen
+
+// The section every key lives in.
+inline constexpr const char kSettingsSection[] = "SORANAGI03";
+
+// Resets the block and the globals to the values a missing settings file gives.
+void ResetSettings();
+
+// Reads every key from the loaded file into the block and the globals; answers the Options value.
+std::string ReadSettings(const IniFile& ini);
+// Writes every key but Options into the loaded file, keeping everything else in it.
+void WriteSettings(IniFile& ini);
+
+// Reads the settings file at path (a missing file gives the defaults); answers the Options value.
+std::string LoadSettingsFile(std::string_view path);
+// Writes the keys back into the file at path, keeping its other keys, sections and comments.
+// A file that cannot be written is reported on stderr; answers false then.
+bool SaveSettingsFile(std::string_view path);
+
+// A decimal number as the settings read it: leading blanks, an optional sign, then digits up to the
+// first other character; 0 without digits; saturated to the 32-bit range.
+int32_t ParseSettingNumber(std::string_view text);
+
+// The speed indices as the front end applied them at start-up. Until they are noted, the indices
+// read from the file are written back untouched (a start-up that stopped early keeps the player's
+// speeds); after, the indices at exit replace them only when the player chose another speed.
+void NoteAppliedSpeedIndices(int32_t messageIndex, int32_t autoIndex);
+void NoteExitSpeedIndices(int32_t messageIndex, int32_t autoIndex);

@@ -1,0 +1,60 @@
+// The vector ("MMX") 32-bit row operations with AVX2: eight pixels a step, the rest through masked
+// loads and stores. Built for AVX2 by a target pragma and used only where the processor has it.
+#include "pixel/row32_scalar.h"
+#include "pixel/row32_slots.h"
+#include "pixel/row32_variants.h"
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+
+#pragma GCC push_options
+#pragma GCC target("avx2")
+#include "pixel/row32_vector_kernels.h"
+
+namespace {
+struct Avx2 {
+  using V = __m256i;
+  static constexpr int kPixels = 8;
+  static V Load(const uint8_t* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
+  static void Store(uint8_t* p, V v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
+  static V PartMask(int n) { return _mm256_cmpgt_epi32(_mm256_set1_epi32(n), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7)); }
+  // n of 1..7 pixels; the lanes past n are neither read nor written.
+  static V LoadPart(const uint8_t* p, int n) { return _mm256_maskload_epi32(reinterpret_cast<const int*>(p), PartMask(n)); }
+  static void StorePart(uint8_t* p, V v, int n) { _mm256_maskstore_epi32(reinterpret_cast<int*>(p), PartMask(n), v); }
+  static V Set16(int x) { return _mm256_set1_epi16(static_cast<short>(x)); }
+  static V Set32(uint32_t x) { return _mm256_set1_epi32(static_cast<int>(x)); }
+  static V Set64(uint64_t x) { return _mm256_set1_epi64x(static_cast<long long>(x)); }
+  static V And(V a, V b) { return _mm256_and_si256(a, b); }
+  static V AndNot(V a, V b) { return _mm256_andnot_si256(a, b); }
+  static V Or(V a, V b) { return _mm256_or_si256(a, b); }
+  static V Xor(V a, V b) { return _mm256_xor_si256(a, b); }
+  static V Not(V a) { return _mm256_xor_si256(a, _mm256_set1_epi32(-1)); }
+  static V Add16(V a, V b) { return _mm256_add_epi16(a, b); }
+  static V Sub16(V a, V b) { return _mm256_sub_epi16(a, b); }
+  static V SubSat16(V a, V b) { return _mm256_subs_epu16(a, b); }
+  static V Mul16(V a, V b) { return _mm256_mullo_epi16(a, b); }
+  static V Min16(V a, V b) { return _mm256_min_epi16(a, b); }
+  static V CmpGt16(V a, V b) { return _mm256_cmpgt_epi16(a, b); }
+  static V Shr8(V a) { return _mm256_srli_epi16(a, 8); }
+  static V Shl8(V a) { return _mm256_slli_epi16(a, 8); }
+  static V AddSat8(V a, V b) { return _mm256_adds_epu8(a, b); }
+  static V SubSat8(V a, V b) { return _mm256_subs_epu8(a, b); }
+  static bool AllEqual(V a, V b) { return _mm256_movemask_epi8(_mm256_cmpeq_epi32(a, b)) == -1; }
+  // Unpacking and packing both work within 128-bit lanes, so the pair round-trips pixel order.
+  static V Lo(V a, V zero) { return _mm256_unpacklo_epi8(a, zero); }
+  static V Hi(V a, V zero) { return _mm256_unpackhi_epi8(a, zero); }
+  static V Pack(V lo, V hi) { return _mm256_packus_epi16(lo, hi); }
+  static V Bcast0(V a) { return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(a, 0x00), 0x00); }
+  static V Bcast3(V a) { return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(a, 0xFF), 0xFF); }
+};
+
+constexpr Row32Table kRowOps32AVX2 = MakeRow32Table<Row32Vector<Avx2>>();
+}  // namespace
+#pragma GCC pop_options
+
+const Row32Table* Row32AVX2Routines() {
+  return __builtin_cpu_supports("avx2") ? &kRowOps32AVX2 : nullptr;
+}
+#else
+const Row32Table* Row32AVX2Routines() { return nullptr; }
+#endif

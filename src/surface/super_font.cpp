@@ -1,0 +1,136 @@
+#include "surface/super_font.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "surface/dib.h"
+#include "surface/glyph_draw.h"
+#include "surface/surface.h"
+
+namespace {
+
+constexpr uint32_t kScratchInk = 0x0F0F0F;  // glyph pixels land as grey level 15
+
+std::unique_ptr<Font> MakeFont(SuperFont::FontFactory factory, const LogFont& d) {
+  if (auto font = factory(d)) return font;
+  LogFont fallback = d;
+  SetFaceName(fallback, "ＭＳ ゴシック");
+  return factory(fallback);
+}
+
+}  // namespace
+
+SuperFont::SuperFont(FontFactory factory) : factory_(factory ? factory : CreateFontFromDescription) {
+  logFont_.lfHeight = 16;
+  logFont_.lfWeight = kFontWeightNormal;
+  logFont_.lfCharSet = kDefaultCharSet;
+  logFont_.lfPitchAndFamily = kFixedPitch;
+  SetFaceName(logFont_, "ＭＳ 明朝");
+}
+
+SuperFont::~SuperFont() {
+  if (scratch_) scratch_->ReleaseDC();
+}
+
+int SuperFont::Release() {
+  if (refs_ == 0) return 0;
+  if (--refs_ > 0) return refs_;
+  delete this;
+  return 0;
+}
+
+MemoryDC* SuperFont::SetFont(std::string_view face, int32_t height) {
+  if (scratch_) {
+    scratch_->ReleaseDC();
+    scratch_.reset();
+  }
+  largeFont_.reset();
+  font_.reset();
+  scratchFont_ = nullptr;
+  SetFaceName(logFont_, std::string(face));  // face may be our own name field
+  // A scratch bitmap needs at least one pixel.
+  height = std::clamp<int32_t>(height, 1, 1024);
+  logFont_.lfHeight = 4 * height;
+  largeFont_ = MakeFont(factory_, logFont_);
+  logFont_.lfHeight = height;
+  font_ = MakeFont(factory_, logFont_);
+  auto scratch = std::make_unique<Dib>(8);
+  if (!scratch->Create(4 * height, 4 * height)) return nullptr;
+  MemoryDC* dc = scratch->GetDC();
+  if (!dc) return nullptr;
+  scratch_ = std::move(scratch);
+  return dc;
+}
+
+void SuperFont::BeginDraw(SuperFontContext& context, Surface* target, int32_t mode) {
+  context = SuperFontContext{};
+  context.mode = mode;
+  context.target = target;
+  Dib* holder = mode ? scratch_.get() : static_cast<Dib*>(target);
+  if (holder && holder->GetDC()) context.held = holder;
+  context.font = mode ? largeFont_.get() : font_.get();
+}
+
+void SuperFont::EndDraw(SuperFontContext& context) {
+  if (context.held) context.held->ReleaseDC();
+  context.held = nullptr;
+  context.font = nullptr;
+}
+
+void SuperFont::DrawChar(SuperFontContext& context, int32_t x, int32_t y, uint32_t code, uint32_t colour, Rect* out) {
+  if (out) *out = Rect{};
+  Surface* target = context.target;
+  if (!target || !context.held || !context.font) return;
+  bool twoByte = code >= 0x100;
+  int32_t h = logFont_.lfHeight, w = twoByte ? h : h / 2;
+  Rect cell = IntersectRect({x, y, x + w, y + h}, target->Bounds());
+  if (cell.IsEmpty()) return;
+  char bytes[2] = {static_cast<char>(twoByte ? code >> 8 : code), static_cast<char>(code)};
+  std::string_view text(bytes, twoByte ? 2 : 1);
+  if (context.mode) {
+    if (!scratch_ || target->GetBpp() != 32) return;
+    // The passes of one character draw the same glyph: the scratch already holds it after the first.
+    if (scratchCode_ != code || scratchFont_ != context.font) {
+      std::memset(scratch_->Bits(), 0, scratch_->ImageBytes());
+      TextOut(DibPixels(*scratch_), *context.font, 0, 0, text, kScratchInk);
+      scratchCode_ = code;
+      scratchFont_ = context.font;
+    }
+    DownsampleGlyph4x(colour, cell.Height(), target->PixelAddress(cell.left, cell.top), target->GetPitch(),
+                      scratch_->PixelAddress(4 * (cell.left - x), 4 * (cell.top - y)), scratch_->GetPitch(),
+                      cell.Width(), context.mode - 1);
+  } else {
+    TextOut(DibPixels(*target), *context.font, cell.left, cell.top, text, colour);
+  }
+  if (out) *out = cell;
+}
+
+void SuperFont::DrawCharOnce(Surface* target, int32_t x, int32_t y, uint32_t code, uint32_t colour, int32_t mode,
+                             Rect* out) {
+  SuperFontContext context;
+  BeginDraw(context, target, mode);
+  DrawChar(context, x, y, code, colour, out);
+  EndDraw(context);
+}
+
+void DownsampleGlyph4x(uint32_t colour, int32_t rows, uint8_t* target, ptrdiff_t targetPitch, const uint8_t* scratch,
+                       ptrdiff_t scratchPitch, int32_t columns, int32_t variant) {
+  const uint32_t channel[3] = {colour >> 16 & 0xFF, colour >> 8 & 0xFF, colour & 0xFF};  // blue, green, red
+  for (int32_t r = 0; r < rows; ++r, target += targetPitch, scratch += 4 * scratchPitch) {
+    uint8_t* p = target;
+    for (int32_t c = 0; c < columns; ++c, p += 4) {
+      uint32_t words[4];
+      for (int k = 0; k < 4; ++k) std::memcpy(&words[k], scratch + k * scratchPitch + 4 * c, 4);
+      if ((words[0] | words[1] | words[2] | words[3]) == 0) continue;  // most blocks are background
+      uint32_t b = 0;
+      for (uint32_t word : words) b += (word & 0xFF) + (word >> 8 & 0xFF) + (word >> 16 & 0xFF) + (word >> 24);
+      b = std::min<uint32_t>(b, 255);  // glyph pixels of 15 sum to at most 240
+      uint32_t t = p[3];
+      uint32_t g = variant == 0 ? std::min<uint32_t>(255, b + t) : b;
+      for (int i = 0; i < 3; ++i) p[i] = static_cast<uint8_t>((channel[i] * g + p[i] * (255 - g)) / 255);
+      uint32_t alpha = 255 - t;
+      p[3] = static_cast<uint8_t>(255 - (255 * b + alpha * (255 - b)) / 255);
+    }
+  }
+}
