@@ -10,7 +10,7 @@ TEST(NameList, AddsEachNameOnce) {
   EXPECT_EQ(list.AddUnique(Sjis(u8"ソ")), 0);
   EXPECT_EQ(list.AddUnique(Sjis(u8"ソ")), 1);
   EXPECT_EQ(list.Count(), 2);
-  EXPECT_EQ(list.First()->name, "BG01");
+  EXPECT_EQ(list.First()->text, "BG01");
   EXPECT_EQ(list.Contains("bg01"), 1);
   EXPECT_EQ(list.Contains("bg02"), 0);
   DebugCapture debug;
@@ -43,7 +43,7 @@ TEST(PathList, ParsesFolders) {
     PathList list;
     EXPECT_EQ(list.Parse(Sjis(row.text)), static_cast<int>(row.folders.size())) << row.text;
     std::vector<std::string> folders;
-    for (const PathItem* item = list.First(); item; item = PathList::After(item)) folders.push_back(item->path);
+    for (const PathItem* item = list.First(); item; item = PathList::After(item)) folders.push_back(item->text);
     EXPECT_EQ(folders, row.folders) << row.text;
   }
 }
