@@ -124,6 +124,11 @@ class ScriptCommand : public LinkedItem {
   std::string_view ArgText(int n) const;
   int ArgCount() const;
 
+  // Runs the command and answers the one to run next (null ends the run). The base runs the jumps
+  // and the variable commands and steps over every other type; script errors leave with this
+  // command's line.
+  virtual ScriptCommand* Execute();
+
   ScriptCommand* NextCommand() const { return static_cast<ScriptCommand*>(Next()); }
   ScriptCommand* PreviousCommand() const { return static_cast<ScriptCommand*>(Previous()); }
   TextScript* Script() const;

@@ -4,8 +4,12 @@
 #include <string>
 #include <string_view>
 
+#include "script/branch_table.h"
 #include "script/linked_list.h"
 #include "script/script_command.h"
+
+struct ACT;
+class ParkedTaskFrame;
 
 class TextScript : public LinkedList {
  public:
@@ -26,6 +30,35 @@ class TextScript : public LinkedList {
   // A new unlinked node owned by no list yet, carrying the reader's line. Subclasses make their
   // own node classes here; the deleting destructor must give the node back where it came from.
   virtual ScriptCommand* CreateCommand();
+  // Called by Run before the first command: resets the page, declares the branch-table variables
+  // and records the script as read. Answers 1 when it had been read before.
+  virtual int Prepare();
+  // Called when a run ends without an error.
+  virtual void Finish() {}
+  // Runs from the head (start page -1 or 0) or from the command after page break startPage.
+  // Answers 0 at the end, 1 back to the title, 2 load the requested slot. Script errors leave as
+  // ExceptionHandle after the runtime-error debug line.
+  virtual int Run(int32_t startPage);
+  // Notifications a subclass defines; the base answers 0.
+  virtual intptr_t OnNotify(uint32_t message, intptr_t data, intptr_t extra);
+
+  // The page break in front of the first label of that name, or null when there is none.
+  ScriptCommand* FindLabel(std::string_view label) const;
+  ScriptCommand* CurrentCommand() const { return current_; }
+
+  // Reads the branch table (20 default lines, then #key blocks). Errors leave as ExceptionHandle
+  // with name as source. Answers 0.
+  int LoadIvTable(std::string_view text, const char* name);
+  // The page break of the label the table chooses for key.
+  ScriptCommand* EvalIvBranch(int32_t key) const;
+  const IvDefaultList& IvDefaults() const { return ivDefaults_; }
+  const IvBranchList& IvBranches() const { return ivBranches_; }
+
+  // Gives a task to the run loop, which steps it once before each frame until it finishes. Needs
+  // the frame side; without one the task is freed at once.
+  void ParkTask(ACT* task);
+  ACT* ParkedTask() const { return parkedTask_; }
+  void SetFrame(ParkedTaskFrame* frame) { frame_ = frame; }
 
   // Compiles text into the command list, closes it with RETURN and numbers the page breaks.
   // Errors leave as ExceptionHandle with the script name as source. Answers 0.
@@ -67,6 +100,18 @@ class TextScript : public LinkedList {
   int32_t lastErrorLine_ = 0;
   int32_t lastErrorCode_ = 0;
   ScriptError2 lastErrorText_;
+  // Declared before the blocks so that the blocks go first.
+  IvDefaultList ivDefaults_;
+  IvBranchList ivBranches_;
+  ACT* parkedTask_ = nullptr;
+  ParkedTaskFrame* frame_ = nullptr;
+  ScriptCommand* current_ = nullptr;
+
+  ScriptCommand* StartCommand(int32_t startPage) const;
+  void ServiceParkedTask();
+  void FreeParkedTask();
+  void ReadIvDefaults();
+  void ReadIvBlocks();
 };
 
 // Formats an error message (cut to 1023 bytes without splitting a character) and sets the line.
