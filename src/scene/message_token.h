@@ -2,6 +2,7 @@
 // delay, colour and style), the parser that turns message text into them, and the column arithmetic
 // over a run of them.
 #pragma once
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -29,7 +30,7 @@ static_assert(sizeof(MessageToken) == 8);
 
 // Token arrays hold this many tokens: at most 1023 characters and the terminator.
 inline constexpr size_t kMessageTokenCapacity = 1024;
-using MessageTokenArray = MessageToken[kMessageTokenCapacity];
+using MessageTokenArray = std::array<MessageToken, kMessageTokenCapacity>;
 // A message with its hero names inserted holds at most this many bytes (a 1024-byte buffer).
 inline constexpr size_t kMessageTextLimit = kMessageTokenCapacity - 1;
 

@@ -94,8 +94,9 @@ TEST_F(MessageTokenTest, ExpansionIsCutWithoutSplittingACharacter) {
 }
 
 TEST_F(MessageTokenTest, CountsAndSkipsColumns) {
-  MessageTokenArray tokens;
-  ParseMessageText(nullptr, tokens, "ab" + Sjis(u8"漢") + "c\nde", kKeepHeroNameCodes);
+  MessageTokenArray array;
+  ParseMessageText(nullptr, array, "ab" + Sjis(u8"漢") + "c\nde", kKeepHeroNameCodes);
+  const MessageToken* tokens = array.data();
   int32_t columns = -1;
   const MessageToken* next = CountTokenColumns(tokens, &columns);
   EXPECT_EQ(columns, 5);
