@@ -17,19 +17,19 @@
 namespace {
 
 void PngWrite(png_structp png, png_bytep data, size_t n) {
-  auto* out = static_cast<Bytes*>(png_get_io_ptr(png));
+  auto* out = static_cast<ByteVec*>(png_get_io_ptr(png));
   out->insert(out->end(), data, data + n);
 }
 void PngFlush(png_structp) {}
 
-void PutLE(Bytes& out, uint32_t v, int bytes) {
+void PutLE(ByteVec& out, uint32_t v, int bytes) {
   for (int i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
 }
 
 }  // namespace
 
-Bytes PatternBytes(size_t n, unsigned seed) {
-  Bytes b(n);
+ByteVec PatternBytes(size_t n, unsigned seed) {
+  ByteVec b(n);
   uint32_t x = seed * 2654435761u + 12345;
   for (size_t i = 0; i < n; ++i) {
     x = x * 1103515245u + 12345;
@@ -40,8 +40,8 @@ Bytes PatternBytes(size_t n, unsigned seed) {
 
 size_t Padded(size_t bytes) { return (bytes + 3) & ~size_t{3}; }
 
-Bytes EncodePng(const PngSpec& spec) {
-  Bytes out;
+ByteVec EncodePng(const PngSpec& spec) {
+  ByteVec out;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);
   if (setjmp(png_jmpbuf(png))) {
@@ -70,14 +70,14 @@ Bytes EncodePng(const PngSpec& spec) {
   png_write_info(png, info);
   if (spec.depth == 16) png_set_swap(png);  // rows are given little-endian
   std::vector<png_bytep> rows;
-  for (const Bytes& r : spec.rows) rows.push_back(const_cast<png_bytep>(r.data()));
+  for (const ByteVec& r : spec.rows) rows.push_back(const_cast<png_bytep>(r.data()));
   png_write_image(png, rows.data());
   png_write_end(png, info);
   png_destroy_write_struct(&png, &info);
   return out;
 }
 
-Bytes EncodeJpeg(const JpegSpec& spec) {
+ByteVec EncodeJpeg(const JpegSpec& spec) {
   jpeg_compress_struct c;
   jpeg_error_mgr err;
   c.err = jpeg_std_error(&err);
@@ -99,13 +99,13 @@ Bytes EncodeJpeg(const JpegSpec& spec) {
     jpeg_write_scanlines(&c, &row, 1);
   }
   jpeg_finish_compress(&c);
-  Bytes out(buffer, buffer + size);
+  ByteVec out(buffer, buffer + size);
   jpeg_destroy_compress(&c);
   free(buffer);
   return out;
 }
 
-Bytes ReferenceJpegRgb(const Bytes& file, int* width, int* height) {
+ByteVec ReferenceJpegRgb(const ByteVec& file, int* width, int* height) {
   jpeg_decompress_struct d;
   jpeg_error_mgr err;
   d.err = jpeg_std_error(&err);
@@ -117,7 +117,7 @@ Bytes ReferenceJpegRgb(const Bytes& file, int* width, int* height) {
   *width = static_cast<int>(d.output_width);
   *height = static_cast<int>(d.output_height);
   const size_t stride = d.output_width * 3;
-  Bytes out(stride * d.output_height);
+  ByteVec out(stride * d.output_height);
   while (d.output_scanline < d.output_height) {
     JSAMPROW row = out.data() + d.output_scanline * stride;
     jpeg_read_scanlines(&d, &row, 1);
@@ -127,7 +127,7 @@ Bytes ReferenceJpegRgb(const Bytes& file, int* width, int* height) {
   return out;
 }
 
-Bytes EncodeTiff(const TiffSpec& spec) {
+ByteVec EncodeTiff(const TiffSpec& spec) {
   TempDir dir;
   const std::string path = dir.Prefix() + "t.tif";
   TIFF* tif = TIFFOpen(path.c_str(), "w");
@@ -150,7 +150,7 @@ Bytes EncodeTiff(const TiffSpec& spec) {
     TIFFSetField(tif, TIFFTAG_TILEWIDTH, 16);
     TIFFSetField(tif, TIFFTAG_TILELENGTH, 16);
     const size_t bpp = pixelBits / 8;
-    Bytes tile(16 * 16 * bpp);
+    ByteVec tile(16 * 16 * bpp);
     for (int ty = 0; ty < spec.height; ty += 16)
       for (int tx = 0; tx < spec.width; tx += 16) {
         std::fill(tile.begin(), tile.end(), 0);
@@ -163,7 +163,7 @@ Bytes EncodeTiff(const TiffSpec& spec) {
   } else if (spec.separatePlanes) {
     TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, spec.rowsPerStrip ? spec.rowsPerStrip : spec.height);
     const size_t planeRow = static_cast<size_t>(spec.width) * static_cast<size_t>(spec.bitsPerSample) / 8;
-    Bytes row(planeRow);
+    ByteVec row(planeRow);
     for (int s = 0; s < spec.samples; ++s)
       for (int y = 0; y < spec.height; ++y) {
         for (int x = 0; x < spec.width; ++x) row[x] = spec.pixels[y * rowBytes + x * spec.samples + s];
@@ -171,7 +171,7 @@ Bytes EncodeTiff(const TiffSpec& spec) {
       }
   } else {
     TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, spec.rowsPerStrip ? spec.rowsPerStrip : spec.height);
-    Bytes row(rowBytes);
+    ByteVec row(rowBytes);
     for (int y = 0; y < spec.height; ++y) {
       std::memcpy(row.data(), spec.pixels.data() + y * rowBytes, rowBytes);
       TIFFWriteScanline(tif, row.data(), static_cast<uint32_t>(y), 0);
@@ -179,15 +179,15 @@ Bytes EncodeTiff(const TiffSpec& spec) {
   }
   TIFFClose(tif);
   FILE* f = std::fopen(path.c_str(), "rb");
-  Bytes out;
+  ByteVec out;
   int ch;
   while ((ch = std::fgetc(f)) != EOF) out.push_back(static_cast<uint8_t>(ch));
   std::fclose(f);
   return out;
 }
 
-Bytes EncodeBmp(const BmpSpec& spec) {
-  Bytes info;
+ByteVec EncodeBmp(const BmpSpec& spec) {
+  ByteVec info;
   PutLE(info, spec.headerSize, 4);
   PutLE(info, static_cast<uint32_t>(spec.width), 4);
   PutLE(info, static_cast<uint32_t>(spec.height), 4);
@@ -212,7 +212,7 @@ Bytes EncodeBmp(const BmpSpec& spec) {
     info.push_back(0);
   }
   info.resize(info.size() + spec.gap, 0xEE);
-  Bytes out{'B', 'M'};
+  ByteVec out{'B', 'M'};
   const uint32_t offset = static_cast<uint32_t>(14 + info.size());
   PutLE(out, static_cast<uint32_t>(offset + spec.rows.size()), 4);
   PutLE(out, 0, 4);
@@ -222,15 +222,15 @@ Bytes EncodeBmp(const BmpSpec& spec) {
   return out;
 }
 
-Bytes EncodeHbm(const HbmSpec& spec) {
-  Bytes out{'H', 'B', 'M', 0};
+ByteVec EncodeHbm(const HbmSpec& spec) {
+  ByteVec out{'H', 'B', 'M', 0};
   PutLE(out, static_cast<uint32_t>(spec.width), 4);
   PutLE(out, static_cast<uint32_t>(spec.height), 4);
   out.push_back(spec.flags);
   out.insert(out.end(), 3, 0);
   if (spec.flags & 0x10) {
     uLongf packedSize = compressBound(static_cast<uLong>(spec.rows.size()));
-    Bytes packed(packedSize);
+    ByteVec packed(packedSize);
     compress(packed.data(), &packedSize, spec.rows.data(), static_cast<uLong>(spec.rows.size()));
     PutLE(out, static_cast<uint32_t>(packedSize), 4);
     out.insert(out.end(), packed.begin(), packed.begin() + static_cast<ptrdiff_t>(packedSize));

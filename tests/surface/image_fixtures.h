@@ -7,7 +7,7 @@
 
 #include "platform/bitmap_info.h"
 
-using Bytes = std::vector<uint8_t>;
+using ByteVec = std::vector<uint8_t>;
 
 struct PngSpec {
   int width = 1;
@@ -15,13 +15,13 @@ struct PngSpec {
   int colourType = 0;  // PNG_COLOR_TYPE_*
   int depth = 8;
   bool interlaced = false;
-  std::vector<Bytes> rows;                   // top row first, packed as the file stores them
+  std::vector<ByteVec> rows;                   // top row first, packed as the file stores them
   std::vector<RgbQuad> palette;              // red, green, blue taken from the quad
   std::vector<uint8_t> trnsAlpha;            // palette alphas
   bool trnsColour = false;                   // a tRNS colour for grey or RGB
   uint16_t trnsGrey = 0, trnsRed = 0, trnsGreen = 0, trnsBlue = 0;
 };
-Bytes EncodePng(const PngSpec& spec);
+ByteVec EncodePng(const PngSpec& spec);
 
 struct JpegSpec {
   int width = 1;
@@ -29,11 +29,11 @@ struct JpegSpec {
   int components = 3;  // 1 grey, 3 RGB
   bool progressive = false;
   int quality = 90;
-  Bytes pixels;  // top row first, components bytes a pixel, no padding
+  ByteVec pixels;  // top row first, components bytes a pixel, no padding
 };
-Bytes EncodeJpeg(const JpegSpec& spec);
+ByteVec EncodeJpeg(const JpegSpec& spec);
 // The library's own plain decode of a JPEG: RGB rows, top row first, no padding.
-Bytes ReferenceJpegRgb(const Bytes& file, int* width, int* height);
+ByteVec ReferenceJpegRgb(const ByteVec& file, int* width, int* height);
 
 struct TiffSpec {
   int width = 1;
@@ -47,9 +47,9 @@ struct TiffSpec {
   bool tiled = false;
   bool unassociatedAlpha = false;  // the fourth sample is marked as alpha
   std::vector<uint16_t> red, green, blue;  // colormap
-  Bytes pixels;  // top row first, samples interleaved, packed rows
+  ByteVec pixels;  // top row first, samples interleaved, packed rows
 };
-Bytes EncodeTiff(const TiffSpec& spec);
+ByteVec EncodeTiff(const TiffSpec& spec);
 
 struct BmpSpec {
   int width = 1;
@@ -61,19 +61,19 @@ struct BmpSpec {
   uint32_t clrUsed = 0;
   std::vector<uint32_t> masks;  // bit-field masks: after a 40-byte header, else inside the header
   uint32_t gap = 0;             // bytes between the colour table and the rows
-  Bytes rows;                   // as stored, padded
+  ByteVec rows;                   // as stored, padded
 };
-Bytes EncodeBmp(const BmpSpec& spec);
+ByteVec EncodeBmp(const BmpSpec& spec);
 
 struct HbmSpec {
   int32_t width = 1;
   int32_t height = 1;
   uint8_t flags = 0;
-  Bytes rows;  // as stored: padded rows, in the flag's order
+  ByteVec rows;  // as stored: padded rows, in the flag's order
 };
-Bytes EncodeHbm(const HbmSpec& spec);
+ByteVec EncodeHbm(const HbmSpec& spec);
 
 // A deterministic byte pattern.
-Bytes PatternBytes(size_t n, unsigned seed = 1);
+ByteVec PatternBytes(size_t n, unsigned seed = 1);
 // Rows of width * bytesPerPixel pattern bytes padded to 4: the layout of a DIB's rows.
 size_t Padded(size_t bytes);

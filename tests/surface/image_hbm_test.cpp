@@ -12,9 +12,9 @@ std::unique_ptr<Surface, void (*)(Surface*)> NewSurface(int bpp) {
 }
 
 // Padded rows whose first pixel holds the row number.
-Bytes NumberedRows(int width, int height, bool bottomFirst) {
+ByteVec NumberedRows(int width, int height, bool bottomFirst) {
   const size_t stride = Padded(static_cast<size_t>(width) * 2);
-  Bytes rows(stride * static_cast<size_t>(height), 0);
+  ByteVec rows(stride * static_cast<size_t>(height), 0);
   for (int i = 0; i < height; ++i) {
     const int imageRow = bottomFirst ? height - 1 - i : i;
     for (int x = 0; x < width; ++x) {
@@ -32,7 +32,7 @@ TEST(ImageHbm, EveryFlagCombinationPutsTheTopRowOnTop) {
     for (int width : {2, 3}) {
       SCOPED_TRACE(std::to_string(flags) + " width " + std::to_string(width));
       const int height = 5;
-      const Bytes file = EncodeHbm({width, height, flags, NumberedRows(width, height, (flags & 0x20) != 0)});
+      const ByteVec file = EncodeHbm({width, height, flags, NumberedRows(width, height, (flags & 0x20) != 0)});
       auto surface = NewSurface(16);
       ASSERT_EQ(surface->LoadHbm(file.data(), file.size()), 1);
       EXPECT_EQ(surface->GetAbsPitch(), width == 3 ? 8 : 4);
@@ -47,20 +47,20 @@ TEST(ImageHbm, EveryFlagCombinationPutsTheTopRowOnTop) {
 }
 
 TEST(ImageHbm, ShortDamagedAndUnsizedFilesAreRefused) {
-  const Bytes rows = NumberedRows(3, 4, false);
-  const Bytes plain = EncodeHbm({3, 4, 0x00, rows});
-  const Bytes packed = EncodeHbm({3, 4, 0x10, rows});
+  const ByteVec rows = NumberedRows(3, 4, false);
+  const ByteVec plain = EncodeHbm({3, 4, 0x00, rows});
+  const ByteVec packed = EncodeHbm({3, 4, 0x10, rows});
   auto surface = NewSurface(16);
   for (size_t n : {size_t{0}, size_t{15}, size_t{16}, plain.size() - 1}) EXPECT_EQ(surface->LoadHbm(plain.data(), n), 0);
   for (size_t n : {size_t{19}, size_t{20}, packed.size() - 1}) EXPECT_EQ(surface->LoadHbm(packed.data(), n), 0);
-  const Bytes shortStream = EncodeHbm({3, 4, 0x10, Bytes(rows.begin(), rows.end() - 4)});
+  const ByteVec shortStream = EncodeHbm({3, 4, 0x10, ByteVec(rows.begin(), rows.end() - 4)});
   EXPECT_EQ(surface->LoadHbm(shortStream.data(), shortStream.size()), 0);
   for (HbmSpec unsized : {HbmSpec{0, 4, 0, rows}, HbmSpec{-3, 4, 0, rows}, HbmSpec{3, 0, 0, rows},
                           HbmSpec{3, -4, 0, rows}, HbmSpec{3, 0x7FFFFFFF, 0, rows}}) {
-    const Bytes file = EncodeHbm(unsized);
+    const ByteVec file = EncodeHbm(unsized);
     EXPECT_EQ(surface->LoadHbm(file.data(), file.size()), 0);
   }
-  Bytes bad = packed;
+  ByteVec bad = packed;
   bad[22] ^= 0xFF;
   EXPECT_EQ(surface->LoadHbm(bad.data(), bad.size()), 0);
   bad = packed;

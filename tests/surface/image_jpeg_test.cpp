@@ -8,12 +8,12 @@
 namespace {
 
 // The library's own decode, as the 24-bit packed DIB the decoder must make.
-Bytes ExpectedJpeg(const Bytes& file) {
+ByteVec ExpectedJpeg(const ByteVec& file) {
   int w = 0, h = 0;
-  const Bytes rgb = ReferenceJpegRgb(file, &w, &h);
-  std::vector<Bytes> rows;
+  const ByteVec rgb = ReferenceJpegRgb(file, &w, &h);
+  std::vector<ByteVec> rows;
   for (int y = 0; y < h; ++y) {
-    Bytes row;
+    ByteVec row;
     for (int x = 0; x < w; ++x) {
       const uint8_t* p = &rgb[static_cast<size_t>((y * w + x) * 3)];
       row.insert(row.end(), {p[2], p[1], p[0]});
@@ -51,10 +51,10 @@ TEST(ImageJpeg, ColourGreyProgressiveAndNarrowFilesDecodeAsTheLibraryDoes) {
   } cases[] = {{17, 13, 3, false}, {17, 13, 1, false}, {24, 20, 3, true}, {1, 9, 3, false}, {1, 5, 1, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " components " + std::to_string(c.components));
-    const Bytes file = EncodeJpeg(Picture(c.width, c.height, c.components, c.progressive));
+    const ByteVec file = EncodeJpeg(Picture(c.width, c.height, c.components, c.progressive));
     const auto dib = DecodeJpegDib(file.data(), file.size());
     ASSERT_TRUE(dib.has_value());
-    EXPECT_EQ(Bytes(dib->Data(), dib->Data() + dib->Size()), ExpectedJpeg(file));
+    EXPECT_EQ(ByteVec(dib->Data(), dib->Data() + dib->Size()), ExpectedJpeg(file));
   }
 }
 
@@ -66,7 +66,7 @@ TEST(ImageJpeg, OnePixelWideRowsAreFourBytesAndTheFirstScanlineIsTheLastRow) {
     spec.pixels[static_cast<size_t>(y * 3 + 1)] = 10;
     spec.pixels[static_cast<size_t>(y * 3 + 2)] = y < 16 ? 10 : 250;
   }
-  const Bytes file = EncodeJpeg(spec);
+  const ByteVec file = EncodeJpeg(spec);
   const auto dib = DecodeJpegDib(file.data(), file.size());
   ASSERT_TRUE(dib.has_value());
   EXPECT_EQ(dib->Stride(), 4u);
@@ -79,10 +79,10 @@ TEST(ImageJpeg, OnePixelWideRowsAreFourBytesAndTheFirstScanlineIsTheLastRow) {
 
 TEST(ImageJpeg, EmptyAndDamagedDataFailCleanlyAndTruncatedDataEnds) {
   DebugCapture debug;
-  const Bytes file = EncodeJpeg(Picture(40, 32, 3, true));
+  const ByteVec file = EncodeJpeg(Picture(40, 32, 3, true));
   EXPECT_FALSE(DecodeJpegDib(file.data(), 0).has_value());
   EXPECT_FALSE(DecodeJpegDib(file.data(), 2).has_value());
-  const Bytes noise = PatternBytes(300);
+  const ByteVec noise = PatternBytes(300);
   EXPECT_FALSE(DecodeJpegDib(noise.data(), noise.size()).has_value());
   EXPECT_FALSE(debug.Lines().empty());
   // Cut after the headers: the picture ends where the data does, with the size it declared.
@@ -91,7 +91,7 @@ TEST(ImageJpeg, EmptyAndDamagedDataFailCleanlyAndTruncatedDataEnds) {
   EXPECT_EQ(cut->Width(), 40);
   for (size_t n = 0; n < file.size(); n += 11) (void)DecodeJpegDib(file.data(), n);
   for (size_t i = 0; i < file.size(); i += 5) {
-    Bytes bad = file;
+    ByteVec bad = file;
     bad[i] ^= 0xA5;
     (void)DecodeJpegDib(bad.data(), bad.size());
   }

@@ -30,8 +30,8 @@ int Channels(int colourType) {
 // Samples of each pixel (top row first), within the depth.
 using Samples = std::vector<std::vector<uint16_t>>;
 
-Bytes PackRow(const Samples& s, size_t from, int width, int depth) {
-  Bytes row;
+ByteVec PackRow(const Samples& s, size_t from, int width, int depth) {
+  ByteVec row;
   uint32_t acc = 0;
   int bits = 0;
   for (int x = 0; x < width; ++x)
@@ -59,7 +59,7 @@ uint8_t To8(uint16_t v, int depth) {
 }
 
 // The packed DIB the decoder must make, from the samples.
-Bytes ExpectedPng(const PngCase& c, const PngSpec& spec, const Samples& s) {
+ByteVec ExpectedPng(const PngCase& c, const PngSpec& spec, const Samples& s) {
   const int w = spec.width, h = spec.height;
   const bool palette = c.colourType == PNG_COLOR_TYPE_PALETTE;
   const bool grey = c.colourType == PNG_COLOR_TYPE_GRAY;
@@ -76,14 +76,14 @@ Bytes ExpectedPng(const PngCase& c, const PngSpec& spec, const Samples& s) {
       table.push_back({g, g, g, 0});
     }
   }
-  auto pixel = [&](const std::vector<uint16_t>& p) -> Bytes {
+  auto pixel = [&](const std::vector<uint16_t>& p) -> ByteVec {
     if (bpp == 8) return {c.depth == 16 ? static_cast<uint8_t>(p[0] >> 8) : static_cast<uint8_t>(p[0])};
     if (palette) {
       const RgbQuad& q = spec.palette[p[0]];
       const uint8_t a = p[0] < spec.trnsAlpha.size() ? spec.trnsAlpha[p[0]] : 255;
       return {q.red, q.green, q.blue, a};  // swapped below
     }
-    Bytes rgba;
+    ByteVec rgba;
     if (grey || c.colourType == PNG_COLOR_TYPE_GRAY_ALPHA) {
       const uint8_t g = To8(p[0], c.depth);
       rgba = {g, g, g, 255};
@@ -97,11 +97,11 @@ Bytes ExpectedPng(const PngCase& c, const PngSpec& spec, const Samples& s) {
     if (bpp == 24) rgba.pop_back();
     return rgba;
   };
-  std::vector<Bytes> rows;
+  std::vector<ByteVec> rows;
   for (int y = 0; y < h; ++y) {
-    Bytes row;
+    ByteVec row;
     for (int x = 0; x < w; ++x) {
-      Bytes p = pixel(s[static_cast<size_t>(y * w + x)]);
+      ByteVec p = pixel(s[static_cast<size_t>(y * w + x)]);
       if (p.size() >= 3) std::swap(p[0], p[2]);
       row.insert(row.end(), p.begin(), p.end());
     }
@@ -147,7 +147,7 @@ TEST(ImagePng, EveryColourTypeAndDepthDecodesToTheExactPackedDib) {
     spec.interlaced = c.interlaced;
     const int channels = Channels(c.colourType);
     const int paletteSize = c.colourType == PNG_COLOR_TYPE_PALETTE ? std::min(1 << c.depth, 200) : 0;
-    const Bytes noise = PatternBytes(static_cast<size_t>(spec.width * spec.height * channels * 2), seed++);
+    const ByteVec noise = PatternBytes(static_cast<size_t>(spec.width * spec.height * channels * 2), seed++);
     Samples s;
     for (int i = 0; i < spec.width * spec.height; ++i) {
       std::vector<uint16_t> p;
@@ -173,10 +173,10 @@ TEST(ImagePng, EveryColourTypeAndDepthDecodesToTheExactPackedDib) {
       }
     }
     for (int y = 0; y < spec.height; ++y) spec.rows.push_back(PackRow(s, static_cast<size_t>(y * spec.width), spec.width, c.depth));
-    const Bytes file = EncodePng(spec);
+    const ByteVec file = EncodePng(spec);
     const auto dib = DecodePngDib(file.data(), file.size());
     ASSERT_TRUE(dib.has_value());
-    EXPECT_EQ(Bytes(dib->Data(), dib->Data() + dib->Size()), ExpectedPng(c, spec, s));
+    EXPECT_EQ(ByteVec(dib->Data(), dib->Data() + dib->Size()), ExpectedPng(c, spec, s));
   }
   EXPECT_TRUE(boxes.Texts().empty()) << boxes.Texts().front();
 }
@@ -187,7 +187,7 @@ TEST(ImagePng, SixteenBitGreyBecomesEightBitsOverAFullRamp) {
   spec.colourType = PNG_COLOR_TYPE_GRAY;
   spec.depth = 16;
   spec.rows = {{0x34, 0x12, 0xFF, 0xFF}};
-  const Bytes file = EncodePng(spec);
+  const ByteVec file = EncodePng(spec);
   const auto dib = DecodePngDib(file.data(), file.size());
   ASSERT_TRUE(dib.has_value());
   EXPECT_EQ(dib->Header().bitCount, 8);
@@ -202,9 +202,9 @@ TEST(ImagePng, DamagedFilesFailWithTheLibraryBox) {
   spec.width = 40;
   spec.height = 30;
   spec.colourType = PNG_COLOR_TYPE_RGB;
-  const Bytes pixels = PatternBytes(40 * 30 * 3);
+  const ByteVec pixels = PatternBytes(40 * 30 * 3);
   for (int y = 0; y < 30; ++y) spec.rows.emplace_back(pixels.begin() + y * 120, pixels.begin() + (y + 1) * 120);
-  const Bytes good = EncodePng(spec);
+  const ByteVec good = EncodePng(spec);
   BoxRecorder boxes;
   for (size_t cut : {size_t{0}, size_t{4}, size_t{8}, size_t{20}, size_t{33}, size_t{60}, good.size() / 2, good.size() - 13}) {
     SCOPED_TRACE(cut);
@@ -214,12 +214,12 @@ TEST(ImagePng, DamagedFilesFailWithTheLibraryBox) {
   EXPECT_EQ(boxes.Captions().front(), "libpng error");
   EXPECT_NE(boxes.Texts().front().find("\n\nOnMemory:\n"), std::string::npos);
 
-  Bytes huge = good;  // width 0x7FFFFFFF: refused before anything is allocated
+  ByteVec huge = good;  // width 0x7FFFFFFF: refused before anything is allocated
   huge[16] = 0x7F;
   huge[17] = huge[18] = huge[19] = 0xFF;
   EXPECT_FALSE(DecodePngDib(huge.data(), huge.size()).has_value());
   for (size_t i = 0; i < good.size(); i += 7) {
-    Bytes bad = good;
+    ByteVec bad = good;
     bad[i] ^= 0x5A;
     (void)DecodePngDib(bad.data(), bad.size());  // any answer, but no fault under the sanitizers
   }

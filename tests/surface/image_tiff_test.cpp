@@ -31,11 +31,11 @@ BitmapInfoHeader GlobalHeader(int w, int h, int bpp) {
 }
 
 // Rows with each pixel's first and third samples exchanged (RGB to BGR), top row first.
-std::vector<Bytes> SwappedRows(const TiffSpec& spec) {
-  std::vector<Bytes> rows;
+std::vector<ByteVec> SwappedRows(const TiffSpec& spec) {
+  std::vector<ByteVec> rows;
   const size_t stride = static_cast<size_t>(spec.width * spec.samples);
   for (int y = 0; y < spec.height; ++y) {
-    Bytes row(spec.pixels.begin() + static_cast<ptrdiff_t>(y * stride), spec.pixels.begin() + static_cast<ptrdiff_t>((y + 1) * stride));
+    ByteVec row(spec.pixels.begin() + static_cast<ptrdiff_t>(y * stride), spec.pixels.begin() + static_cast<ptrdiff_t>((y + 1) * stride));
     if (spec.samples >= 3)
       for (size_t x = 0; x < row.size(); x += static_cast<size_t>(spec.samples)) std::swap(row[x], row[x + 2]);
     rows.push_back(row);
@@ -43,9 +43,9 @@ std::vector<Bytes> SwappedRows(const TiffSpec& spec) {
   return rows;
 }
 
-Bytes Block(const std::optional<PackedDib>& dib) { return dib ? Bytes(dib->Data(), dib->Data() + dib->Size()) : Bytes(); }
+ByteVec Block(const std::optional<PackedDib>& dib) { return dib ? ByteVec(dib->Data(), dib->Data() + dib->Size()) : ByteVec(); }
 
-std::optional<PackedDib> Decode(const Bytes& file) { return DecodeTiffDib(file.data(), file.size()); }
+std::optional<PackedDib> Decode(const ByteVec& file) { return DecodeTiffDib(file.data(), file.size()); }
 
 }  // namespace
 
@@ -101,9 +101,9 @@ TEST(ImageTiff, OtherLayoutsGoThroughTheRgbaReader) {
     const auto dib = Decode(EncodeTiff(spec));
     ASSERT_TRUE(dib.has_value());
     ASSERT_EQ(dib->Header().bitCount, 32);
-    std::vector<Bytes> rows = SwappedRows(spec);
-    for (Bytes& row : rows) {
-      Bytes withAlpha;
+    std::vector<ByteVec> rows = SwappedRows(spec);
+    for (ByteVec& row : rows) {
+      ByteVec withAlpha;
       for (size_t x = 0; x < row.size(); x += 3) withAlpha.insert(withAlpha.end(), {row[x], row[x + 1], row[x + 2], 255});
       row = withAlpha;
     }
@@ -126,7 +126,7 @@ TEST(ImageTiff, OtherLayoutsGoThroughTheRgbaReader) {
 
   TiffSpec deep = Picture(1, PHOTOMETRIC_MINISBLACK);
   deep.bitsPerSample = 16;
-  deep.pixels = Bytes(7 * 10 * 2, 0x80);
+  deep.pixels = ByteVec(7 * 10 * 2, 0x80);
   const auto wide = Decode(EncodeTiff(deep));
   ASSERT_TRUE(wide.has_value());
   EXPECT_EQ(wide->Header().bitCount, 32);
@@ -135,10 +135,10 @@ TEST(ImageTiff, OtherLayoutsGoThroughTheRgbaReader) {
 }
 
 TEST(ImageTiff, DamagedFilesFailSilently) {
-  const Bytes good = EncodeTiff(Picture(3, PHOTOMETRIC_RGB, 3));
-  for (size_t n = 0; n < good.size(); n += 9) EXPECT_FALSE(Decode(Bytes(good.begin(), good.begin() + static_cast<ptrdiff_t>(n))).has_value()) << n;
+  const ByteVec good = EncodeTiff(Picture(3, PHOTOMETRIC_RGB, 3));
+  for (size_t n = 0; n < good.size(); n += 9) EXPECT_FALSE(Decode(ByteVec(good.begin(), good.begin() + static_cast<ptrdiff_t>(n))).has_value()) << n;
   for (size_t i = 0; i < good.size(); i += 3) {
-    Bytes bad = good;
+    ByteVec bad = good;
     bad[i] ^= 0xFF;
     (void)Decode(bad);
   }
@@ -146,7 +146,7 @@ TEST(ImageTiff, DamagedFilesFailSilently) {
 }
 
 TEST(ImageTiff, MemoryStreamSeeksAsLseekDoesAndStaysInside) {
-  const Bytes block = {1, 2, 3, 4, 5};
+  const ByteVec block = {1, 2, 3, 4, 5};
   MemoryStream s(block.data(), block.size());
   EXPECT_EQ(s.Seek(0, 2), 5);
   EXPECT_EQ(s.Seek(-1, 2), 4);
