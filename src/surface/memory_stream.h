@@ -16,6 +16,7 @@ class MemoryStream {
   int64_t Seek(int64_t offset, int whence);
   size_t GetSize() const { return size_; }
   size_t Tell() const { return position_; }
+  const uint8_t* Base() const { return base_; }
 
  private:
   const uint8_t* base_;

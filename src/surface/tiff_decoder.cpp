@@ -20,7 +20,14 @@ toff_t StreamSeek(thandle_t handle, toff_t offset, int whence) {
 }
 int StreamClose(thandle_t) { return 0; }
 toff_t StreamSize(thandle_t handle) { return static_cast<MemoryStream*>(handle)->GetSize(); }
-int StreamMap(thandle_t, void**, toff_t*) { return 0; }
+// The whole block is already in memory: the library reads it in place (its unmapped reader of
+// tiled images also miscounts tile sizes).
+int StreamMap(thandle_t handle, void** base, toff_t* size) {
+  auto* stream = static_cast<MemoryStream*>(handle);
+  *base = const_cast<uint8_t*>(stream->Base());
+  *size = stream->GetSize();
+  return 1;
+}
 void StreamUnmap(thandle_t, void*, toff_t) {}
 
 // Errors and warnings of the library stay silent: a bad file is answered with nothing.
@@ -37,7 +44,7 @@ TiffHandle OpenTiff(MemoryStream& stream) {
   TIFFOpenOptionsSetErrorHandlerExtR(options, Silent, nullptr);
   TIFFOpenOptionsSetWarningHandlerExtR(options, Silent, nullptr);
   TIFFOpenOptionsSetMaxSingleMemAlloc(options, static_cast<tmsize_t>(kMaxImageBytes));
-  TIFF* tif = TIFFClientOpenExt("", "rum", &stream, StreamRead, StreamWrite, StreamSeek, StreamClose, StreamSize,
+  TIFF* tif = TIFFClientOpenExt("", "ru", &stream, StreamRead, StreamWrite, StreamSeek, StreamClose, StreamSize,
                                 StreamMap, StreamUnmap, options);
   TIFFOpenOptionsFree(options);
   return TiffHandle(tif);
