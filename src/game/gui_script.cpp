@@ -8,6 +8,7 @@
 #include "base/input.h"
 #include "game/game_data.h"
 #include "game/menu_items.h"
+#include "game/picture_commands.h"
 #include "game/script_text.h"
 #include "game/story_display.h"
 #include "game/story_state.h"
@@ -52,22 +53,6 @@ ScriptCommand* GuiCommand::Execute() {
   } catch (const ExceptionHandle& e) {
     if (e.type != 1 && Gui()) Gui()->NoteCommandError(e);
     throw;
-  }
-}
-
-ScriptCommand* GuiCommand::Dispatch() {
-  switch (type) {
-    case CMD_MESSAGE:
-      return Message();
-    case CMD_PAGE:
-    case CMD_SED:
-      return PageBreak();
-    case CMD_TOF:
-      return HideWindow();
-    case CMD_SFS:
-      return SceneFlag();
-    default:
-      return ScriptCommand::Execute();
   }
 }
 
@@ -133,14 +118,7 @@ intptr_t GuiScript::OnNotify(uint32_t message, intptr_t data, intptr_t) {
 namespace {
 // The screen state as a run finds it: black or white at once; composed pictures and sounds come
 // back with their commands.
-void RestoreScreenState() {
-  const ScreenStateBlock& background = ScreenState[kStateBackground];
-  if (background.kind == 0 || background.kind == 1) {
-    PendingPicture |= kPictureShown;
-    CompositionSurface->FillRect(nullptr, background.kind == 0 ? 0 : 0xFFFFFF, 255);
-    PresentCompositionNow();
-  }
-}
+void RestoreScreenState() { RestoreScreenPicture(); }
 
 // A request raised by the frame after the run has ended has no scenario left to unwind.
 void FrameAfterRun() {

@@ -8,8 +8,10 @@
 #include "base/services.h"
 #include "base/settings.h"
 #include "base/command_line.h"
+#include "game/debug_jump.h"
 #include "game/gui_script.h"
 #include "game/menu_items.h"
+#include "game/picture_commands.h"
 #include "game/story_display.h"
 #include "game/story_state.h"
 #include "game/text_speed.h"
@@ -201,7 +203,8 @@ void ClickWait(int32_t followingPage) {
 
 ScriptCommand* GuiCommand::Message() {
   MessageWindow& window = *MainMessageWindow;
-  // The picture change and the adjacent voice join here with their commands.
+  PlayScreenTransition();
+  // The adjacent voice joins here with its command.
   if (!window.IsShown()) window.Open();
 
   TextPane& pane = *window.Pane();
@@ -279,15 +282,7 @@ ScriptCommand* GuiCommand::PageBreak() {
   if (type == CMD_SED) return nullptr;
   CurrentPage = page;
 
-  GuiScript* script = Gui();
-  if (DebugLevel != 0 && script && script->DebugJumpPending) {
-    script->DebugJumpPending = 0;
-    CompositionSurface->FillRect(nullptr, 0, 255);
-    PresentCompositionNow();
-    WaitFrame();
-    PendingPicture |= kPictureShown;
-    return LabelTarget(*script, script->DebugJumpLabel);
-  }
+  if (ScriptCommand* jump = TakeDebugJump(Gui())) return jump;
   return NextCommand();
 }
 

@@ -1,0 +1,13 @@
+#include "game/debug_jump.h"
+
+#include "base/command_line.h"
+#include "game/gui_script.h"
+#include "game/picture_commands.h"
+#include "script/interpreter.h"
+
+ScriptCommand* TakeDebugJump(GuiScript* script) {
+  if (DebugLevel == 0 || !script || !script->DebugJumpPending) return nullptr;
+  script->DebugJumpPending = 0;
+  ShowPlainPicture(0);
+  return LabelTarget(*script, script->DebugJumpLabel);
+}

@@ -1,0 +1,173 @@
+#include "game/turn_select.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "base/frame_wait.h"
+#include "base/input.h"
+#include "game/choice_command.h"
+#include "game/debug_jump.h"
+#include "game/fade_levels.h"
+#include "game/game_data.h"
+#include "game/gui_script.h"
+#include "game/image_by_name.h"
+#include "game/menu_items.h"
+#include "game/node_holder.h"
+#include "game/picture_commands.h"
+#include "game/story_display.h"
+#include "game/story_state.h"
+#include "game/turn_layout.h"
+#include "pixel/blt_params.h"
+#include "scene/buffered_screen.h"
+#include "scene/cell_sprite.h"
+#include "scene/hover_tracker.h"
+#include "scene/message_window.h"
+#include "scene/node_message.h"
+#include "scene/text_pane.h"
+#include "script/variables.h"
+
+namespace {
+
+constexpr int32_t kFadeStep = 15;
+constexpr uint32_t kBannerHoldMs = 2000;
+constexpr uint32_t kBannerGapMs = 500;
+constexpr int kAdvanceOrSkip = 3;
+constexpr int32_t kScreenWidth = 800;
+constexpr int32_t kTurnTextY = 284;
+constexpr int32_t kTurnTextHeight = 32;
+constexpr int32_t kBytePitch = 16;
+constexpr uint32_t kTurnTextColour = 0xFFFFFF;
+constexpr uint32_t kAntialiasStyle = 0x8000;
+constexpr const char kTurnTextFace[] = "ＭＳ 明朝";
+const uint32_t kBannerMode = BltMode(BlitOp::Blend, 0, kBltSourceAlpha);
+
+SurfaceHolder LoadPicture(const std::string& name) {
+  return SurfaceHolder(LoadImageByName(ScriptArchive, name, false, true));
+}
+
+void SetLevel(CellSprite& sprite, int16_t level) {
+  sprite.Params().level = level;
+  sprite.MarkChanged(kChangeAppearance);
+}
+
+// The banner picture with the turn number under it, faded in, held and faded out.
+void ShowBanner(int32_t turn) {
+  SurfaceHolder picture = LoadPicture("turnbg");
+  NodeHolder<CellSprite> banner(new CellSprite(picture.get(), nullptr, kBannerMode));
+  SetLevel(*banner, 0);
+  MainScreen->AddChild(banner.get());
+
+  const std::string text = TurnBannerText(turn + 1);
+  const int32_t width = kBytePitch * int32_t(text.size());
+  NodeHolder<TextPane> number(new TextPane(width, kTurnTextHeight));
+  number->Clear(0);
+  number->SetFont(kTurnTextHeight, 0, kTurnTextFace);
+  number->SetStyle(number->GetStyle() | kAntialiasStyle);
+  number->SetPen(0, 0);
+  number->Print(nullptr, kTurnTextColour, 0, text, nullptr, nullptr, kKeepHeroNameCodes);
+  number->Params().mode = kBannerMode;
+  SetLevel(*number, 0);
+  number->SetPos(float((kScreenWidth - width) / 2), float(kTurnTextY));
+  MainScreen->AddChild(number.get());
+
+  auto fade = [&](int32_t from, int32_t to) {
+    for (int16_t level : FadeLevels(from, to, kFadeStep)) {
+      SetLevel(*banner, level);
+      SetLevel(*number, level);
+      WaitFrame();
+    }
+  };
+  fade(0, 255);
+  WaitInputTimeout(kBannerHoldMs, kAdvanceOrSkip);
+  fade(255, 0);
+  WaitInputTimeout(kBannerGapMs, kAdvanceOrSkip);
+}
+
+struct ButtonSprite {
+  TurnButton layout;
+  SurfaceHolder normal;
+  SurfaceHolder hover;
+  NodeHolder<CellSprite> sprite;
+};
+
+// The buttons over the selection screen until one is clicked; answers its number.
+int32_t SelectButton(std::vector<ButtonSprite>& buttons) {
+  std::vector<Rect> rects;
+  for (const ButtonSprite& button : buttons) rects.push_back(button.layout.rect);
+  HoverTracker tracker;
+  tracker.Reset();
+  int32_t lit = -1;
+  for (;;) {
+    WaitFrame();
+    const int32_t item =
+        tracker.Update(rects.data(), int32_t(rects.size()), InputState.pointerX, InputState.pointerY, nullptr);
+    if (item != lit) {
+      if (lit >= 0) buttons[size_t(lit)].sprite->SetSurface(buttons[size_t(lit)].normal.get());
+      if (item >= 0) buttons[size_t(item)].sprite->SetSurface(buttons[size_t(item)].hover.get());
+      lit = item;
+    }
+    if (item >= 0 && (InputState.pressed & kInputLeftClick)) return buttons[size_t(item)].layout.number;
+  }
+}
+
+int32_t RunSelectionScreen() {
+  SurfaceHolder screenPicture = LoadPicture("select/selbg");
+  NodeHolder<CellSprite> screen(new CellSprite(screenPicture.get(), nullptr, 0));
+  MainScreen->AddChild(screen.get());
+
+  const bool mergeAB = GetIntValue("A010", 0) != 0 || GetIntValue("B010", 0) != 0;
+  const bool mergeCD = GetIntValue("C010", 0) != 0 || GetIntValue("D010", 0) != 0;
+  // Declared after the screen, the buttons go first.
+  std::vector<ButtonSprite> buttons;
+  for (const TurnButton& layout : TurnButtonLayout(mergeAB, mergeCD)) {
+    ButtonSprite button{layout, LoadPicture(std::string(layout.picture) + "_0"),
+                        LoadPicture(std::string(layout.picture) + "_1"), nullptr};
+    button.sprite.reset(new CellSprite(button.normal.get(), nullptr, kBltSourceAlpha));
+    button.sprite->SetPos(float(layout.rect.left), float(layout.rect.top));
+    MainScreen->AddChild(button.sprite.get());
+    buttons.push_back(std::move(button));
+  }
+  return SelectButton(buttons);
+}
+
+// After the selection the story's picture is black until the next one is presented.
+struct BlackBackgroundAfter {
+  ~BlackBackgroundAfter() {
+    if (!BackgroundSprite) return;
+    if (Surface* surface = BackgroundSprite->GetSurface()) surface->FillRect(nullptr, 0, 255);
+    BackgroundSprite->MarkChanged(kChangeAppearance);
+    BackgroundSprite->Show();
+  }
+};
+
+}  // namespace
+
+std::string TurnBannerText(int32_t turn) {
+  char text[32];
+  std::snprintf(text, sizeof(text), "ターン%2d", turn);
+  return text;
+}
+
+ScriptCommand* RunTurnSelection(GuiCommand& command) {
+  if (command.ArgCount() > 0) GetIntValue(command.ArgText(0), 0);
+  EnableGameMenuItem(kMenuDebugWindow, true);
+  if (!ReplayMode) EnableGameMenuItem(kMenuSave, true);
+  CancelSkipOnChoice();
+
+  MainMessageWindow->Hide();
+  MessageShown = 0;
+  FadeToBlack();
+  BackgroundSprite->Hide();
+
+  ShowBanner(GetIntValue("TURN", 0));
+  int32_t number;
+  {
+    BlackBackgroundAfter blackAfter;
+    number = RunSelectionScreen();
+  }
+
+  EnableGameMenuItem(kMenuSave, false);
+  EnableGameMenuItem(kMenuDebugWindow, false);
+  if (ScriptCommand* jump = TakeDebugJump(command.Gui())) return jump;
+  return command.Script()->EvalIvBranch(number);
+}
