@@ -1,0 +1,217 @@
+#include <gtest/gtest.h>
+
+#include "base/frame_wait.h"
+#include "base/settings.h"
+#include "game/picture_codes.h"
+#include "game/picture_commands.h"
+#include "game/picture_fixture.h"
+#include "game/story_display.h"
+#include "game/story_state.h"
+#include "scene/cell_sprite.h"
+#include "scene/layer.h"
+
+namespace {
+
+constexpr uint32_t kRed = 0xC00000, kGreen = 0x00C000, kBlue = 0x0000C0, kGrey = 0x808080;
+
+class PictureCommands : public StoryTest {
+ protected:
+  void SetUp() override {
+    StoryTest::SetUp();
+    UsePictures({
+        {"B010000", Solid(40, 30, kRed)},
+        {"B011000", Patch(40, 30, {0, 0, 10, 10}, kGreen)},   // a layer: green top-left
+        {"B010100", Patch(40, 30, {5, 5, 15, 15}, kBlue)},    // over it: blue, overlapping
+        {"B020000", Solid(40, 30, kGrey)},
+        {"H010000", Solid(40, 30, kGrey)},
+        {"A000200", Patch(20, 30, {0, 0, 10, 30}, kGreen)},  // body: its left half
+        {"A000003", Patch(20, 30, {0, 0, 10, 5}, kBlue)},    // face: over the body's top
+        {"B000100", Solid(20, 30, kBlue)},
+    });
+  }
+  ScriptCommand* Run(uint8_t type, const std::string& arg) { return Node(type, {arg})->Execute(); }
+  // Frames that presenting the waiting picture takes.
+  int Transition() {
+    StoryFrames::count = 0;
+    PlayScreenTransition();
+    return StoryFrames::count;
+  }
+};
+
+TEST_F(PictureCommands, BackgroundLayersDrawInOrderAndShowWithTheNextTransition) {
+  Run(CMD_GRP, "B011100");
+  EXPECT_EQ(Composed(2, 2), kGreen);
+  EXPECT_EQ(Composed(7, 7), kBlue);  // the second layer over the first
+  EXPECT_EQ(Composed(20, 20), kRed);
+  EXPECT_EQ(Composed(100, 100), 0u);  // the surface is not cleared first
+  EXPECT_EQ(ScreenState[kStateBackground].kind, 2);
+  EXPECT_STREQ(ScreenState[kStateBackground].name, "B011100");
+  EXPECT_EQ(PendingPicture, kPictureShown | kPictureWaiting);
+  EXPECT_EQ(Shown(20, 20), 0u);  // composition happens off screen
+
+  EXPECT_EQ(Transition(), 129 + 1);  // slowly after black, then the presented frame
+  EXPECT_EQ(PendingPicture, 0u);
+  EXPECT_EQ(Shown(7, 7), kBlue);
+  EXPECT_EQ(Shown(20, 20), kRed);
+  EXPECT_EQ(SceneLayers[0]->GetFirstChild(), SceneLayers[0]->GetLastChild()) << "the fade sprite stays";
+
+  Run(CMD_GRP, "B020000");
+  EXPECT_EQ(Transition(), 17 + 1);  // quickly from one picture to the next
+  EXPECT_EQ(Shown(20, 20), kGrey);
+  EXPECT_EQ(Transition(), 0);  // nothing waits
+  EXPECT_EQ(SeenBackgroundCodes, (std::vector<std::string>{"B01", "B02"}));
+}
+
+TEST_F(PictureCommands, CharactersAtTheirLetterOffsets) {
+  CharacterXTable = {{'A', 200}};
+  SecondCharacterXTable = {{'*', 300}};
+  Run(CMD_GRP, "B010000");
+  Run(CMD_CHR, "A010203");
+  EXPECT_EQ(Composed(5, 5), kGrey);  // the event picture at 0
+  EXPECT_EQ(Composed(205, 20), kGreen);
+  EXPECT_EQ(Composed(205, 2), kBlue);
+  EXPECT_EQ(Composed(215, 20), 0u);  // the body's clear half
+  EXPECT_EQ(ScreenState[kStateBackground].kind, 3);
+
+  Run(CMD_CHL, "B000100");
+  EXPECT_EQ(Composed(305, 5), kBlue);
+  EXPECT_EQ(ScreenState[kStateSecondCharacter].kind, 1);
+  EXPECT_STREQ(ScreenState[kStateSecondCharacter].name, "B000100");
+  Transition();
+  EXPECT_EQ(Shown(205, 20), kGreen);
+  EXPECT_EQ(Shown(305, 5), kBlue);
+
+  // A background removes the second character from the blocks.
+  Run(CMD_GRP, "B020000");
+  EXPECT_EQ(ScreenState[kStateSecondCharacter].kind, 0);
+}
+
+TEST_F(PictureCommands, PlainScreensInAnyCase) {
+  const struct {
+    const char* word;
+    uint32_t colour;
+    uint8_t kind;
+  } cases[] = {{"black", 0x000000, 0}, {"WHITE", 0xFFFFFF, 1}, {"White", 0xFFFFFF, 1}, {"BLACK", 0x000000, 0}};
+  for (const auto& c : cases) {
+    Run(CMD_GRP, "B010000");
+    Transition();
+    ScreenState[kStateSecondCharacter].kind = 1;
+    StoryFrames::count = 0;
+    Run(CMD_GRP, c.word);
+    EXPECT_EQ(StoryFrames::count, 129 + 1) << c.word;
+    EXPECT_EQ(Shown(20, 20), c.colour) << c.word;
+    EXPECT_EQ(Shown(400, 300), c.colour) << c.word;
+    EXPECT_EQ(ScreenState[kStateBackground].kind, c.kind) << c.word;
+    EXPECT_EQ(ScreenState[kStateSecondCharacter].kind, 0) << c.word;
+    EXPECT_EQ(PendingPicture, kPictureShown) << c.word;
+    EXPECT_EQ(SceneLayers[0]->GetFirstChild(), SceneLayers[0]->GetLastChild()) << c.word;
+  }
+}
+
+TEST_F(PictureCommands, FadeToBlackDarkensThePicture) {
+  Run(CMD_GRP, "B020000");
+  Transition();
+  std::vector<uint32_t> shown;
+  StoryFrames::onFrame = [&](int) { shown.push_back(Shown(20, 20) & 0xFF); };
+  FadeToBlack();
+  ASSERT_EQ(shown.size(), 130u);
+  EXPECT_EQ(shown.front(), 0x80u);
+  EXPECT_NEAR(double(shown[64]), 0x80 * 127 / 255.0, 2.0);  // level 127 halfway
+  EXPECT_EQ(shown.back(), 0u);
+  for (size_t i = 1; i < shown.size(); ++i) EXPECT_LE(shown[i], shown[i - 1]);
+  EXPECT_EQ(BackgroundSprite->Params().mode, 0u);
+}
+
+TEST_F(PictureCommands, FastGraphicsAndSkippingShowAtOnce) {
+  for (int mode = 0; mode < 2; ++mode) {
+    SettingsBlock.fastGraphics = mode == 0 ? 1 : 0;
+    SkipMode = mode == 1 ? 1 : 0;
+    StoryFrames::count = 0;
+    Run(CMD_GRP, "BLACK");
+    EXPECT_EQ(StoryFrames::count, 1);
+    EXPECT_EQ(Shown(20, 20), 0u);
+    Run(CMD_GRP, "B010000");
+    EXPECT_EQ(Transition(), 1);
+    EXPECT_EQ(Shown(20, 20), kRed);
+    Run(CMD_GRP, "WHITE");
+    EXPECT_EQ(Shown(20, 20), 0xFFFFFFu);
+  }
+}
+
+TEST_F(PictureCommands, ShortCodesAreScriptErrorsAtTheirCommand) {
+  const struct {
+    uint8_t type;
+    const char* code;
+  } cases[] = {{CMD_GRP, "B01000"}, {CMD_GRP, ""}, {CMD_CHR, "A0102"}, {CMD_CHL, "B"}};
+  for (const auto& c : cases) {
+    try {
+      Node(c.type, {c.code}, 42)->Execute();
+      ADD_FAILURE() << c.code;
+    } catch (const TextScript::ScriptError2& e) {
+      EXPECT_EQ(e.line, 42);
+      EXPECT_NE(std::string(e.message).find(c.code), std::string::npos);
+    }
+    EXPECT_EQ(ScreenState[kStateBackground].kind, 0) << c.code;
+    EXPECT_EQ(ScreenState[kStateSecondCharacter].kind, 0) << c.code;
+    EXPECT_EQ(PendingPicture, kPictureShown) << c.code;
+  }
+  EXPECT_TRUE(SeenBackgroundCodes.empty());
+}
+
+TEST_F(PictureCommands, MissingPictureEndsWithItsNameAfterTheBlocks) {
+  const int before = LiveSurfaces;
+  try {
+    Run(CMD_GRP, "B090100");
+    ADD_FAILURE();
+  } catch (const ExceptionHandle& e) {
+    EXPECT_STREQ(e.message, "Script Error: file not found 'B090000'.");
+  }
+  EXPECT_EQ(ScreenState[kStateBackground].kind, 2);
+  EXPECT_EQ(SeenBackgroundCodes, std::vector<std::string>{"B09"});
+  EXPECT_EQ(LiveSurfaces, before);
+}
+
+TEST_F(PictureCommands, ARequestDuringTheFadePresentsThePictureAndKeepsTheFlags) {
+  Run(CMD_GRP, "B010000");
+  StoryFrames::onFrame = [](int n) {
+    if (n == 5) throw ScriptException{1};
+  };
+  EXPECT_THROW(PlayScreenTransition(), ScriptException);
+  EXPECT_EQ(PendingPicture, kPictureShown | kPictureWaiting);
+  EXPECT_EQ(SceneLayers[0]->GetFirstChild(), BackgroundSprite);
+  EXPECT_EQ(SceneLayers[0]->GetLastChild(), BackgroundSprite);
+  StoryFrames::onFrame = nullptr;
+  WaitFrame();
+  EXPECT_EQ(Shown(20, 20), kRed);
+}
+
+TEST_F(PictureCommands, RestoredStateComposesForTheFirstMessage) {
+  CharacterXTable = {{'A', 200}};
+  SetScreenState(kStateBackground, 3, "A010200", 1);
+  SetScreenState(kStateSecondCharacter, 1, "B000100", 1);
+  PendingPicture = kPictureShown;
+  StoryFrames::count = 0;
+  RestoreScreenPicture();
+  EXPECT_EQ(StoryFrames::count, 0);
+  EXPECT_EQ(PendingPicture, kPictureShown | kPictureWaiting);
+  EXPECT_EQ(Composed(205, 20), kGreen);
+  EXPECT_EQ(Composed(5, 5), kBlue);  // the second character at 0 with an empty table
+
+  SetScreenState(kStateBackground, 1, "", 1);
+  ScreenState[kStateSecondCharacter].kind = 0;
+  PendingPicture = 0;
+  RestoreScreenPicture();
+  EXPECT_EQ(PendingPicture, kPictureShown);
+  WaitFrame();
+  EXPECT_EQ(Shown(400, 300), 0xFFFFFFu);
+}
+
+TEST_F(PictureCommands, OtherTypesGoToTheBaseExecutor) {
+  for (uint8_t type : {uint8_t(CMD_LGR), uint8_t(CMD_DGR), uint8_t(0xFF)}) {
+    GuiCommand* node = Node(type, {"B010000"});
+    EXPECT_EQ(node->Execute(), nullptr) << int(type);  // a loose node has nothing after it
+    EXPECT_EQ(PendingPicture, kPictureShown);
+  }
+}
+
+}  // namespace

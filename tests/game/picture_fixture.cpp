@@ -1,0 +1,180 @@
+#include "game/picture_fixture.h"
+
+#include <cstring>
+
+#include "base/act.h"
+#include "base/frame_wait.h"
+#include "base/input.h"
+#include "base/settings.h"
+#include "game/game_data.h"
+#include "game/menu_items.h"
+#include "game/picture_codes.h"
+#include "game/story_display.h"
+#include "game/story_state.h"
+#include "pixel/row_ops.h"
+#include "platform/clock.h"
+#include "scene/buffered_screen.h"
+#include "scene/matrix_stack.h"
+#include "scene/transform_group.h"
+#include "scene/widget_resources.h"
+#include "script/variables.h"
+#include "surface/image_fixtures.h"
+#include "surface/surface32.h"
+
+std::map<uint32_t, bool> MenuItemStates;
+
+void EnableGameMenuItem(uint32_t id, bool enabled) { MenuItemStates[id] = enabled; }
+
+namespace {
+DrawContext* frameContext = nullptr;
+TransformGroup* frameRoot = nullptr;
+}  // namespace
+
+int32_t WaitFrame() {
+  AdvanceVirtualClock(StoryFrames::stepMs);
+  ++StoryFrames::count;
+  if (frameRoot) {
+    frameRoot->Update();
+    frameRoot->Draw(frameContext);
+  }
+  InputState.pressed = 0;
+  if (StoryFrames::onFrame) StoryFrames::onFrame(StoryFrames::count);
+  return 1;
+}
+
+void StoryFrames::Reset() {
+  count = 0;
+  stepMs = 10;
+  onFrame = nullptr;
+}
+
+std::string PicturePng(const PictureSpec& spec) {
+  PngSpec png;
+  png.width = spec.w;
+  png.height = spec.h;
+  png.colourType = PNG_COLOR_TYPE_RGB_ALPHA;
+  for (int y = 0; y < spec.h; ++y) {
+    ByteVec row;
+    for (int x = 0; x < spec.w; ++x) {
+      const bool patch = spec.patch.Contains(x, y);
+      const uint32_t c = patch ? spec.patchColour : spec.colour;
+      row.insert(row.end(), {uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c), patch ? uint8_t(0) : spec.transparency});
+    }
+    png.rows.push_back(std::move(row));
+  }
+  const ByteVec bytes = EncodePng(png);
+  return std::string(bytes.begin(), bytes.end());
+}
+
+void StoryTest::SetUp() {
+  InitBlitters();
+  InitMatrixStack(128);
+  InitACT();
+  freeTasks_ = FreeACTCount();
+  UseVirtualClock(true, 1000);
+  StoryFrames::Reset();
+  InputState = {};
+  ResetSettings();
+  SettingsBlock.fastGraphics = 0;
+  SettingsBlock.cancelSkipOnChoice = 0;
+  SkipMode = AutoMode = MessageShown = 0;
+  ClearScreenState();
+  SeenBackgroundCodes.clear();
+  CharacterXTable.clear();
+  SecondCharacterXTable.clear();
+  MenuItemStates.clear();
+  LiveVariables.Clear();
+  DefaultFont = &font_;
+  sheet_ = CreateSurface(32);
+  sheet_->Create(800, 816);
+  sheet_->FillRect(nullptr, 0x3366CC, 255);
+  SystemImage = sheet_;
+
+  root_ = new TransformGroup;
+  MainScreen = new BufferedScreen;
+  MainScreen->SetSize(800, 600);
+  root_->AddChild(MainScreen);
+  context_.presenter = &recorder_;
+  frameRoot = root_;
+  frameContext = &context_;
+  script_ = std::make_unique<GuiScript>();
+}
+
+void StoryTest::TearDown() {
+  StoryFrames::Reset();
+  DestroyStoryDisplay();
+  loose_.clear();
+  script_.reset();
+  frameRoot = nullptr;
+  frameContext = nullptr;
+  root_->Destroy();
+  MainScreen = nullptr;
+  archive_.reset();
+  ScriptArchive = nullptr;
+  SystemImage = nullptr;
+  sheet_->Release();
+  DefaultFont = nullptr;
+  LiveVariables.Clear();
+  EXPECT_EQ(FreeACTCount(), freeTasks_) << "a task was not freed";
+  FreeAllACT();
+  EXPECT_EQ(MatrixStackDepth(), 0);
+  FreeMatrixStack();
+  InputState = {};
+  UseVirtualClock(false);
+}
+
+void StoryTest::UsePictures(const std::vector<std::pair<std::string, PictureSpec>>& pictures) {
+  std::vector<FixtureFile> files;
+  for (const auto& [name, spec] : pictures) files.push_back({name + ".png", PicturePng(spec)});
+  archive_ = std::make_unique<ArchiveHolder>(OpenArchive(WriteImage(dir_, BuildArchive({}, files))));
+  ASSERT_TRUE(*archive_);
+  ScriptArchive = archive_->get();
+  BuildStoryDisplay();
+  PendingPicture = kPictureShown;
+  // The first frame draws the whole black screen.
+  WaitFrame();
+  StoryFrames::count = 0;
+}
+
+void StoryTest::Compile(const std::string& text, const std::string& iv) {
+  if (!iv.empty()) script_->LoadIvTable(iv, "iv.txt");
+  script_->Compile(text, "test.txt");
+  script_->Prepare();
+}
+
+GuiCommand* StoryTest::Find(uint8_t type, int nth) {
+  for (ScriptCommand* node = script_->FirstCommand(); node; node = node->NextCommand())
+    if (node->type == type && nth-- == 0) return static_cast<GuiCommand*>(node);
+  ADD_FAILURE() << "no command of type " << int(type);
+  return nullptr;
+}
+
+GuiCommand* StoryTest::Node(uint8_t type, std::vector<std::string> args, uint16_t line) {
+  auto* node = static_cast<GuiCommand*>(script_->CreateCommand());
+  node->type = type;
+  node->line = line;
+  for (const std::string& arg : args) node->AddArg(NewScriptArg(ARG_TEXT, arg));
+  loose_.emplace_back(node, [](GuiCommand* n) { delete n; });
+  return node;
+}
+
+uint32_t StoryTest::Composed(int x, int y) const {
+  uint32_t p;
+  std::memcpy(&p, CompositionSurface->PixelAddress(x, y), 4);
+  return p & 0xFFFFFF;
+}
+
+uint32_t StoryTest::Now() const { return TimeGetTime() - 1000; }
+
+void StoryTest::ClickAt(int frame, int x, int y) {
+  auto previous = StoryFrames::onFrame;
+  StoryFrames::onFrame = [=](int n) {
+    if (previous) previous(n);
+    if (n == frame) {
+      InputState.pointerX = x;
+      InputState.pointerY = y;
+    } else if (n == frame + 1) {
+      InputState.pressed |= kInputLeftClick;
+    }
+  };
+}
