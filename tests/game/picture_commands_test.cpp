@@ -115,7 +115,7 @@ TEST_F(PictureCommands, FadeToBlackDarkensThePicture) {
   StoryFrames::onFrame = [&](int) { shown.push_back(Shown(20, 20) & 0xFF); };
   FadeToBlack();
   ASSERT_EQ(shown.size(), 130u);
-  EXPECT_EQ(shown.front(), 0x80u);
+  EXPECT_NEAR(double(shown.front()), 0x80, 1.0);  // level 255 of 256
   EXPECT_NEAR(double(shown[64]), 0x80 * 127 / 255.0, 2.0);  // level 127 halfway
   EXPECT_EQ(shown.back(), 0u);
   for (size_t i = 1; i < shown.size(); ++i) EXPECT_LE(shown[i], shown[i - 1]);

@@ -23,8 +23,6 @@
 
 std::map<uint32_t, bool> MenuItemStates;
 
-void EnableGameMenuItem(uint32_t id, bool enabled) { MenuItemStates[id] = enabled; }
-
 namespace {
 DrawContext* frameContext = nullptr;
 TransformGroup* frameRoot = nullptr;
@@ -58,7 +56,9 @@ std::string PicturePng(const PictureSpec& spec) {
     for (int x = 0; x < spec.w; ++x) {
       const bool patch = spec.patch.Contains(x, y);
       const uint32_t c = patch ? spec.patchColour : spec.colour;
-      row.insert(row.end(), {uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c), patch ? uint8_t(0) : spec.transparency});
+      // PNG alpha is opacity; loading turns it into the transparency byte.
+      const uint8_t transparency = patch ? uint8_t(0) : spec.transparency;
+      row.insert(row.end(), {uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c), uint8_t(255 - transparency)});
     }
     png.rows.push_back(std::move(row));
   }
@@ -83,6 +83,7 @@ void StoryTest::SetUp() {
   CharacterXTable.clear();
   SecondCharacterXTable.clear();
   MenuItemStates.clear();
+  SetMenuItemEnabler([](uint32_t id, bool enabled) { MenuItemStates[id] = enabled; });
   LiveVariables.Clear();
   DefaultFont = &font_;
   sheet_ = CreateSurface(32);
@@ -102,6 +103,7 @@ void StoryTest::SetUp() {
 
 void StoryTest::TearDown() {
   StoryFrames::Reset();
+  SetMenuItemEnabler(nullptr);
   DestroyStoryDisplay();
   loose_.clear();
   script_.reset();
