@@ -18,8 +18,8 @@ foreach(source ${demo_script_sources})
 endforeach()
 
 add_custom_command(OUTPUT ${demo_stage}/system/SYSTEM.png
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${demo_stage}/system
-  COMMAND demoart ${demo_stage}/system
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${demo_stage}/system ${demo_stage}/script/select
+  COMMAND demoart ${demo_stage}/system ${demo_stage}/script
   DEPENDS demoart
   COMMENT "Drawing the demo's pictures" VERBATIM)
 

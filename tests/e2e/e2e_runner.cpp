@@ -100,6 +100,7 @@ class Runner {
   bool Do(const Step& step, InputScript& script);
   bool Condition(const Step& step, size_t first, std::string* why);
   bool Bright(int x0, int y0, int x1, int y1);
+  uint32_t Pixel(int x, int y);
   void Fail(const Step& step, const std::string& why);
   bool AfterRun(int exitCode);
 
@@ -198,6 +199,19 @@ void Runner::Fail(const Step& step, const std::string& why) {
   failed_ = true;
 }
 
+uint32_t Runner::Pixel(int x, int y) {
+  FrameImage image(800, 600);
+  if (!GameWindow::Get().ReadClient(&image) || x < 0 || y < 0 || x >= image.Width() || y >= image.Height()) return 0;
+  return image.At(x, y) & 0xFFFFFF;
+}
+
+// Each channel within 8 of the wanted one: blends at level 255 fall one short of the colour.
+bool NearColour(uint32_t a, uint32_t b) {
+  for (int shift = 0; shift < 24; shift += 8)
+    if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > 8) return false;
+  return true;
+}
+
 bool Runner::Bright(int x0, int y0, int x1, int y1) {
   FrameImage image(800, 600);
   if (!GameWindow::Get().ReadClient(&image)) return false;
@@ -250,6 +264,11 @@ bool Runner::Condition(const Step& step, size_t first, std::string* why) {
     bool shown = MainMessageWindow && MainMessageWindow->IsShown();
     holds = (first + 1 < w.size() && w[first + 1] == "shown") == shown;
     seen << "window " << (shown ? "shown" : "hidden");
+  } else if (c == "colour") {
+    const uint32_t want = first + 3 < w.size() ? uint32_t(std::strtoul(w[first + 3].c_str(), nullptr, 16)) : 0;
+    const uint32_t shown = Pixel(number(first + 1), number(first + 2));
+    holds = NearColour(shown, want);
+    seen << "colour " << std::hex << shown;
   } else if (c == "bright" || c == "dark") {
     bool bright = Bright(number(first + 1), number(first + 2), number(first + 3), number(first + 4));
     holds = (c == "bright") == bright;

@@ -3,7 +3,7 @@
 // (0 opaque, 255 clear) and saved as PNG files with ordinary alpha (255 opaque), as the game's own
 // data stores them: loading a 32-bit picture into a surface turns alpha back into transparency.
 //
-// demoart OUTDIR
+// demoart SYSTEMDIR SCRIPTDIR
 #include <png.h>
 
 #include <algorithm>
@@ -239,14 +239,46 @@ Picture Face(Colour hair, bool smiling) {
   return p;
 }
 
+// The turn banner: a band across the middle for the turn number, clear above and below.
+Picture TurnBanner() {
+  Picture p(800, 600, kClear);
+  for (int y = 250; y < 350; ++y) {
+    const double edge = std::min(y - 250, 349 - y) / 50.0;
+    for (int x = 0; x < 800; ++x) p.Set(x, y, Mix({10, 14, 40}, kPanel, edge));
+  }
+  p.Fill(0, 256, 800, 258, kAccent);
+  p.Fill(0, 342, 800, 344, kAccent);
+  return p;
+}
+
+// The turn selection's screen: a night sea with a heading.
+Picture SelectScreen(Font& label) {
+  Picture p(800, 600, kOpaque);
+  p.VerticalGradient(0, 0, 800, 600, {12, 20, 52}, {30, 60, 110});
+  p.Fill(0, 120, 800, 122, kAccent);
+  p.CentredText(label, 0, 60, 800, 120, "行き先を選ぶ", kWhite);
+  return p;
+}
+
+// A selection button: a panel with its letters, lit when the pointer is over it.
+Picture SelectButton(Font& big, int width, const std::string& letters, bool hover) {
+  Picture p(width, 300, kClear);
+  p.Fill(0, 0, width, 300, hover ? Colour{70, 90, 160} : kPanel);
+  p.Frame(0, 0, width, 300, hover ? 6 : 2, hover ? kAccent : kWhite);
+  p.CentredText(big, 0, 0, width, 300, letters, hover ? kAccent : kWhite);
+  return p;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: demoart OUTDIR\n");
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: demoart SYSTEMDIR SCRIPTDIR\n");
     return 2;
   }
-  std::string out = std::string(argv[1]) + "/";
+  // The SYSTEM sheet goes to the system archive, the story's pictures to the script archive.
+  const std::string systemOut = std::string(argv[1]) + "/";
+  const std::string out = std::string(argv[2]) + "/";
   auto small = MakeFont(12);
   auto label = MakeFont(24, 700);
   auto big = MakeFont(64, 700);
@@ -259,7 +291,6 @@ int main(int argc, char** argv) {
     Picture picture;
   };
   std::vector<Item> items;
-  items.push_back({"SYSTEM", SystemSheet(*small, *label)});
   items.push_back({"B010000", Background(1)});
   items.push_back({"B011000", SunLayer()});
   items.push_back({"B010100", TreeLayer()});
@@ -270,7 +301,17 @@ int main(int argc, char** argv) {
   items.push_back({"A000002", Face({60, 40, 30}, false)});
   items.push_back({"B000100", Body({230, 110, 140})});
   items.push_back({"B000001", Face({200, 160, 60}, true)});
-  bool ok = true;
+  items.push_back({"turnbg", TurnBanner()});
+  items.push_back({"select/selbg", SelectScreen(*label)});
+  const struct {
+    const char* letters;
+    int width;
+  } buttons[] = {{"A", 170}, {"B", 170}, {"C", 170}, {"D", 170}, {"AB", 356}, {"CD", 356}};
+  for (const auto& button : buttons)
+    for (int hover = 0; hover < 2; ++hover)
+      items.push_back({std::string("select/SEL_") + button.letters + (hover ? "_1" : "_0"),
+                       SelectButton(*big, button.width, button.letters, hover != 0)});
+  bool ok = SystemSheet(*small, *label).Save(systemOut + "SYSTEM.png");
   for (const auto& item : items) ok = item.picture.Save(out + item.name + ".png") && ok;
   return ok ? 0 : 1;
 }
