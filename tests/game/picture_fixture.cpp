@@ -131,6 +131,7 @@ void StoryTest::UsePictures(const std::vector<std::pair<std::string, PictureSpec
   archive_ = std::make_unique<ArchiveHolder>(OpenArchive(WriteImage(dir_, BuildArchive({}, files))));
   ASSERT_TRUE(*archive_);
   ScriptArchive = archive_->get();
+  DestroyStoryDisplay();
   BuildStoryDisplay();
   PendingPicture = kPictureShown;
   // The first frame draws the whole black screen.

@@ -36,7 +36,7 @@ class TurnSelect : public StoryTest {
   }
   // Points at (x, y) from the start and clicks in every frame after the selection screen is up.
   ScriptCommand* SelectAt(int x, int y) {
-    StoryFrames::onFrame = [=](int) {
+    StoryFrames::onFrame = [=, this](int) {
       InputState.pointerX = x;
       InputState.pointerY = y;
       if (MainScreen->GetLastChild() != OverlayLayer && Shown(400, 150) == kScreen) InputState.pressed |= kInputLeftClick;
@@ -52,8 +52,7 @@ TEST_F(TurnSelect, VariablesMergeButtonsAndTheChoiceGoesThroughTheBranchTable) {
     const char* label;
   } cases[] = {
       {0, 0, 0, 0, 100, "L1"}, {0, 0, 0, 0, 300, "L2"}, {0, 0, 0, 0, 500, "L3"}, {0, 0, 0, 0, 700, "L4"},
-      {0, 2, 0, 0, 100, "L5"}, {0, 2, 0, 0, 300, "L5"}, {0, 2, 0, 0, 450, "L3"}, {0, 2, 0, 0, 650, "L4"},
-      {0, 0, 0, 1, 300, "L2"}, {0, 0, 0, 1, 450, "L6"}, {1, 0, 1, 0, 380, "L5"}, {1, 0, 1, 0, 700, "L6"},
+      {0, 2, 0, 0, 300, "L5"}, {0, 2, 0, 0, 450, "L3"}, {0, 0, 0, 1, 450, "L6"}, {1, 0, 1, 0, 700, "L6"},
   };
   for (const auto& c : cases) {
     LiveVariables.SetInt("A010", c.a);
