@@ -30,8 +30,6 @@ constexpr int16_t kUnlitButton = 128;
 constexpr int16_t kBoxLevel = 128;
 constexpr uint32_t kOptionColour = 0xFFFFFF;
 constexpr uint32_t kHoverColour = 0xFF0000;
-constexpr uint32_t kAntialiasStyle = 0x8000;
-constexpr const char kChoiceFace[] = "ＭＳ 明朝";
 
 void Unlight(int button) {
   if (!MainMessageWindow) return;
@@ -91,7 +89,7 @@ ScriptCommand* RunChoice(GuiCommand& command) {
   NodeHolder<TextPane> pane(new TextPane(kChoicePaneWidth, kChoicePaneHeight));
   pane->SetPos(kChoicePaneX, kChoicePaneY);
   pane->SetFont(kChoiceFontSize, 0, kChoiceFace);
-  pane->SetStyle(pane->GetStyle() | kAntialiasStyle);
+  pane->SetStyle(pane->GetStyle() | kAntialiasedGlyphs);
   SceneLayers.back()->AddChild(pane.get());
 
   std::array<Rect, kMaxChoiceOptions> hits{};

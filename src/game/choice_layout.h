@@ -16,6 +16,10 @@ inline constexpr int32_t kChoicePaneY = 152;
 inline constexpr int32_t kChoicePaneWidth = 720;
 inline constexpr int32_t kChoicePaneHeight = 126;
 inline constexpr int32_t kChoiceFontSize = 32;
+// The options (and the turn banner's number) are printed in this face, not the settings' one,
+// with antialiased glyphs.
+inline constexpr const char kChoiceFace[] = "ＭＳ 明朝";
+inline constexpr uint32_t kAntialiasedGlyphs = 0x8000;
 
 // The sheet cell of a box for 1 to 3 options (584 wide, 40, 82 or 124 high, all from (72, 240)).
 SpriteCell ChoiceBoxCell(int32_t options);

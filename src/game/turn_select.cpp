@@ -6,6 +6,7 @@
 #include "base/frame_wait.h"
 #include "base/input.h"
 #include "game/choice_command.h"
+#include "game/choice_layout.h"
 #include "game/debug_jump.h"
 #include "game/fade_levels.h"
 #include "game/game_data.h"
@@ -34,11 +35,9 @@ constexpr uint32_t kBannerGapMs = 500;
 constexpr int kAdvanceOrSkip = 3;
 constexpr int32_t kScreenWidth = 800;
 constexpr int32_t kTurnTextY = 284;
-constexpr int32_t kTurnTextHeight = 32;
+constexpr int32_t kTurnTextHeight = kChoiceFontSize;
 constexpr int32_t kBytePitch = 16;
 constexpr uint32_t kTurnTextColour = 0xFFFFFF;
-constexpr uint32_t kAntialiasStyle = 0x8000;
-constexpr const char kTurnTextFace[] = "ＭＳ 明朝";
 const uint32_t kBannerMode = BltMode(BlitOp::Blend, 0, kBltSourceAlpha);
 
 SurfaceHolder LoadPicture(const std::string& name) {
@@ -61,8 +60,8 @@ void ShowBanner(int32_t turn) {
   const int32_t width = kBytePitch * int32_t(text.size());
   NodeHolder<TextPane> number(new TextPane(width, kTurnTextHeight));
   number->Clear(0);
-  number->SetFont(kTurnTextHeight, 0, kTurnTextFace);
-  number->SetStyle(number->GetStyle() | kAntialiasStyle);
+  number->SetFont(kTurnTextHeight, 0, kChoiceFace);
+  number->SetStyle(number->GetStyle() | kAntialiasedGlyphs);
   number->SetPen(0, 0);
   number->Print(nullptr, kTurnTextColour, 0, text, nullptr, nullptr, kKeepHeroNameCodes);
   number->Params().mode = kBannerMode;
