@@ -6,7 +6,8 @@
 namespace {
 TEST(SjisSplitPath, SplitsAtBothSeparatorsButNotInsideCharacters) {
   std::string table = Sjis(u8"表");  // trail byte 0x5C
-  std::vector<std::string_view> parts = SjisSplitPath("a/" + table + "\\\\b");
+  std::string path = "a/" + table + "\\\\b";
+  std::vector<std::string_view> parts = SjisSplitPath(path);
   ASSERT_EQ(parts.size(), 4u);
   EXPECT_EQ(parts[0], "a");
   EXPECT_EQ(parts[1], table);
