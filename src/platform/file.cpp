@@ -39,8 +39,10 @@ File& File::operator=(File&& other) noexcept {
   return *this;
 }
 
-File File::OpenRead(std::string_view path) {
-  int fd = ::open(NativePath(path).c_str(), O_RDONLY | O_CLOEXEC);
+File File::OpenRead(std::string_view path) { return OpenReadNative(NativePath(path)); }
+
+File File::OpenReadNative(std::string_view nativePath) {
+  int fd = ::open(std::string(nativePath).c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return File();
   struct stat st;
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -53,6 +55,16 @@ File File::OpenRead(std::string_view path) {
 File File::CreateWrite(std::string_view path) {
   int fd = ::open(NativePath(path).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   return File(fd);
+}
+
+File File::OpenReadWrite(std::string_view path) {
+  int fd = ::open(NativePath(path).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  return File(fd);
+}
+
+File File::Duplicate() const {
+  if (fd_ < 0) return File();
+  return File(::fcntl(fd_, F_DUPFD_CLOEXEC, 0));
 }
 
 int64_t File::Size() const {

@@ -24,6 +24,12 @@ class File {
   static File OpenRead(std::string_view path);
   // Creates or truncates a file for writing; invalid on failure.
   static File CreateWrite(std::string_view path);
+  // Opens a file for reading and writing, creating it when missing; invalid on failure.
+  static File OpenReadWrite(std::string_view path);
+  // Opens an existing regular file for reading by a path already in the file system's form.
+  static File OpenReadNative(std::string_view nativePath);
+  // A second handle on the same open file with its own lifetime; invalid on failure.
+  File Duplicate() const;
 
   bool IsValid() const { return fd_ >= 0; }
   explicit operator bool() const { return IsValid(); }

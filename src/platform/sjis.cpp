@@ -92,3 +92,18 @@ void SjisCopyBounded(char* dst, size_t size, std::string_view s) {
   std::memcpy(dst, cut.data(), cut.size());
   dst[cut.size()] = '\0';
 }
+
+std::vector<std::string_view> SjisSplitPath(std::string_view path) {
+  std::vector<std::string_view> parts;
+  size_t start = 0;
+  for (size_t i = 0; i < path.size();) {
+    size_t n = SjisCharLength(path, i);
+    if (n == 1 && (path[i] == '/' || path[i] == '\\')) {
+      parts.push_back(path.substr(start, i - start));
+      start = i + 1;
+    }
+    i += n;
+  }
+  parts.push_back(path.substr(start));
+  return parts;
+}

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Lead byte of a two-byte character: 0x81-0x9F or 0xE0-0xFC.
 constexpr bool IsSjisLeadByte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
@@ -26,6 +27,9 @@ size_t SjisFind(std::string_view s, char c, size_t from = 0);
 size_t SjisFindLast(std::string_view s, char c);
 // Position of the last '\' or '/' separator; npos when absent.
 size_t SjisFindLastSeparator(std::string_view s);
+
+// The parts of a path between '\' and '/' separators (never a trail byte), empty parts kept.
+std::vector<std::string_view> SjisSplitPath(std::string_view path);
 
 // The longest prefix of s of at most maxBytes bytes that does not split a character.
 std::string_view SjisTruncate(std::string_view s, size_t maxBytes);

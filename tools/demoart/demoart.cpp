@@ -1,0 +1,273 @@
+// Draws the demo game's pictures: the SYSTEM sheet with every cell the game uses at its place,
+// layered backgrounds and two characters. Pictures are PNG files whose fourth channel is the
+// engine's transparency byte (0 opaque, 255 clear), as the game's own data stores it.
+//
+// demoart OUTDIR
+#include <png.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/font.h"
+
+namespace {
+
+constexpr uint8_t kOpaque = 0;
+constexpr uint8_t kClear = 255;
+
+struct Colour {
+  uint8_t r, g, b;
+};
+
+Colour Mix(Colour a, Colour b, double t) {
+  auto lerp = [t](uint8_t x, uint8_t y) { return static_cast<uint8_t>(std::lround(x + (y - x) * t)); };
+  return {lerp(a.r, b.r), lerp(a.g, b.g), lerp(a.b, b.b)};
+}
+
+// Blue, green, red, transparency: the engine's 32-bit pixel.
+class Picture {
+ public:
+  Picture(int w, int h, uint8_t t) : w_(w), h_(h), px_(static_cast<size_t>(w) * h * 4) {
+    for (size_t i = 3; i < px_.size(); i += 4) px_[i] = t;
+  }
+  int Width() const { return w_; }
+  int Height() const { return h_; }
+
+  void Set(int x, int y, Colour c, uint8_t t = kOpaque) {
+    if (x < 0 || y < 0 || x >= w_ || y >= h_) return;
+    uint8_t* p = &px_[(static_cast<size_t>(y) * w_ + x) * 4];
+    p[0] = c.b;
+    p[1] = c.g;
+    p[2] = c.r;
+    p[3] = t;
+  }
+  void Fill(int x0, int y0, int x1, int y1, Colour c, uint8_t t = kOpaque) {
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) Set(x, y, c, t);
+  }
+  void VerticalGradient(int x0, int y0, int x1, int y1, Colour top, Colour bottom) {
+    for (int y = y0; y < y1; ++y) {
+      Colour c = Mix(top, bottom, y1 - y0 > 1 ? double(y - y0) / (y1 - y0 - 1) : 0.0);
+      for (int x = x0; x < x1; ++x) Set(x, y, c);
+    }
+  }
+  void Disc(double cx, double cy, double r, Colour c) {
+    for (int y = int(cy - r); y <= int(cy + r); ++y)
+      for (int x = int(cx - r); x <= int(cx + r); ++x)
+        if ((x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r) Set(x, y, c);
+  }
+  void Ellipse(double cx, double cy, double rx, double ry, Colour c) {
+    for (int y = int(cy - ry); y <= int(cy + ry); ++y)
+      for (int x = int(cx - rx); x <= int(cx + rx); ++x) {
+        double dx = (x - cx) / rx, dy = (y - cy) / ry;
+        if (dx * dx + dy * dy <= 1.0) Set(x, y, c);
+      }
+  }
+  // A frame of the given thickness inside the rectangle.
+  void Frame(int x0, int y0, int x1, int y1, int thick, Colour c) {
+    Fill(x0, y0, x1, y0 + thick, c);
+    Fill(x0, y1 - thick, x1, y1, c);
+    Fill(x0, y0, x0 + thick, y1, c);
+    Fill(x1 - thick, y0, x1, y1, c);
+  }
+  // A triangle pointing down, inside the box.
+  void DownTriangle(int x0, int y0, int size, Colour c) {
+    for (int row = 0; row < size; ++row)
+      for (int x = row / 2; x < size - row / 2; ++x) Set(x0 + x, y0 + row, c);
+  }
+  void Text(Font& font, int x, int y, const std::string& cp932, Colour c) {
+    PixelView view{px_.data(), static_cast<ptrdiff_t>(w_) * 4, w_, h_, 32};
+    TextOut(view, font, x, y, cp932, uint32_t(c.r) | uint32_t(c.g) << 8 | uint32_t(c.b) << 16);
+  }
+  // Centres a line of text in the box.
+  void CentredText(Font& font, int x0, int y0, int x1, int y1, const std::string& cp932, Colour c) {
+    int width = 0;
+    for (size_t i = 0; i < cp932.size(); ++i)
+      if (const MonoGlyph* g = font.Mono(static_cast<unsigned char>(cp932[i]))) width += g->advance;
+    int h = font.Metrics().tmHeight;
+    Text(font, x0 + (x1 - x0 - width) / 2, y0 + (y1 - y0 - h) / 2, cp932, c);
+  }
+
+  bool Save(const std::string& path) const {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(w_);
+    image.height = static_cast<png_uint_32>(h_);
+    image.format = PNG_FORMAT_BGRA;
+    if (!png_image_write_to_file(&image, path.c_str(), 0, px_.data(), w_ * 4, nullptr)) {
+      std::fprintf(stderr, "demoart: cannot write %s: %s\n", path.c_str(), image.message);
+      return false;
+    }
+    return true;
+  }
+
+ private:
+  int w_, h_;
+  std::vector<uint8_t> px_;
+};
+
+std::unique_ptr<Font> MakeFont(int height, int weight = kFontWeightNormal) {
+  LogFont lf;
+  lf.lfHeight = height;
+  lf.lfWeight = weight;
+  lf.lfCharSet = kShiftJisCharSet;
+  SetFaceName(lf, "\x82\x6c\x82\x72 \x83\x53\x83\x56\x83\x62\x83\x4e");  // the Gothic face
+  return CreateFontFromDescription(lf);
+}
+
+const Colour kWhite{255, 255, 255};
+const Colour kInk{40, 44, 64};
+const Colour kPanel{28, 36, 72};
+const Colour kAccent{255, 196, 64};
+
+// The sheet of window parts, buttons and cursors, each at the cell the game cuts it from.
+Picture SystemSheet(Font& small, Font& label) {
+  Picture p(800, 816, kClear);
+  // Frame corners of two styles: top-left, top-right, bottom-left, bottom-right.
+  for (int style = 0; style < 2; ++style)
+    for (int i = 0; i < 4; ++i) {
+      int x = 128 + style * 64 + i * 16;
+      p.Fill(x, 0, x + 16, 16, style ? kAccent : kWhite);
+      p.Fill(x + 3, 3, x + 13, 13, kPanel);
+    }
+  // Click-wait cursors: four frames each of a bouncing triangle, white and gold.
+  for (int type = 0; type < 2; ++type)
+    for (int i = 0; i < 4; ++i) {
+      static constexpr int kBounce[] = {0, 2, 4, 2};
+      p.DownTriangle(type * 64 + i * 16 + 2, 16 + 2 + kBounce[i], 12, type ? kAccent : kWhite);
+    }
+  // Message window background: tinted by the player's colour through channel masks.
+  p.VerticalGradient(0, 40, 800, 240, {255, 255, 255}, {200, 200, 200});
+  p.Frame(0, 40, 800, 240, 2, {120, 120, 120});
+  p.Fill(16, 76, 784, 78, {160, 160, 160});
+  // Back-log scroll bar and its thumb.
+  p.Fill(0, 240, 32, 808, {70, 70, 90});
+  p.Fill(4, 244, 28, 260, kWhite);
+  p.Fill(4, 788, 28, 804, kWhite);
+  p.Fill(32, 240, 56, 272, kAccent);
+  // The choice box (cut at three heights from one origin).
+  p.Fill(72, 240, 656, 364, kPanel);
+  p.Frame(72, 240, 656, 364, 2, kAccent);
+  // Voice icons of the back log.
+  p.Disc(64, 400, 22, {90, 140, 230});
+  p.CentredText(label, 40, 376, 88, 424, "A", kWhite);
+  p.Disc(112, 400, 22, {230, 110, 140});
+  p.CentredText(label, 88, 376, 136, 424, "B", kWhite);
+  // The message window's five buttons: back log, skip, auto, quick save, quick load.
+  static const char* const kButtons[] = {"LOG", "SKIP", "AUTO", "Q.SAVE", "Q.LOAD"};
+  for (int i = 0; i < 5; ++i) {
+    int y = 288 + 24 * i;
+    p.Fill(752, y, 800, y + 24, kPanel);
+    p.Frame(752, y, 800, y + 24, 1, kWhite);
+    p.CentredText(small, 752, y, 800, y + 24, kButtons[i], kWhite);
+  }
+  // The page wait's click cursor.
+  p.DownTriangle(756, 414, 16, kAccent);
+  return p;
+}
+
+// Base pictures are opaque; layer pictures are clear except for what they add.
+Picture Background(int base) {
+  Picture p(800, 600, kOpaque);
+  if (base == 1) {  // a field under an evening sky
+    p.VerticalGradient(0, 0, 800, 420, {70, 110, 200}, {250, 180, 150});
+    p.VerticalGradient(0, 420, 800, 600, {70, 140, 70}, {30, 80, 30});
+    for (int x = 0; x < 800; ++x) {
+      int top = 400 + int(30 * std::sin(x / 90.0));
+      for (int y = top; y < 420; ++y) p.Set(x, y, {60, 120, 60});
+    }
+  } else {  // a quiet room
+    p.VerticalGradient(0, 0, 800, 450, {230, 220, 200}, {200, 185, 160});
+    p.VerticalGradient(0, 450, 800, 600, {150, 100, 60}, {110, 70, 40});
+    p.Fill(500, 80, 720, 300, {140, 190, 240});
+    p.Frame(500, 80, 720, 300, 8, {250, 250, 250});
+    p.Fill(606, 80, 614, 300, {250, 250, 250});
+  }
+  return p;
+}
+
+Picture SunLayer() {
+  Picture p(800, 600, kClear);
+  p.Disc(620, 150, 60, {255, 230, 120});
+  return p;
+}
+
+Picture TreeLayer() {
+  Picture p(800, 600, kClear);
+  p.Fill(140, 280, 170, 440, {100, 70, 40});
+  p.Disc(155, 250, 80, {40, 110, 50});
+  return p;
+}
+
+// A whole-screen event picture.
+Picture EventPicture(Font& big) {
+  Picture p(800, 600, kOpaque);
+  p.VerticalGradient(0, 0, 800, 600, {20, 20, 60}, {90, 40, 110});
+  for (int i = 0; i < 60; ++i) p.Disc((i * 137) % 800, (i * 71) % 560, 2 + i % 3, {255, 255, 220});
+  p.CentredText(big, 0, 0, 800, 600, "\x90\xaf\x8b\xf3", kWhite);  // "hoshizora" in CP932
+  return p;
+}
+
+// Bodies and faces share one frame so that a face lands on its body at the same x.
+constexpr int kCharacterWidth = 320;
+
+Picture Body(Colour dress) {
+  Picture p(kCharacterWidth, 600, kClear);
+  p.Ellipse(160, 420, 110, 190, dress);
+  p.Fill(140, 200, 180, 250, {250, 220, 200});
+  p.Disc(160, 150, 75, {250, 220, 200});
+  return p;
+}
+
+Picture Face(Colour hair, bool smiling) {
+  Picture p(kCharacterWidth, 600, kClear);
+  p.Ellipse(160, 105, 82, 45, hair);
+  p.Disc(130, 150, 8, kInk);
+  p.Disc(190, 150, 8, kInk);
+  if (smiling) {
+    for (int x = -18; x <= 18; ++x) p.Fill(160 + x, 195 - x * x / 40, 161 + x, 199 - x * x / 40, {200, 60, 80});
+  } else {
+    p.Ellipse(160, 190, 9, 12, {200, 60, 80});
+  }
+  return p;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: demoart OUTDIR\n");
+    return 2;
+  }
+  std::string out = std::string(argv[1]) + "/";
+  auto small = MakeFont(12);
+  auto label = MakeFont(24, 700);
+  auto big = MakeFont(64, 700);
+  if (!small || !label || !big) {
+    std::fprintf(stderr, "demoart: no Japanese font is installed\n");
+    return 1;
+  }
+  struct Item {
+    std::string name;
+    Picture picture;
+  };
+  std::vector<Item> items;
+  items.push_back({"SYSTEM", SystemSheet(*small, *label)});
+  items.push_back({"B010000", Background(1)});
+  items.push_back({"B011000", SunLayer()});
+  items.push_back({"B010100", TreeLayer()});
+  items.push_back({"B020000", Background(2)});
+  items.push_back({"H010000", EventPicture(*big)});
+  items.push_back({"A000100", Body({90, 140, 230})});
+  items.push_back({"A000001", Face({60, 40, 30}, true)});
+  items.push_back({"A000002", Face({60, 40, 30}, false)});
+  items.push_back({"B000100", Body({230, 110, 140})});
+  items.push_back({"B000001", Face({200, 160, 60}, true)});
+  bool ok = true;
+  for (const auto& item : items) ok = item.picture.Save(out + item.name + ".png") && ok;
+  return ok ? 0 : 1;
+}
