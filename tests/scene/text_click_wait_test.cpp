@@ -165,9 +165,9 @@ TEST_F(ClickWaitTest, TheTaskCanBeSteppedByItsCaller) {
   EXPECT_EQ(task->status, kACTFinished);
   EXPECT_FALSE(Cursor()->IsShown());
   uint32_t bits = 0;
-  SendACT(task, 7, 0, reinterpret_cast<intptr_t>(&bits));
+  SendACT(task, kClickWaitQuery, 0, reinterpret_cast<intptr_t>(&bits));
   EXPECT_EQ(bits, uint32_t(kInputEnter));
-  EXPECT_EQ(SendACT(task, 7, 9, 0), 9);
+  EXPECT_EQ(SendACT(task, kClickWaitQuery, 9, 0), 9);
   FreeACT(task);
   EXPECT_EQ(Children(), 1);
 }
