@@ -1,11 +1,12 @@
 # Common compile options of every target of the project.
 function(sn_options target)
-  # GCC 12 reports false -Wrestrict positives inside std::string concatenation at -O3.
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-restrict)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
   if(SN_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # GCC 12 reports false -Wrestrict positives inside std::string concatenation at -O3.
+    target_compile_options(${target} PRIVATE -Wno-restrict)
     # The system's own texts are CP932 bytes, as the data holds them.
     target_compile_options(${target} PRIVATE
       $<$<COMPILE_LANGUAGE:CXX>:-fexec-charset=CP932 -fno-char8_t> -ffp-contract=off)

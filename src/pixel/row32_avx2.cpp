@@ -23,6 +23,7 @@ struct Avx2 {
   static void StorePart(uint8_t* p, V v, int n) { _mm256_maskstore_epi32(reinterpret_cast<int*>(p), PartMask(n), v); }
   static V Set16(int x) { return _mm256_set1_epi16(static_cast<short>(x)); }
   static V Set32(uint32_t x) { return _mm256_set1_epi32(static_cast<int>(x)); }
+  static V Set64(uint64_t x) { return _mm256_set1_epi64x(static_cast<long long>(x)); }
   static V And(V a, V b) { return _mm256_and_si256(a, b); }
   static V AndNot(V a, V b) { return _mm256_andnot_si256(a, b); }
   static V Or(V a, V b) { return _mm256_or_si256(a, b); }
@@ -38,6 +39,7 @@ struct Avx2 {
   static V Shl8(V a) { return _mm256_slli_epi16(a, 8); }
   static V AddSat8(V a, V b) { return _mm256_adds_epu8(a, b); }
   static V SubSat8(V a, V b) { return _mm256_subs_epu8(a, b); }
+  static bool AllEqual(V a, V b) { return _mm256_movemask_epi8(_mm256_cmpeq_epi32(a, b)) == -1; }
   // Unpacking and packing both work within 128-bit lanes, so the pair round-trips pixel order.
   static V Lo(V a, V zero) { return _mm256_unpacklo_epi8(a, zero); }
   static V Hi(V a, V zero) { return _mm256_unpackhi_epi8(a, zero); }

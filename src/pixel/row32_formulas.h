@@ -121,12 +121,17 @@ struct Row32Channel {
 template <Row32Form F, BlitOp Op, uint32_t Policy, bool Composite, bool Keyed>
 inline uint32_t Row32Pixel(uint32_t s, uint32_t d, uint32_t m, uint32_t masks, uint32_t L) {
   const uint32_t sT = s >> 24, dT = d >> 24;
+  const uint32_t t = Op == BlitOp::BlendDstAlpha ? dT : Row32PolicyT<Policy>(sT, dT);
+  // A clear source leaves the destination's colour under every formula; an opaque one is copied.
+  if constexpr (Composite) {
+    if (sT == 255) return (d & 0x00FFFFFFu) | (t << 24);
+    if (Op == BlitOp::Copy && sT == 0) return (Keyed ? s & masks & 0x00FFFFFFu : s & 0x00FFFFFFu) | (t << 24);
+  }
   uint32_t out = 0;
   for (int shift = 0; shift < 24; shift += 8) {
     uint32_t sc = (s >> shift) & 0xFF;
     if constexpr (Keyed) sc &= (masks >> shift) & 0xFF;
     out |= Row32Channel<F, Op, Composite>::Colour(sc, (d >> shift) & 0xFF, sT, dT, m & 0xFF, L) << shift;
   }
-  uint32_t t = Op == BlitOp::BlendDstAlpha ? dT : Row32PolicyT<Policy>(sT, dT);
   return out | (t << 24);
 }

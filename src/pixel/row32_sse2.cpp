@@ -30,6 +30,7 @@ struct Sse2 {
   }
   static V Set16(int x) { return _mm_set1_epi16(static_cast<short>(x)); }
   static V Set32(uint32_t x) { return _mm_set1_epi32(static_cast<int>(x)); }
+  static V Set64(uint64_t x) { return _mm_set1_epi64x(static_cast<long long>(x)); }
   static V And(V a, V b) { return _mm_and_si128(a, b); }
   static V AndNot(V a, V b) { return _mm_andnot_si128(a, b); }
   static V Or(V a, V b) { return _mm_or_si128(a, b); }
@@ -45,6 +46,7 @@ struct Sse2 {
   static V Shl8(V a) { return _mm_slli_epi16(a, 8); }
   static V AddSat8(V a, V b) { return _mm_adds_epu8(a, b); }
   static V SubSat8(V a, V b) { return _mm_subs_epu8(a, b); }
+  static bool AllEqual(V a, V b) { return _mm_movemask_epi8(_mm_cmpeq_epi32(a, b)) == 0xFFFF; }
   static V Lo(V a, V zero) { return _mm_unpacklo_epi8(a, zero); }
   static V Hi(V a, V zero) { return _mm_unpackhi_epi8(a, zero); }
   static V Pack(V lo, V hi) { return _mm_packus_epi16(lo, hi); }

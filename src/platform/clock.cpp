@@ -26,6 +26,10 @@ void SleepMs(uint32_t ms) {
     virtualNow.fetch_add(ms, std::memory_order_relaxed);
     return;
   }
+  SleepRealMs(ms);
+}
+
+void SleepRealMs(uint32_t ms) {
   timespec ts{static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000L};
   while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {
   }

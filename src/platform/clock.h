@@ -7,6 +7,8 @@
 uint32_t TimeGetTime();
 // Sleeps for ms milliseconds; under the virtual clock it advances the clock instead.
 void SleepMs(uint32_t ms);
+// Sleeps for ms milliseconds of real time, also under the virtual clock (service threads).
+void SleepRealMs(uint32_t ms);
 
 void UseVirtualClock(bool on, uint32_t startMs = 0);
 bool IsVirtualClock();

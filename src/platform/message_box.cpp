@@ -26,6 +26,10 @@ int DefaultMessageBoxAnswer(unsigned flags) {
 int ShowMessageBox(std::string_view text, std::string_view caption, unsigned flags) {
   if (hook) return hook(text, caption, flags);
   if (presenter) return presenter(text, caption, flags);
+  return WriteMessageBoxToStderr(text, caption, flags);
+}
+
+int WriteMessageBoxToStderr(std::string_view text, std::string_view caption, unsigned flags) {
   std::string line = "[" + Cp932ToUtf8(caption) + "] " + Cp932ToUtf8(text) + "\n";
   std::fwrite(line.data(), 1, line.size(), stderr);
   return DefaultMessageBoxAnswer(flags);

@@ -39,6 +39,8 @@ using MessageBoxHandler = std::function<int(std::string_view text, std::string_v
 int ShowMessageBox(std::string_view text, std::string_view caption, unsigned flags);
 // The button a box answers when nobody can be asked.
 int DefaultMessageBoxAnswer(unsigned flags);
+// The last resort: the box written to stderr, answered with its default button.
+int WriteMessageBoxToStderr(std::string_view text, std::string_view caption, unsigned flags);
 
 // Tests answer boxes here; an empty function removes the hook.
 void SetMessageBoxHook(MessageBoxHandler hook);

@@ -1,0 +1,50 @@
+// The frame: every wait runs one through WaitFrame. It pumps the window messages (the menu's
+// dialogs run nested in that pump), turns a menu request into a ScriptException, takes the input
+// snapshot, quits on F12 and runs the task layers around the scene's update and draw.
+#pragma once
+#include <cstdint>
+
+#include "base/error.h"
+#include "base/frame_wait.h"
+#include "base/rect.h"
+
+// What the frame updates and draws: the world root with the buffered screen under it. The scene
+// implements it; the frame-skip values are the screen's reload value and counter.
+class FrameScene {
+ public:
+  virtual ~FrameScene() = default;
+  virtual void Update() = 0;
+  // Draws the tree; answers whether the screen rendered (was not skipped).
+  virtual bool Draw() = 0;
+  virtual int32_t SkipReload() const = 0;
+  virtual int32_t SkipCounter() const = 0;
+  virtual void SetSkip(int32_t reload, int32_t counter) = 0;
+  // Draws rect (client coordinates) again at once, as the window's paint asks.
+  virtual void Repaint(const Rect& rect) = 0;
+};
+
+void SetFrameScene(FrameScene* scene);
+FrameScene* CurrentFrameScene();
+
+extern int32_t QuitConfirmed;     // the player confirmed closing the window; never cleared
+extern int32_t AppActive;         // 1 while the application is active
+extern int32_t DrawSuspendCount;  // while non-zero frames run without drawing
+
+void DoFrame();
+void PumpMessages();
+int32_t WaitFrameSkip();
+int32_t WaitFrameUnskip();
+
+// Runs fn, ignoring a scenario request raised while no story pass runs (Ctrl+Z answered yes during
+// the brand logo): there is no scenario to unwind.
+template <typename Fn>
+void IgnoreScriptRequests(Fn&& fn) {
+  try {
+    fn();
+  } catch (const ScriptException&) {
+  }
+}
+
+// The one task of layer 15: counts frames.
+int32_t FrameCounterTask(struct ACT* node, uint32_t message, intptr_t a, intptr_t b);
+uint32_t FrameCount();

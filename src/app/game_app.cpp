@@ -1,0 +1,86 @@
+#include "app/game_app.h"
+
+#include "app/frame.h"
+#include "app/menu_resource.h"
+#include "base/input.h"
+#include "base/settings.h"
+#include "platform/message_box.h"
+
+GameWindow* MainHwnd = nullptr;
+Menu* MainMenu = nullptr;
+
+bool GameApp::CreateGameWindow(bool debug) {
+  menu_ = LoadGameMenu(debug);
+  if (!Create("そらなぎ３", 800, 600, &menu_)) return false;
+  SetMenuBar(&menu_);
+  Window()->SetAccelerators(LoadGameAccelerators());
+  MainHwnd = Window();
+  MainMenu = &menu_;
+  return true;
+}
+
+intptr_t GameApp::HandleMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) {
+  switch (message) {
+    case WM_CLOSE:
+      // The window stays: the pump ends the run after this message.
+      if (ShowMessageBox("終了してもよろしいですか？", "終了", MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES)
+        QuitConfirmed = 1;
+      return 0;
+    case WM_ACTIVATEAPP:
+      MainWindow::HandleMessage(message, wParam, lParam);
+      AppActive = Active() ? 1 : 0;
+      return 0;
+    case WM_SETCURSOR:
+      return WindowBase::HandleMessage(message, wParam, lParam);
+    case WM_CHAR:
+      TypedCharReported = true;
+      InputState.typedChar = uint8_t(wParam & 0xFF);
+      InputState.keyData = uint32_t(lParam);
+      return 0;
+    case WM_COMMAND:
+      if (Command(LowWord(wParam))) return 0;
+      break;
+    default:
+      break;
+  }
+  return MainWindow::HandleMessage(message, wParam, lParam);
+}
+
+bool GameApp::Command(uint32_t id) {
+  switch (id) {
+    case kCmdQuit:
+      Window()->SendMessage(WM_CLOSE, 0, 0);
+      return true;
+    case kCmdToggleScreen:
+      UpdateMenuBar();
+      return true;
+    case kCmdBackToTitle:
+      MenuRequest = 1;
+      return true;
+    case kCmdStepBack:
+      if (ShowMessageBox("シナリオを少し戻ります。よろしいですか？", "確認", MB_YESNO) == IDYES) MenuRequest = 3;
+      return true;
+    default:
+      break;
+  }
+  if (id >= kCmdSpeedNormal && id <= kCmdSpeedAuto) {
+    static constexpr int32_t settings[] = {1, 2, 4, 8, 16, 0};
+    menu_.CheckRadio(kCmdSpeedNormal, kCmdSpeedAuto, id);
+    if (FrameScene* screen = GetScreen()) {
+      int32_t setting = settings[id - kCmdSpeedNormal];
+      FrameSkipSetting = setting;
+      int32_t skip = setting > 0 ? setting - 1 : 0;
+      screen->SetSkip(skip, skip);
+    }
+    return true;
+  }
+  if (id >= kCmdMessageSlow && id <= kCmdMessageFastest) {
+    menu_.CheckRadio(kCmdMessageSlow, kCmdMessageFastest, id);
+    return true;
+  }
+  if (id >= kCmdAutoNone && id <= kCmdAutoFastest) {
+    menu_.CheckRadio(kCmdAutoNone, kCmdAutoFastest, id);
+    return true;
+  }
+  return false;
+}

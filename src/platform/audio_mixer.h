@@ -1,0 +1,26 @@
+// The state shared by a device and its buffers, and the mix of one block of output.
+#pragma once
+#include <cstdint>
+#include <mutex>
+#include <vector>
+
+class AudioBuffer;
+
+struct MixerCore {
+  // Guards everything below and every buffer's samples and mixer state. Held only for a mix of
+  // one block or a copy of one locked region.
+  std::mutex mutex;
+  std::vector<AudioBuffer*> buffers;  // every live buffer, playing or not
+  uint32_t rate = 44100;
+  uint16_t channels = 2;
+  int32_t masterVolume = 0;
+  float masterGain = 1.0f;
+  bool failLocks = false;
+  std::vector<float> accumulator;
+
+  // Mixes frames of interleaved 16-bit output and advances the playing buffers; mutex held.
+  void MixLocked(int16_t* out, uint32_t frames);
+
+ private:
+  void MixOne(AudioBuffer& buffer, float* out, uint32_t frames);
+};

@@ -1,0 +1,750 @@
+#include "platform/game_window.h"
+
+#include <SDL.h>
+#include <imgui.h>
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+#include <map>
+
+#include "platform/clock.h"
+#include "platform/cp932.h"
+#include "platform/imgui_font.h"
+#include "platform/imgui_renderer.h"
+#include "platform/input_device.h"
+#include "platform/input_script.h"
+
+namespace {
+
+constexpr float kFontSize = 16.0f;
+
+}  // namespace
+
+struct GameWindow::Impl {
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  SDL_Texture* texture = nullptr;
+  std::unique_ptr<ImGuiSdlRenderer> imguiRenderer;
+  ImGuiContext* imgui = nullptr;
+  WindowProcedure* procedure = nullptr;
+  Menu* menu = nullptr;
+  std::vector<Accelerator> accelerators;
+  std::deque<WindowMessage> messages;
+  std::deque<SDL_Event> deferred;  // events held back until ImGui has seen the frame before them
+
+  int clientWidth = 800;
+  int clientHeight = 600;
+  int barHeight = 22;
+  bool fullScreen = false;
+  bool vsync = false;
+  int refreshRate = 0;
+  double nextRefreshMs = 0;
+  uint32_t virtualStep = 17;
+  uint32_t lastImGuiMs = 0;
+  int modalDepth = 0;
+  bool pointerInWindow = false;
+  bool focused = true;
+  int windowX = 0, windowY = 0;  // the pointer, window coordinates
+
+  // Presented pixels waiting for the texture, and whether a frame was drawn since the last pump.
+  std::unique_ptr<FrameImage> frame;
+  Rect dirty;
+  bool frameDrawn = false;
+  bool needImGuiFrame = true;
+  bool popupOpen = false;
+  bool wantMouse = false;
+  bool buttonSeen[5] = {};  // a press ImGui has not had a frame for yet
+
+  std::map<uint32_t, Rect> itemRects;
+  std::map<size_t, Rect> titleRects;
+
+  struct WindowPresenterImpl : Presenter {
+    Impl* impl;
+    explicit WindowPresenterImpl(Impl* i) : impl(i) {}
+    void Present(const void* rows, ptrdiff_t pitch, const Rect& rect) override {
+      if (!impl->frame) return;
+      Rect r = impl->frame->CopyFrom(rows, pitch, rect);
+      impl->dirty = UnionRect(impl->dirty, r);
+    }
+    void MarkFrameDrawn() override { impl->frameDrawn = true; }
+  } presenter{this};
+
+  bool MenuShown() const { return menu != nullptr; }
+  int GameTop() const { return !fullScreen && MenuShown() ? barHeight : 0; }
+
+  SDL_Rect GameRect() const {
+    if (!fullScreen) return SDL_Rect{0, GameTop(), clientWidth, clientHeight};
+    int w = 0, h = 0;
+    if (renderer)
+      SDL_GetRendererOutputSize(renderer, &w, &h);
+    else
+      SDL_GetWindowSize(window, &w, &h);
+    if (w <= 0 || h <= 0) return SDL_Rect{0, 0, clientWidth, clientHeight};
+    double scale = std::min(double(w) / clientWidth, double(h) / clientHeight);
+    int sw = int(clientWidth * scale), sh = int(clientHeight * scale);
+    return SDL_Rect{(w - sw) / 2, (h - sh) / 2, sw, sh};
+  }
+
+  void WindowToClient(int wx, int wy, int* cx, int* cy) const {
+    SDL_Rect g = GameRect();
+    if (!fullScreen || g.w <= 0 || g.h <= 0) {
+      *cx = wx - g.x;
+      *cy = wy - g.y;
+      return;
+    }
+    *cx = int(std::floor(double(wx - g.x) * clientWidth / g.w));
+    *cy = int(std::floor(double(wy - g.y) * clientHeight / g.h));
+  }
+
+  void ClientToWindow(int cx, int cy, int* wx, int* wy) const {
+    SDL_Rect g = GameRect();
+    if (!fullScreen || clientWidth <= 0 || clientHeight <= 0) {
+      *wx = cx + g.x;
+      *wy = cy + g.y;
+      return;
+    }
+    *wx = g.x + int(std::lround((cx + 0.5) * g.w / clientWidth));
+    *wy = g.y + int(std::lround((cy + 0.5) * g.h / clientHeight));
+  }
+
+  void Post(uint32_t message, uintptr_t wParam, intptr_t lParam) {
+    if (modalDepth > 0) {
+      // The window is disabled under a modal loop: only these reach it, at once.
+      if (message == WM_ACTIVATE || message == WM_ACTIVATEAPP || message == WM_PAINT || message == WM_MOUSEMOVE ||
+          message == WM_SETCURSOR) {
+        if (procedure) procedure->HandleMessage(message, wParam, lParam);
+      }
+      return;
+    }
+    messages.push_back({message, wParam, lParam});
+  }
+
+  void UpdatePointer() {
+    int cx = 0, cy = 0;
+    WindowToClient(windowX, windowY, &cx, &cy);
+    bool over = pointerInWindow && !wantMouse && cx >= 0 && cy >= 0 && cx < clientWidth && cy < clientHeight;
+    InputDeviceFeed::Pointer(cx, cy, over);
+  }
+
+  void PointerMessages() {
+    int cx = 0, cy = 0;
+    WindowToClient(windowX, windowY, &cx, &cy);
+    bool inClient = cx >= 0 && cy >= 0 && cx < clientWidth && cy < clientHeight;
+    Post(WM_SETCURSOR, 0, MakeLParam(inClient ? HTCLIENT : 0, WM_MOUSEMOVE));
+    // Above the picture counts as its top row (the full-screen bar shows at the top edge).
+    Post(WM_MOUSEMOVE, 0, MakeLParam(uint32_t(std::max(cx, 0)), uint32_t(std::max(cy, 0))));
+  }
+
+  bool Accelerate(const SDL_KeyboardEvent& key) {
+    int code = KeyCodeFromScancode(key.keysym.scancode);
+    if (code == 0x9C) code = 0x1C;  // either Enter
+    bool ctrl = (key.keysym.mod & KMOD_CTRL) != 0, alt = (key.keysym.mod & KMOD_ALT) != 0;
+    for (const Accelerator& a : accelerators) {
+      if (a.keyCode == code && a.ctrl == ctrl && a.alt == alt) {
+        Post(WM_COMMAND, a.command, 0);
+        return true;
+      }
+    }
+    return false;
+  }
+
+  // Feeds one event to the devices, ImGui and the message queue. Answers false when the event
+  // has to wait for the next ImGui frame (ImGui samples buttons once per frame).
+  bool Process(const SDL_Event& e) {
+    ImGuiIO* io = imgui ? &ImGui::GetIO() : nullptr;
+    switch (e.type) {
+      case SDL_QUIT:
+        Post(WM_CLOSE, 0, 0);
+        break;
+      case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+          case SDL_WINDOWEVENT_CLOSE: Post(WM_CLOSE, 0, 0); break;
+          case SDL_WINDOWEVENT_FOCUS_GAINED:
+            focused = true;
+            InputDeviceFeed::Focus(true);
+            if (io) io->AddFocusEvent(true);
+            Post(WM_ACTIVATEAPP, 1, 0);
+            Post(WM_ACTIVATE, WA_ACTIVE, 0);
+            break;
+          case SDL_WINDOWEVENT_FOCUS_LOST:
+            focused = false;
+            InputDeviceFeed::Focus(false);
+            if (io) io->AddFocusEvent(false);
+            Post(WM_ACTIVATE, WA_INACTIVE, 0);
+            Post(WM_ACTIVATEAPP, 0, 0);
+            break;
+          case SDL_WINDOWEVENT_EXPOSED:
+            needImGuiFrame = true;
+            Post(WM_PAINT, 0, 0);
+            break;
+          case SDL_WINDOWEVENT_ENTER: pointerInWindow = true; UpdatePointer(); break;
+          case SDL_WINDOWEVENT_LEAVE:
+            pointerInWindow = false;
+            if (io) io->MousePos = ImVec2(-FLT_MAX, -FLT_MAX);
+            UpdatePointer();
+            break;
+          default: break;
+        }
+        needImGuiFrame = true;
+        break;
+      case SDL_MOUSEMOTION:
+        pointerInWindow = true;
+        windowX = e.motion.x;
+        windowY = e.motion.y;
+        if (io) io->MousePos = ImVec2(float(e.motion.x), float(e.motion.y));
+        InputDeviceFeed::Motion(e.motion.xrel, e.motion.yrel);
+        UpdatePointer();
+        PointerMessages();
+        needImGuiFrame = true;
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP: {
+        int b = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1
+                : e.button.button == SDL_BUTTON_MIDDLE ? 2 : -1;
+        if (b < 0) break;
+        bool down = e.type == SDL_MOUSEBUTTONDOWN;
+        if (!down && buttonSeen[b] && imgui && renderer) return false;
+        if (io) io->MouseDown[b] = down;
+        buttonSeen[b] = down;
+        InputDeviceFeed::Button(b, down);
+        needImGuiFrame = true;
+        break;
+      }
+      case SDL_MOUSEWHEEL:
+        if (io) io->MouseWheel += float(e.wheel.y);
+        InputDeviceFeed::Wheel(e.wheel.y * 120);
+        needImGuiFrame = true;
+        break;
+      case SDL_KEYDOWN:
+      case SDL_KEYUP: {
+        bool down = e.type == SDL_KEYDOWN;
+        if (io && e.key.keysym.scancode < 512) {
+          io->KeysDown[e.key.keysym.scancode] = down;
+          SDL_Keymod mod = SDL_Keymod(e.key.keysym.mod);
+          io->KeyShift = (mod & KMOD_SHIFT) != 0;
+          io->KeyCtrl = (mod & KMOD_CTRL) != 0;
+          io->KeyAlt = (mod & KMOD_ALT) != 0;
+        }
+        InputDeviceFeed::Key(KeyCodeFromScancode(e.key.keysym.scancode), down);
+        needImGuiFrame = true;
+        if (!down) break;
+        if (Accelerate(e.key)) break;
+        // The characters a key press types besides text input.
+        switch (e.key.keysym.scancode) {
+          case SDL_SCANCODE_RETURN:
+          case SDL_SCANCODE_KP_ENTER: Post(WM_CHAR, 0x0D, 1); break;
+          case SDL_SCANCODE_BACKSPACE: Post(WM_CHAR, 0x08, 1); break;
+          case SDL_SCANCODE_TAB: Post(WM_CHAR, 0x09, 1); break;
+          case SDL_SCANCODE_ESCAPE: Post(WM_CHAR, 0x1B, 1); break;
+          default: break;
+        }
+        break;
+      }
+      case SDL_TEXTINPUT: {
+        if (io) io->AddInputCharactersUTF8(e.text.text);
+        for (unsigned char c : Utf8ToCp932(e.text.text)) Post(WM_CHAR, c, 1);
+        needImGuiFrame = true;
+        break;
+      }
+      default: break;
+    }
+    return true;
+  }
+
+  SDL_Event FromScript(const ScriptedEvent& s, uint16_t* mods) {
+    SDL_Event e{};
+    auto windowEvent = [&](uint8_t ev) {
+      e.type = SDL_WINDOWEVENT;
+      e.window.event = ev;
+      e.window.windowID = window ? SDL_GetWindowID(window) : 0;
+    };
+    switch (s.kind) {
+      case ScriptedEvent::kKeyDown:
+      case ScriptedEvent::kKeyUp: {
+        bool down = s.kind == ScriptedEvent::kKeyDown;
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.scancode = SDL_Scancode(ScancodeFromKeyCode(s.a));
+        uint16_t bit = 0;
+        switch (e.key.keysym.scancode) {
+          case SDL_SCANCODE_LCTRL: bit = KMOD_LCTRL; break;
+          case SDL_SCANCODE_RCTRL: bit = KMOD_RCTRL; break;
+          case SDL_SCANCODE_LALT: bit = KMOD_LALT; break;
+          case SDL_SCANCODE_RALT: bit = KMOD_RALT; break;
+          case SDL_SCANCODE_LSHIFT: bit = KMOD_LSHIFT; break;
+          case SDL_SCANCODE_RSHIFT: bit = KMOD_RSHIFT; break;
+          default: break;
+        }
+        *mods = down ? uint16_t(*mods | bit) : uint16_t(*mods & ~bit);
+        e.key.keysym.mod = *mods;
+        break;
+      }
+      case ScriptedEvent::kMove: {
+        int wx = 0, wy = 0;
+        ClientToWindow(s.a, s.b, &wx, &wy);
+        e.type = SDL_MOUSEMOTION;
+        e.motion.x = wx;
+        e.motion.y = wy;
+        e.motion.xrel = wx - windowX;
+        e.motion.yrel = wy - windowY;
+        break;
+      }
+      case ScriptedEvent::kButtonDown:
+      case ScriptedEvent::kButtonUp:
+        e.type = s.kind == ScriptedEvent::kButtonDown ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        e.button.button = uint8_t(s.a == 0 ? SDL_BUTTON_LEFT : s.a == 1 ? SDL_BUTTON_RIGHT : SDL_BUTTON_MIDDLE);
+        e.button.x = windowX;
+        e.button.y = windowY;
+        break;
+      case ScriptedEvent::kWheel:
+        e.type = SDL_MOUSEWHEEL;
+        e.wheel.y = s.a;
+        break;
+      case ScriptedEvent::kText:
+        e.type = SDL_TEXTINPUT;
+        SDL_strlcpy(e.text.text, s.text.c_str(), sizeof e.text.text);
+        break;
+      case ScriptedEvent::kClose: windowEvent(SDL_WINDOWEVENT_CLOSE); break;
+      case ScriptedEvent::kFocus: windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED); break;
+      case ScriptedEvent::kBlur: windowEvent(SDL_WINDOWEVENT_FOCUS_LOST); break;
+      case ScriptedEvent::kLeave: windowEvent(SDL_WINDOWEVENT_LEAVE); break;
+      case ScriptedEvent::kExpose: windowEvent(SDL_WINDOWEVENT_EXPOSED); break;
+    }
+    return e;
+  }
+
+  uint16_t scriptedMods = 0;
+
+  // Takes the events available now (the script's next batch, or SDL's queue). Answers false when
+  // events were held back for the next ImGui frame.
+  bool Consume(bool takeBatch) {
+    while (!deferred.empty()) {
+      if (!Process(deferred.front())) return false;
+      deferred.pop_front();
+    }
+    if (InputScript* script = CurrentInputScript()) {
+      if (takeBatch) {
+        for (const ScriptedEvent& s : script->TakeBatch()) deferred.push_back(FromScript(s, &scriptedMods));
+      }
+      SDL_PumpEvents();
+      SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);  // live events are not the script's
+    } else {
+      SDL_Event e;
+      while (SDL_PollEvent(&e)) deferred.push_back(e);
+    }
+    while (!deferred.empty()) {
+      if (!Process(deferred.front())) return false;
+      deferred.pop_front();
+    }
+    return true;
+  }
+
+  void DrawMenuEntries(std::vector<MenuEntry>& entries, bool enabled, int depth) {
+    size_t position = 0;
+    for (MenuEntry& e : entries) {
+      std::string label = MenuLabelUtf8(e.label) + "##" + std::to_string(e.id) + "_" + std::to_string(position);
+      switch (e.kind) {
+        case MenuEntry::kSeparator: ImGui::Separator(); break;
+        case MenuEntry::kPopup: {
+          bool open = ImGui::BeginMenu(label.c_str(), enabled && e.enabled);
+          if (depth == 0) titleRects[position] = ItemRectClient();
+          if (open) {
+            DrawMenuEntries(e.children, enabled, depth + 1);
+            ImGui::EndMenu();
+          }
+          break;
+        }
+        case MenuEntry::kItem: {
+          bool clicked = ImGui::MenuItem(label.c_str(), nullptr, e.checked, enabled && e.enabled);
+          itemRects[e.id] = ItemRectClient();
+          if (clicked) Post(WM_COMMAND, e.id, 0);
+          break;
+        }
+      }
+      ++position;
+    }
+  }
+
+  Rect ItemRectClient() const {
+    ImVec2 a = ImGui::GetItemRectMin(), b = ImGui::GetItemRectMax();
+    int top = GameTop();
+    return Rect{int(a.x), int(a.y) - top, int(b.x), int(b.y) - top};
+  }
+
+  void NewImGuiFrame() {
+    ImGuiIO& io = ImGui::GetIO();
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer, &w, &h);
+    io.DisplaySize = ImVec2(float(w), float(h));
+    uint32_t now = TimeGetTime();
+    float dt = float(now - lastImGuiMs) / 1000.0f;
+    io.DeltaTime = dt > 0.0005f ? std::min(dt, 1.0f) : 0.0005f;
+    lastImGuiMs = now;
+    ImGui::NewFrame();
+    if (MenuShown() && ImGui::BeginMainMenuBar()) {
+      DrawMenuEntries(menu->Entries(), modalDepth == 0, 0);
+      ImGui::EndMainMenuBar();
+    }
+  }
+
+  void EndImGuiFrame() {
+    ImGui::Render();
+    ImGuiIO& io = ImGui::GetIO();
+    popupOpen = ImGui::IsPopupOpen(nullptr, ImGuiPopupFlags_AnyPopupId | ImGuiPopupFlags_AnyPopupLevel);
+    wantMouse = io.WantCaptureMouse;
+    for (bool& b : buttonSeen) b = false;
+    UpdatePointer();
+    needImGuiFrame = false;
+  }
+
+  void DrawScene() {
+    if (!dirty.IsEmpty() && frame) {
+      SDL_Rect r{dirty.left, dirty.top, dirty.Width(), dirty.Height()};
+      SDL_UpdateTexture(texture, &r, frame->Row(dirty.top) + dirty.left, frame->Width() * 4);
+      dirty = {};
+    }
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    SDL_Rect g = GameRect();
+    SDL_RenderCopy(renderer, texture, nullptr, &g);
+    imguiRenderer->Render(ImGui::GetDrawData());
+  }
+
+  void WaitRefresh() {
+    if (vsync || IsVirtualClock()) return;
+    int hz = refreshRate > 0 ? refreshRate : 60;
+    double period = 1000.0 / hz;
+    double now = TimeGetTime();
+    if (nextRefreshMs > now + period || nextRefreshMs < now - period) nextRefreshMs = now;
+    if (nextRefreshMs > now) SleepMs(uint32_t(nextRefreshMs - now + 0.5));
+    nextRefreshMs += period;
+  }
+
+  // One frame of the window: ImGui (menu bar and modal content) over the presented picture.
+  bool Render(ModalBody* body) {
+    if (!renderer) return body ? body->Frame() : false;
+    NewImGuiFrame();
+    bool done = body ? body->Frame() : false;
+    EndImGuiFrame();
+    DrawScene();
+    SDL_RenderPresent(renderer);
+    WaitRefresh();
+    return done;
+  }
+};
+
+GameWindow::GameWindow() : impl_(std::make_unique<Impl>()) {}
+
+GameWindow& GameWindow::Get() {
+  static GameWindow* window = new GameWindow;
+  return *window;
+}
+
+bool GameWindow::Create(std::string_view titleCp932, int clientWidth, int clientHeight, Menu* menu,
+                        WindowProcedure* procedure) {
+  Impl& m = *impl_;
+  if (m.window) return false;
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // a signal ends the process, as for any other program
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
+  m.clientWidth = clientWidth;
+  m.clientHeight = clientHeight;
+  m.menu = menu;
+  m.procedure = procedure;
+  m.fullScreen = false;
+  m.frame = std::make_unique<FrameImage>(clientWidth, clientHeight);
+  m.dirty = Rect{0, 0, clientWidth, clientHeight};
+
+  IMGUI_CHECKVERSION();
+  m.imgui = ImGui::CreateContext();
+  ImGuiIO& io = ImGui::GetIO();
+  io.IniFilename = nullptr;
+  io.LogFilename = nullptr;
+  io.BackendPlatformName = "soranagi03";
+  io.BackendRendererName = "soranagi03-sdlrenderer";
+  io.BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;
+  static constexpr std::pair<ImGuiKey_, SDL_Scancode> keys[] = {
+      {ImGuiKey_Tab, SDL_SCANCODE_TAB}, {ImGuiKey_LeftArrow, SDL_SCANCODE_LEFT},
+      {ImGuiKey_RightArrow, SDL_SCANCODE_RIGHT}, {ImGuiKey_UpArrow, SDL_SCANCODE_UP},
+      {ImGuiKey_DownArrow, SDL_SCANCODE_DOWN}, {ImGuiKey_PageUp, SDL_SCANCODE_PAGEUP},
+      {ImGuiKey_PageDown, SDL_SCANCODE_PAGEDOWN}, {ImGuiKey_Home, SDL_SCANCODE_HOME},
+      {ImGuiKey_End, SDL_SCANCODE_END}, {ImGuiKey_Insert, SDL_SCANCODE_INSERT},
+      {ImGuiKey_Delete, SDL_SCANCODE_DELETE}, {ImGuiKey_Backspace, SDL_SCANCODE_BACKSPACE},
+      {ImGuiKey_Space, SDL_SCANCODE_SPACE}, {ImGuiKey_Enter, SDL_SCANCODE_RETURN},
+      {ImGuiKey_Escape, SDL_SCANCODE_ESCAPE}, {ImGuiKey_KeyPadEnter, SDL_SCANCODE_KP_ENTER},
+      {ImGuiKey_A, SDL_SCANCODE_A}, {ImGuiKey_C, SDL_SCANCODE_C}, {ImGuiKey_V, SDL_SCANCODE_V},
+      {ImGuiKey_X, SDL_SCANCODE_X}, {ImGuiKey_Y, SDL_SCANCODE_Y}, {ImGuiKey_Z, SDL_SCANCODE_Z},
+  };
+  for (auto [key, scancode] : keys) io.KeyMap[key] = scancode;
+  ImGui::StyleColorsLight();
+  ImGuiStyle& style = ImGui::GetStyle();
+  style.WindowRounding = 2.0f;
+  style.FrameRounding = 2.0f;
+  LoadImGuiJapaneseFont(kFontSize);
+  unsigned char* pixels = nullptr;
+  int w = 0, h = 0;
+  io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
+  m.barHeight = int(kFontSize + style.FramePadding.y * 2.0f);
+
+  std::string title = Cp932ToUtf8(titleCp932);
+  int height = clientHeight + (menu ? m.barHeight : 0);
+  m.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, clientWidth, height,
+                              SDL_WINDOW_SHOWN);
+  if (!m.window) {
+    ImGui::DestroyContext(m.imgui);
+    m.imgui = nullptr;
+    return false;
+  }
+  SDL_StartTextInput();
+  SDL_RaiseWindow(m.window);
+  m.focused = true;
+  InputDeviceFeed::Reset();
+  m.lastImGuiMs = TimeGetTime();
+  return true;
+}
+
+void GameWindow::Destroy() {
+  Impl& m = *impl_;
+  DestroyRenderer();
+  if (m.imgui) {
+    ImGui::DestroyContext(m.imgui);
+    m.imgui = nullptr;
+  }
+  if (m.window) {
+    SDL_StopTextInput();
+    SDL_DestroyWindow(m.window);
+    m.window = nullptr;
+  }
+  m.messages.clear();
+  m.deferred.clear();
+  m.itemRects.clear();
+  m.titleRects.clear();
+  m.menu = nullptr;
+  m.procedure = nullptr;
+  m.frame.reset();
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+bool GameWindow::Exists() const { return impl_->window != nullptr; }
+int GameWindow::ClientWidth() const { return impl_->clientWidth; }
+int GameWindow::ClientHeight() const { return impl_->clientHeight; }
+
+void GameWindow::SetMenu(Menu* menu) {
+  Impl& m = *impl_;
+  bool had = m.menu != nullptr;
+  m.menu = menu;
+  if (m.window && !m.fullScreen && had != (menu != nullptr))
+    SDL_SetWindowSize(m.window, m.clientWidth, m.clientHeight + (menu ? m.barHeight : 0));
+  m.needImGuiFrame = true;
+}
+
+Menu* GameWindow::GetMenu() const { return impl_->menu; }
+void GameWindow::DrawMenuBar() { impl_->needImGuiFrame = true; }
+int GameWindow::MenuBarHeight() const { return impl_->barHeight; }
+void GameWindow::SetAccelerators(std::vector<Accelerator> accelerators) { impl_->accelerators = std::move(accelerators); }
+
+std::vector<std::string> GameWindow::RenderDriverNames() const {
+  std::vector<std::string> names;
+  int n = SDL_GetNumRenderDrivers();
+  for (int i = 0; i < n; ++i) {
+    SDL_RendererInfo info;
+    if (SDL_GetRenderDriverInfo(i, &info) == 0) names.emplace_back(info.name ? info.name : "");
+  }
+  return names;
+}
+
+bool GameWindow::CreateRenderer(int driverIndex, std::string* error) {
+  Impl& m = *impl_;
+  if (!m.window) {
+    if (error) *error = "no window";
+    return false;
+  }
+  DestroyRenderer();
+  SDL_SetHint(SDL_HINT_RENDER_VSYNC, IsVirtualClock() ? "0" : "1");
+  m.renderer = SDL_CreateRenderer(m.window, driverIndex, IsVirtualClock() ? 0 : SDL_RENDERER_PRESENTVSYNC);
+  if (!m.renderer && !IsVirtualClock()) m.renderer = SDL_CreateRenderer(m.window, driverIndex, 0);
+  if (!m.renderer) {
+    if (error) *error = SDL_GetError();
+    return false;
+  }
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(m.renderer, &info);
+  m.vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  m.texture = SDL_CreateTexture(m.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, m.clientWidth,
+                                m.clientHeight);
+  m.imguiRenderer = std::make_unique<ImGuiSdlRenderer>(m.renderer);
+  if (!m.texture || !m.imguiRenderer->CreateFontTexture()) {
+    if (error) *error = SDL_GetError();
+    DestroyRenderer();
+    return false;
+  }
+  SDL_SetTextureScaleMode(m.texture, SDL_ScaleModeLinear);
+  m.dirty = Rect{0, 0, m.clientWidth, m.clientHeight};
+  m.needImGuiFrame = true;
+  SetCurrentPresenter(&m.presenter);
+  return true;
+}
+
+void GameWindow::DestroyRenderer() {
+  Impl& m = *impl_;
+  if (CurrentPresenter() == &m.presenter) SetCurrentPresenter(nullptr);
+  m.imguiRenderer.reset();
+  if (m.texture) SDL_DestroyTexture(m.texture);
+  m.texture = nullptr;
+  if (m.renderer) SDL_DestroyRenderer(m.renderer);
+  m.renderer = nullptr;
+  m.vsync = false;
+}
+
+bool GameWindow::HasRenderer() const { return impl_->renderer != nullptr; }
+bool GameWindow::HasVsync() const { return impl_->vsync; }
+
+bool GameWindow::SetFullScreen(bool on) {
+  Impl& m = *impl_;
+  if (!m.window) return false;
+  if (on == m.fullScreen) return true;
+  if (on) {
+    if (SDL_SetWindowFullscreen(m.window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) return false;
+    m.fullScreen = true;
+  } else {
+    if (SDL_SetWindowFullscreen(m.window, 0) != 0) return false;
+    m.fullScreen = false;
+    SDL_SetWindowSize(m.window, m.clientWidth, m.clientHeight + (m.menu ? m.barHeight : 0));
+  }
+  m.needImGuiFrame = true;
+  m.dirty = Rect{0, 0, m.clientWidth, m.clientHeight};
+  return true;
+}
+
+bool GameWindow::IsFullScreen() const { return impl_->fullScreen; }
+
+int GameWindow::DesktopRefreshRate() const {
+  SDL_DisplayMode mode{};
+  int display = impl_->window ? SDL_GetWindowDisplayIndex(impl_->window) : 0;
+  if (SDL_GetDesktopDisplayMode(display < 0 ? 0 : display, &mode) != 0) return 0;
+  return mode.refresh_rate;
+}
+
+void GameWindow::SetRefreshRate(int hz) { impl_->refreshRate = hz; }
+Presenter* GameWindow::WindowPresenter() { return &impl_->presenter; }
+
+void GameWindow::BeginPump() {
+  Impl& m = *impl_;
+  if (!m.window) return;
+  bool drawn = m.frameDrawn || !m.dirty.IsEmpty();
+  m.frameDrawn = false;
+  if (IsVirtualClock()) AdvanceVirtualClock(m.virtualStep);
+  bool complete = m.Consume(true);
+  if (drawn || m.needImGuiFrame || m.popupOpen) m.Render(nullptr);
+  // Presses and releases within one pump each get their ImGui frame.
+  while (!complete) {
+    complete = m.Consume(false);
+    m.Render(nullptr);
+  }
+}
+
+bool GameWindow::PeekMessage(WindowMessage* out) {
+  Impl& m = *impl_;
+  if (m.messages.empty()) return false;
+  *out = m.messages.front();
+  m.messages.pop_front();
+  return true;
+}
+
+void GameWindow::WaitMessage() {
+  Impl& m = *impl_;
+  if (!m.window) return;
+  if (CurrentInputScript()) {
+    if (IsVirtualClock()) AdvanceVirtualClock(m.virtualStep);
+    m.Consume(true);
+  } else {
+    SDL_Event e;
+    if (SDL_WaitEventTimeout(&e, 100)) m.deferred.push_back(e);
+    m.Consume(false);
+  }
+  if (m.needImGuiFrame || !m.dirty.IsEmpty()) m.Render(nullptr);
+}
+
+intptr_t GameWindow::SendMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) {
+  return impl_->procedure ? impl_->procedure->HandleMessage(message, wParam, lParam) : 0;
+}
+
+void GameWindow::PostMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) {
+  impl_->messages.push_back({message, wParam, lParam});
+}
+
+intptr_t GameWindow::DefaultHandler(uint32_t message, uintptr_t, intptr_t) {
+  if (message == WM_SETCURSOR) ShowSystemCursor(true);
+  return 0;
+}
+
+void GameWindow::ShowSystemCursor(bool shown) {
+  if (impl_->window) SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
+}
+
+void GameWindow::RunModal(ModalBody& body) {
+  Impl& m = *impl_;
+  ++m.modalDepth;
+  struct Leave {
+    Impl& m;
+    ~Leave() { --m.modalDepth; }
+  } leave{m};
+  for (;;) {
+    InputScript* script = CurrentInputScript();
+    bool complete = true;
+    if (script) {
+      if (script->Empty() && m.deferred.empty()) {
+        body.Abandon();
+        m.Render(&body);
+        return;
+      }
+      if (IsVirtualClock()) AdvanceVirtualClock(m.virtualStep);
+      complete = m.Consume(true);
+    } else {
+      SDL_Event e;
+      if (m.deferred.empty() && SDL_WaitEventTimeout(&e, 50)) m.deferred.push_back(e);
+      complete = m.Consume(false);
+    }
+    if (!m.renderer) {
+      body.Abandon();
+      return;
+    }
+    if (m.Render(&body)) return;
+    while (!complete) {
+      complete = m.Consume(false);
+      if (m.Render(&body)) return;
+    }
+  }
+}
+
+bool GameWindow::InModalLoop() const { return impl_->modalDepth > 0; }
+void GameWindow::SetVirtualPumpStep(uint32_t ms) { impl_->virtualStep = ms; }
+
+bool GameWindow::ReadClient(FrameImage* out) {
+  Impl& m = *impl_;
+  if (!m.renderer || out->Width() != m.clientWidth || out->Height() != m.clientHeight) return false;
+  m.NewImGuiFrame();
+  m.EndImGuiFrame();
+  m.DrawScene();
+  SDL_Rect g = m.GameRect();
+  bool ok = g.w == m.clientWidth && g.h == m.clientHeight &&
+            SDL_RenderReadPixels(m.renderer, &g, SDL_PIXELFORMAT_ARGB8888, out->Pixels().data(), m.clientWidth * 4) == 0;
+  SDL_RenderPresent(m.renderer);
+  return ok;
+}
+
+bool GameWindow::MenuItemRect(uint32_t id, Rect* out) const {
+  auto it = impl_->itemRects.find(id);
+  if (it == impl_->itemRects.end()) return false;
+  *out = it->second;
+  return true;
+}
+
+bool GameWindow::MenuTitleRect(size_t position, Rect* out) const {
+  auto it = impl_->titleRects.find(position);
+  if (it == impl_->titleRects.end()) return false;
+  *out = it->second;
+  return true;
+}

@@ -1,0 +1,113 @@
+// The game's one window over SDL2: a client area of the game's size with the menu bar drawn by
+// Dear ImGui above it (in full screen the picture is scaled to the desktop, letterboxed, and the
+// bar shows over it), accelerators, the message queue the game's window procedure reads, the
+// streaming texture frames are presented into, and the nested ImGui loop of message boxes and
+// dialogs. Client coordinates exclude the menu bar.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/rect.h"
+#include "platform/menu.h"
+#include "platform/presenter.h"
+#include "platform/window_message.h"
+
+struct Accelerator {
+  int keyCode;  // the system's key code (input_device.h); Enter matches either Enter key
+  bool ctrl;
+  bool alt;
+  uint32_t command;
+};
+
+// One pass of a nested loop's ImGui content.
+class ModalBody {
+ public:
+  virtual ~ModalBody() = default;
+  // Draws this pass (ImGui calls); answers true when the loop is over.
+  virtual bool Frame() = 0;
+  // The scripted input ran out while the loop waited: end with the answer of closing.
+  virtual void Abandon() = 0;
+};
+
+class GameWindow {
+ public:
+  static GameWindow& Get();
+
+  // Opens the window centred on the desktop, with the menu (may be null) above the client area.
+  bool Create(std::string_view titleCp932, int clientWidth, int clientHeight, Menu* menu, WindowProcedure* procedure);
+  void Destroy();
+  bool Exists() const;
+  int ClientWidth() const;
+  int ClientHeight() const;
+
+  // The menu bar: null removes it (in a window the window shrinks by the bar).
+  void SetMenu(Menu* menu);
+  Menu* GetMenu() const;
+  // Redraws the bar after items changed (the bar is drawn every frame, so this only asks for one).
+  void DrawMenuBar();
+  int MenuBarHeight() const;
+  void SetAccelerators(std::vector<Accelerator> accelerators);
+
+  // The SDL render drivers, in SDL's order.
+  std::vector<std::string> RenderDriverNames() const;
+  // Creates the renderer on a driver (-1: SDL's choice) with the client's streaming texture; false
+  // with the reason in *error when it cannot.
+  bool CreateRenderer(int driverIndex, std::string* error);
+  void DestroyRenderer();
+  bool HasRenderer() const;
+  bool HasVsync() const;
+  // Desktop full screen; false when SDL refuses (the window stays as it was).
+  bool SetFullScreen(bool on);
+  bool IsFullScreen() const;
+  // The desktop's refresh rate, 0 when unknown.
+  int DesktopRefreshRate() const;
+  // The refresh rate frames are paced to where the renderer has no vsync (0: the desktop's or 60).
+  void SetRefreshRate(int hz);
+
+  // The presenter that shows frames in this window (installed as the current one by CreateRenderer).
+  Presenter* WindowPresenter();
+
+  // The start of a message pump: shows what was presented (waiting for the refresh when a frame was
+  // drawn), reads the pending input events and turns them into messages.
+  void BeginPump();
+  bool PeekMessage(WindowMessage* out);
+  // Blocks until input arrives (the inactive application's pump).
+  void WaitMessage();
+  intptr_t SendMessage(uint32_t message, uintptr_t wParam, intptr_t lParam);
+  void PostMessage(uint32_t message, uintptr_t wParam, intptr_t lParam);
+  // What a window does with a message nobody handled.
+  intptr_t DefaultHandler(uint32_t message, uintptr_t wParam, intptr_t lParam);
+  void ShowSystemCursor(bool shown);
+
+  // Runs body in a nested loop over the game window until it is done. Window messages other than
+  // activation, paint and pointer moves are dropped meanwhile (the window is disabled).
+  void RunModal(ModalBody& body);
+  bool InModalLoop() const;
+
+  // Under the virtual clock each pump advances it by this step (ms).
+  void SetVirtualPumpStep(uint32_t ms);
+
+  // For tests: the client area as shown (0xFFRRGGBB words), drawn afresh.
+  bool ReadClient(FrameImage* out);
+  // The last drawn rectangle, in client coordinates, of a menu item by command id, or of a top-level
+  // popup's title by position.
+  bool MenuItemRect(uint32_t id, Rect* out) const;
+  bool MenuTitleRect(size_t position, Rect* out) const;
+
+  struct Impl;
+
+ private:
+  GameWindow();
+  std::unique_ptr<Impl> impl_;
+};
+
+// Installs the message-box presenter that draws boxes in the game window with ImGui (used while the
+// window has a renderer) and falls back to SDL's own box, then stderr.
+void InstallWindowMessageBoxes();
+
+// The dialog host of the game window (ImGui in the nested loop).
+class DialogHost;
+DialogHost* WindowDialogHost();

@@ -1,0 +1,23 @@
+// Draws Dear ImGui's draw lists with an SDL renderer (SDL_RenderGeometryRaw), and owns the font
+// atlas texture.
+#pragma once
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct ImDrawData;
+
+class ImGuiSdlRenderer {
+ public:
+  explicit ImGuiSdlRenderer(SDL_Renderer* renderer) : renderer_(renderer) {}
+  ~ImGuiSdlRenderer();
+  ImGuiSdlRenderer(const ImGuiSdlRenderer&) = delete;
+  ImGuiSdlRenderer& operator=(const ImGuiSdlRenderer&) = delete;
+
+  // Uploads the current context's font atlas; false when the texture cannot be made.
+  bool CreateFontTexture();
+  void Render(const ImDrawData* data);
+
+ private:
+  SDL_Renderer* renderer_;
+  SDL_Texture* font_ = nullptr;
+};

@@ -1,0 +1,210 @@
+#include <gtest/gtest.h>
+
+#include "app/menu_resource.h"
+#include "app/worker_threads.h"
+#include "app_fixture.h"
+
+namespace {
+
+std::string Pattern(const std::vector<bool>& drawn) {
+  std::string s;
+  for (bool d : drawn) s += d ? 'D' : '.';
+  return s;
+}
+
+TEST_F(AppTest, FixedFrameSkipDrawsOneFrameInN) {
+  struct Case {
+    uint32_t command;
+    const char* pattern;
+  };
+  for (const Case& c : {Case{kCmdSpeedNormal, "DDDDDDDD"}, Case{kCmdSpeed2, "D.D.D.D."}, Case{kCmdSpeed4, "D...D..."}}) {
+    app.HandleMessage(WM_COMMAND, c.command, 0);
+    EXPECT_TRUE(MainMenu->Find(c.command)->checked);
+    scene.drawn.clear();
+    scene.counter = 0;
+    Frames(8);
+    EXPECT_EQ(c.pattern, Pattern(scene.drawn)) << c.command;
+  }
+  EXPECT_EQ(4, FrameSkipSetting);
+}
+
+TEST_F(AppTest, StoredSettingOfThreeDrawsEveryThirdFrame) {
+  FrameSkipSetting = 3;
+  scene.SetSkip(FrameSkipSetting - 1, FrameSkipSetting - 1);
+  Frames(6);
+  EXPECT_EQ("..D..D", Pattern(scene.drawn));
+}
+
+TEST_F(AppTest, AutomaticFrameSkipFollowsTheDrawingTime) {
+  app.HandleMessage(WM_COMMAND, kCmdSpeedAuto, 0);
+  EXPECT_EQ(0, FrameSkipSetting);
+  scene.drawMs = 40;
+  Frames(7);
+  EXPECT_EQ("D..D..D", Pattern(scene.drawn));
+  scene.drawMs = 15;
+  scene.drawn.clear();
+  Frames(4);
+  EXPECT_EQ("..DD", Pattern(scene.drawn));  // the skips of the last slow draw, then every frame
+}
+
+TEST_F(AppTest, MenuRequestBecomesScriptExceptionOnTheNextFrame) {
+  for (int32_t request : {1, 2, 3}) {
+    MenuRequest = request;
+    try {
+      WaitFrame();
+      ADD_FAILURE() << "no exception for " << request;
+    } catch (const ScriptException& e) {
+      EXPECT_EQ(request - 1, e.code);
+    }
+    EXPECT_EQ(0, MenuRequest);
+  }
+  MenuRequest = 7;  // not a request: left alone
+  WaitFrame();
+  EXPECT_EQ(7, MenuRequest);
+}
+
+TEST_F(AppTest, MenuCommandsRaiseTheirRequests) {
+  // Ctrl+Z answered yes: step back.
+  script.KeyDown(0x1D).KeyDown(0x2C).NextPump().KeyUp(0x2C).KeyUp(0x1D);
+  try {
+    WaitFrame();
+    ADD_FAILURE();
+  } catch (const ScriptException& e) {
+    EXPECT_EQ(2, e.code);
+  }
+  ASSERT_EQ(1u, boxes.size());
+  EXPECT_EQ(std::string("確認:シナリオを少し戻ります。よろしいですか？"), boxes[0]);
+  // Answered no: nothing.
+  boxAnswer = IDNO;
+  app.HandleMessage(WM_COMMAND, kCmdStepBack, 0);
+  EXPECT_EQ(0, MenuRequest);
+  app.HandleMessage(WM_COMMAND, kCmdBackToTitle, 0);
+  EXPECT_THROW(WaitFrame(), ScriptException);
+}
+
+TEST_F(AppTest, F12QuitsWithType1) {
+  script.KeyDown(0x58);
+  try {
+    WaitFrame();
+    ADD_FAILURE();
+  } catch (const ExceptionHandle& e) {
+    EXPECT_EQ(1, e.type);
+    EXPECT_STREQ("Quit", e.message);
+  }
+  EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(AppTest, ClosingAsksAndQuitsOnlyOnYes) {
+  boxAnswer = IDNO;
+  script.Close();
+  WaitFrame();
+  EXPECT_EQ(1u, boxes.size());
+  EXPECT_EQ(std::string("終了:終了してもよろしいですか？"), boxes[0]);
+  boxAnswer = IDYES;
+  app.HandleMessage(WM_COMMAND, kCmdQuit, 0);  // "終了(&X)" asks the same way
+  EXPECT_EQ(1, QuitConfirmed);
+  script.Expose();  // any message: the pump ends the run after it
+  try {
+    WaitFrame();
+    ADD_FAILURE();
+  } catch (const ExceptionHandle& e) {
+    EXPECT_EQ(1, e.type);
+  }
+}
+
+TEST_F(AppTest, InactiveApplicationKeepsPumpingUntilActive) {
+  script.Blur().NextPump().Idle(3).Type("a").NextPump().Focus();
+  uint32_t before = TimeGetTime();
+  WaitFrame();
+  EXPECT_EQ(1, AppActive);
+  EXPECT_TRUE(script.Empty());
+  EXPECT_GE(TimeGetTime() - before, 5u * 17u);   // every pump ran while inactive
+  EXPECT_EQ(1, scene.updates);                  // but only one frame
+  EXPECT_EQ('a', InputState.typedChar);         // and messages were still answered
+  EXPECT_TRUE(InputState.held & kInputTypedChar);
+}
+
+TEST_F(AppTest, ExceptionFromInsideThePumpLeavesItWorking) {
+  // A screen opened from a message raises a menu request through the pump.
+  boxHook = [] {
+    MenuRequest = 1;
+    WaitFrame();
+    return IDNO;
+  };
+  script.Close().NextPump().KeyDown(0x1C);
+  EXPECT_THROW(WaitFrame(), ScriptException);
+  boxHook = nullptr;
+  WaitFrame();
+  EXPECT_TRUE(InputState.pressed & kInputEnter);
+}
+
+TEST_F(AppTest, ScriptRequestOutsideAStoryPassIsIgnored) {
+  EXPECT_NO_THROW(IgnoreScriptRequests([] {
+    MenuRequest = 3;
+    WaitFrame();
+  }));
+  EXPECT_EQ(0, MenuRequest);
+}
+
+std::vector<std::string>* phaseLog = nullptr;
+int32_t LogTask(ACT* node, uint32_t message, intptr_t, intptr_t) {
+  if (message == kACTRunBefore) phaseLog->push_back("L" + std::to_string(reinterpret_cast<intptr_t>(node->data)));
+  return 0;
+}
+
+class PhaseScene : public CountingScene {
+ public:
+  void Update() override { phaseLog->push_back("update"); }
+  bool Draw() override {
+    phaseLog->push_back("draw");
+    return CountingScene::Draw();
+  }
+};
+
+TEST_F(AppTest, TaskLayersRunAroundUpdateAndDraw) {
+  std::vector<std::string> log;
+  phaseLog = &log;
+  PhaseScene phases;
+  SetFrameScene(&phases);
+  for (intptr_t layer : {15, 4, 2, 0, 9}) AttachACT(int(layer), MakeACT(LogTask, reinterpret_cast<void*>(layer)));
+  WaitFrame();
+  EXPECT_EQ((std::vector<std::string>{"L0", "update", "L2", "draw", "L4", "L9", "L15"}), log);
+  log.clear();
+  WaitFrameSkip();  // no drawing: layers 3 and 4 do not run
+  EXPECT_EQ((std::vector<std::string>{"L0", "update", "L2", "L9", "L15"}), log);
+  WaitFrameUnskip();
+  EXPECT_EQ(0, DrawSuspendCount);
+  SetFrameScene(&scene);
+  phaseLog = nullptr;
+}
+
+TEST_F(AppTest, EmptyWorkerTableRunsOneFramePerWait) {
+  ClearThreadTable();
+  Frames(3);
+  EXPECT_EQ(3, scene.updates);
+}
+
+unsigned WorkerBody(void* arg) {
+  auto* steps = static_cast<int*>(arg);
+  for (;;) {
+    ++*steps;
+    WaitFrame();  // hands control back to the main thread
+  }
+}
+
+TEST_F(AppTest, WorkerRunsOnlyWhileTheMainThreadYields) {
+  ClearThreadTable();
+  int steps = 0;
+  WorkerThread* worker = CreateWorkerThread(WorkerBody, &steps);
+  ASSERT_NE(nullptr, worker);
+  EXPECT_EQ(1, GetWorkerState(worker));
+  WaitFrame();
+  EXPECT_EQ(1, steps);
+  WaitFrame();
+  EXPECT_EQ(2, steps);
+  EXPECT_EQ(2, scene.updates);
+  KillWorkerThreads();
+  EXPECT_EQ(0, GetWorkerState(worker));
+}
+
+}  // namespace

@@ -1,0 +1,137 @@
+#include "platform/game_window.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/dialog_host.h"
+#include "platform/input_device.h"
+#include "platform/input_script.h"
+#include "platform/message_box.h"
+
+namespace {
+
+struct Recorder : WindowProcedure {
+  std::vector<WindowMessage> got;
+  intptr_t HandleMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) override {
+    got.push_back({message, wParam, lParam});
+    return 0;
+  }
+  bool Has(uint32_t message, uintptr_t wParam) const {
+    for (const auto& m : got)
+      if (m.message == message && m.wParam == wParam) return true;
+    return false;
+  }
+};
+
+class GameWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    UseVirtualClock(true, 1000);
+    SetInputScript(&script);
+    menu.Entries() = {Menu::Popup(u8"File", {Menu::Item(100, "Open"), Menu::Separator(), Menu::Item(101, "Quit")}),
+                      Menu::Popup("Help", {Menu::Item(200, "About")})};
+    ASSERT_TRUE(window.Create("test", 800, 600, &menu, &procedure));
+    std::string error;
+    ASSERT_TRUE(window.CreateRenderer(-1, &error)) << error;
+  }
+  void TearDown() override {
+    window.Destroy();
+    SetInputScript(nullptr);
+    UseVirtualClock(false);
+  }
+  // Runs pumps, handing every message to the procedure, until the script is used up.
+  void Pump(int pumps) {
+    for (int i = 0; i < pumps; ++i) {
+      window.BeginPump();
+      WindowMessage m;
+      while (window.PeekMessage(&m)) procedure.HandleMessage(m.message, m.wParam, m.lParam);
+    }
+  }
+
+  GameWindow& window = GameWindow::Get();
+  InputScript script;
+  Menu menu;
+  Recorder procedure;
+};
+
+TEST_F(GameWindowTest, PresentedFrameReadsBackEqual) {
+  std::vector<uint32_t> surface(800 * 600);
+  for (int y = 0; y < 600; ++y)
+    for (int x = 0; x < 800; ++x) surface[size_t(y) * 800 + size_t(x)] = uint32_t((x * 7) & 0xFF) << 16 | uint32_t(y & 0xFF) << 8 | uint32_t((x ^ y) & 0xFF);
+  // A bottom-up surface: the top row is the last in memory.
+  std::vector<uint32_t> bottomUp(800 * 600);
+  for (int y = 0; y < 600; ++y)
+    std::copy_n(&surface[size_t(y) * 800], 800, &bottomUp[size_t(599 - y) * 800]);
+  window.WindowPresenter()->Present(&bottomUp[size_t(599) * 800], -800 * 4, Rect{0, 0, 800, 600});
+  Pump(1);
+  FrameImage shown(800, 600);
+  ASSERT_TRUE(window.ReadClient(&shown));
+  for (size_t i = 0; i < surface.size(); ++i) ASSERT_EQ(surface[i] & 0xFFFFFF, shown.Pixels()[i] & 0xFFFFFF) << i;
+}
+
+TEST_F(GameWindowTest, ClickOnMenuItemSendsItsCommand) {
+  Pump(1);
+  Rect title;
+  ASSERT_TRUE(window.MenuTitleRect(0, &title));
+  EXPECT_LT(title.top, 0);  // the bar is above the client area
+  script.ClickAt((title.left + title.right) / 2, (title.top + title.bottom) / 2).NextPump();
+  Pump(3);
+  Rect item;
+  ASSERT_TRUE(window.MenuItemRect(101, &item));
+  script.ClickAt((item.left + item.right) / 2, (item.top + item.bottom) / 2).NextPump();
+  Pump(3);
+  EXPECT_TRUE(procedure.Has(WM_COMMAND, 101));
+  EXPECT_FALSE(procedure.Has(WM_COMMAND, 100));
+}
+
+TEST_F(GameWindowTest, GreyItemSendsNothing) {
+  menu.Enable(101, false);
+  Pump(1);
+  Rect title;
+  ASSERT_TRUE(window.MenuTitleRect(0, &title));
+  script.ClickAt(title.left + 2, title.top + 2).NextPump();
+  Pump(3);
+  Rect item;
+  ASSERT_TRUE(window.MenuItemRect(101, &item));
+  script.ClickAt(item.left + 4, item.top + 4).NextPump();
+  Pump(3);
+  EXPECT_FALSE(procedure.Has(WM_COMMAND, 101));
+}
+
+TEST_F(GameWindowTest, AcceleratorsAndCharacters) {
+  window.SetAccelerators({{0x1C, false, true, 40001}, {0x2C, true, false, 40012}});
+  script.KeyDown(0x38).KeyDown(0x1C).NextPump().KeyUp(0x1C).KeyUp(0x38).NextPump();
+  script.KeyDown(0x1D).KeyDown(0x2C).NextPump().KeyUp(0x2C).KeyUp(0x1D).NextPump();
+  script.KeyDown(0x1C).Type("a").NextPump().KeyUp(0x1C);
+  Pump(6);
+  EXPECT_TRUE(procedure.Has(WM_COMMAND, 40001));
+  EXPECT_TRUE(procedure.Has(WM_COMMAND, 40012));
+  EXPECT_TRUE(procedure.Has(WM_CHAR, 0x0D));
+  EXPECT_TRUE(procedure.Has(WM_CHAR, 'a'));
+}
+
+TEST_F(GameWindowTest, PointerOverMenuBarIsOutsideTheClientArea) {
+  script.MoveTo(100, 100).NextPump().MoveTo(100, -5);
+  Pump(1);
+  int32_t x = 0, y = 0;
+  EXPECT_TRUE(PointerClientPosition(&x, &y));
+  EXPECT_EQ(100, x);
+  EXPECT_EQ(100, y);
+  Pump(1);
+  EXPECT_FALSE(PointerClientPosition(&x, &y));
+}
+
+TEST_F(GameWindowTest, MessageBoxAnswersInTheWindow) {
+  InstallWindowMessageBoxes();
+  script.Idle(2).KeyDown(0x31).NextPump().KeyUp(0x31);  // N: "No"
+  EXPECT_EQ(IDNO, ShowMessageBox("sure?", "caption", MB_YESNO | MB_ICONQUESTION));
+  script.Idle(2).KeyDown(0x1C).NextPump().KeyUp(0x1C);  // Enter: the second button by default
+  EXPECT_EQ(IDNO, ShowMessageBox("sure?", "caption", MB_YESNO | MB_DEFBUTTON2));
+  // Out of script: the default answer.
+  EXPECT_EQ(IDCANCEL, ShowMessageBox("sure?", "caption", MB_OKCANCEL | MB_DEFBUTTON2));
+  SetMessageBoxPresenter(nullptr);
+}
+
+}  // namespace
