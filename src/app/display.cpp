@@ -19,11 +19,12 @@ constexpr const char kNoticeCaption[] = "DirectDraw 初期化";
 
 void Notice(const char* text) { ShowMessageBox(text, kNoticeCaption, MB_OK); }
 
-// The modes our layer has: the client size at every depth, at the desktop's rate. Desktop full
-// screen scales the picture, so no other mode is ever set.
-void ListModes(GameWindow* window, int width, int height) {
+// The modes our layer has: the window's client size at every depth, at the desktop's rate. Desktop
+// full screen scales that picture, so no other mode is ever set.
+void ListModes(GameWindow* window) {
   DisplayModeList.clear();
-  int rate = window ? window->DesktopRefreshRate() : 0;
+  int width = window->ClientWidth(), height = window->ClientHeight();
+  int rate = window->DesktopRefreshRate();
   for (int depth : {16, 24, 32}) {
     if (DisplayModeList.size() >= size_t(kDisplayModeCapacity)) break;
     DisplayModeList.push_back({width, height, depth, rate});
@@ -90,7 +91,7 @@ int32_t Display::Init(GameWindow* window, int width, int height, int depth, bool
     ReleaseAll();
     return DisplayErrorBox(kDisplayNoRenderer, "DirectX 7 がインストールされていません。");
   }
-  ListModes(window_, width, height);
+  ListModes(window_);
   const int requested = depth;
   for (int r = CheckDisplayMode(width, height, depth, refresh); r != 0;
        r = CheckDisplayMode(width, height, depth, refresh)) {

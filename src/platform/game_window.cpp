@@ -446,6 +446,7 @@ bool GameWindow::Create(std::string_view titleCp932, int clientWidth, int client
   Impl& m = *impl_;
   if (m.window) return false;
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // a signal ends the process, as for any other program
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
   m.clientWidth = clientWidth;

@@ -107,26 +107,16 @@ int TransformNode::HandleMessage(uint32_t message, MsgArg a, MsgArg b) {
   return Node::HandleMessage(message, a, b);
 }
 
-void TransformNode::SetPivot(float x, float y, float z) {
-  pivot_[0] = x;
-  pivot_[1] = y;
-  pivot_[2] = z;
+namespace {
+template <typename T>
+void Store3(T* v, T x, T y, T z) {
+  v[0] = x;
+  v[1] = y;
+  v[2] = z;
 }
+}  // namespace
 
-void TransformNode::SetScale(float x, float y, float z) {
-  scale_[0] = x;
-  scale_[1] = y;
-  scale_[2] = z;
-}
-
-void TransformNode::SetRotation(int32_t x, int32_t y, int32_t z) {
-  rotation_[0] = x;
-  rotation_[1] = y;
-  rotation_[2] = z;
-}
-
-void TransformNode::SetPreRotation(int32_t x, int32_t y, int32_t z) {
-  preRotation_[0] = x;
-  preRotation_[1] = y;
-  preRotation_[2] = z;
-}
+void TransformNode::SetPivot(float x, float y, float z) { Store3(pivot_, x, y, z); }
+void TransformNode::SetScale(float x, float y, float z) { Store3(scale_, x, y, z); }
+void TransformNode::SetRotation(int32_t x, int32_t y, int32_t z) { Store3(rotation_, x, y, z); }
+void TransformNode::SetPreRotation(int32_t x, int32_t y, int32_t z) { Store3(preRotation_, x, y, z); }

@@ -9,7 +9,7 @@ NameList ReadScriptNames;
 
 int NameList::Contains(std::string_view name) const {
   for (const NameItem* item = First(); item; item = After(item))
-    if (SjisEqualNoCase(item->name, name)) return 1;
+    if (SjisEqualNoCase(item->text, name)) return 1;
   return 0;
 }
 
@@ -20,7 +20,7 @@ int NameList::AddUnique(std::string_view name) {
 }
 
 void NameList::Dump() const {
-  for (const NameItem* item = First(); item; item = After(item)) DebugPrintf("  %s\n", item->name.c_str());
+  for (const NameItem* item = First(); item; item = After(item)) DebugPrintf("  %s\n", item->text.c_str());
 }
 
 std::string BaseName(std::string_view path) { return ReplacePathParts(path, "", "", std::nullopt, ""); }

@@ -6,11 +6,14 @@
 #include "script/branch_table.h"
 #include "script/linked_list.h"
 
-class NameItem : public LinkedItemB {
+// One heap copy of a name or a folder.
+class TextItem : public LinkedItemB {
  public:
-  explicit NameItem(std::string_view text) : name(text) {}
-  std::string name;
+  explicit TextItem(std::string_view value) : text(value) {}
+  std::string text;
 };
+using NameItem = TextItem;
+using PathItem = TextItem;
 
 class NameList : public TypedListB<NameItem> {
  public:
@@ -29,12 +32,6 @@ extern NameList ReadScriptNames;
 int RecordImageSeen(std::string_view path);
 int RecordScriptRead(std::string_view path);
 std::string BaseName(std::string_view path);
-
-class PathItem : public LinkedItemB {
- public:
-  explicit PathItem(std::string_view text) : path(text) {}
-  std::string path;
-};
 
 class PathList : public TypedListB<PathItem> {
  public:

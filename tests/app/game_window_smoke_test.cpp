@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include "app/menu_resource.h"
+#include "app_fixture.h"
+#include "platform/dialog_host.h"
+#include "platform/game_window.h"
+
+namespace {
+
+TEST_F(AppTest, WindowOpensWithTheGameMenuWithoutTheDebugPopup) {
+  ASSERT_NE(nullptr, MainMenu);
+  ASSERT_EQ(2u, MainMenu->Entries().size());
+  EXPECT_EQ(std::string("システム"), MainMenu->Entries()[0].label);
+  EXPECT_EQ(std::string("シナリオ"), MainMenu->Entries()[1].label);
+  EXPECT_EQ(nullptr, MainMenu->Find(kCmdVariables));
+  EXPECT_EQ(3u, LoadGameMenu(true).Entries().size());
+  EXPECT_EQ(800, app.Window()->ClientWidth());
+  EXPECT_EQ(600, app.Window()->ClientHeight());
+}
+
+TEST_F(AppTest, PresentedFrameReadsBackEqualToTheBackSurface) {
+  std::vector<uint32_t> surface(800 * 600);
+  for (size_t i = 0; i < surface.size(); ++i) surface[i] = uint32_t(i * 2654435761u) & 0xFFFFFF;
+  scene.presentRows = surface.data();
+  scene.presentPitch = 800 * 4;
+  WaitFrame();
+  WaitFrame();
+  FrameImage shown(800, 600);
+  ASSERT_TRUE(app.Window()->ReadClient(&shown));
+  for (size_t i = 0; i < surface.size(); ++i) ASSERT_EQ(surface[i], shown.Pixels()[i] & 0xFFFFFF) << i;
+}
+
+TEST_F(AppTest, ScriptedClickOnMenuItemDispatchesItsCommand) {
+  WaitFrame();
+  Rect title;
+  ASSERT_TRUE(app.Window()->MenuTitleRect(1, &title));  // "シナリオ"
+  script.ClickAt((title.left + title.right) / 2, (title.top + title.bottom) / 2).NextPump();
+  Frames(3);
+  Rect item;
+  ASSERT_TRUE(app.Window()->MenuItemRect(kCmdBackToTitle, &item));
+  script.ClickAt((item.left + item.right) / 2, (item.top + item.bottom) / 2).NextPump();
+  try {
+    Frames(4);
+    ADD_FAILURE() << "no request";
+  } catch (const ScriptException& e) {
+    EXPECT_EQ(0, e.code);  // back to the title
+  }
+}
+
+TEST_F(AppTest, AltEnterTogglesFullScreenAndTheMenuBar) {
+  script.KeyDown(0x38).KeyDown(0x1C).NextPump().KeyUp(0x1C).KeyUp(0x38);
+  Frames(2);
+  EXPECT_FALSE(display.IsWindowed());
+  EXPECT_EQ(nullptr, app.Window()->GetMenu());
+  // At the top edge the bar shows, lower down it goes.
+  script.MoveTo(400, 0).NextPump();
+  WaitFrame();
+  EXPECT_EQ(MainMenu, app.Window()->GetMenu());
+  script.MoveTo(400, 300).NextPump();
+  WaitFrame();
+  EXPECT_EQ(nullptr, app.Window()->GetMenu());
+  app.HandleMessage(WM_COMMAND, kCmdToggleScreen, 0);
+  EXPECT_TRUE(display.IsWindowed());
+  EXPECT_EQ(MainMenu, app.Window()->GetMenu());
+  EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(AppTest, PaintRepaintsThroughTheScreen) {
+  script.Expose();
+  WaitFrame();
+  EXPECT_EQ(1, scene.repaints);
+}
+
+TEST(DisplayModes, CheckAnswersTheClosestMatch) {
+  DisplayModeList = {{800, 600, 16, 60}, {800, 600, 32, 60}};
+  struct Case {
+    int width, height, depth, refresh, answer;
+  };
+  for (const Case& c : {Case{800, 600, 32, 60, 0}, Case{800, 600, 32, 0, 0}, Case{800, 600, 32, 75, 1},
+                        Case{800, 600, 24, 60, 2}, Case{640, 480, 16, 0, 3}})
+    EXPECT_EQ(c.answer, CheckDisplayMode(c.width, c.height, c.depth, c.refresh)) << c.depth << " " << c.refresh;
+  DisplayModeList.clear();
+  EXPECT_GE(GetDirectXVersion(), 0x700u);
+}
+
+class DisplayTest : public AppTest {};
+
+TEST_F(DisplayTest, RefreshTheDesktopLacksFallsBackWithANoticeOnlyInFullScreen) {
+  display.ReleaseAll();
+  ASSERT_EQ(0, display.Init(app.Window(), 800, 600, 24, false, nullptr, 1234));
+  EXPECT_TRUE(boxes.empty());  // a windowed start never shows a notice
+  EXPECT_EQ(0, display.Refresh());
+  display.ReleaseAll();
+  ASSERT_EQ(0, display.Init(app.Window(), 800, 600, 24, true, nullptr, 1234));
+  ASSERT_EQ(1u, boxes.size());
+  EXPECT_EQ(std::string("DirectDraw 初期化:リフレッシュレートをデフォルトに変更します。"), boxes[0]);
+  EXPECT_FALSE(display.IsWindowed());
+  display.SetFullScreen(0);
+  EXPECT_TRUE(display.IsWindowed());
+}
+
+TEST_F(DisplayTest, UnknownSizeStartsInAWindowWithNoticeFour) {
+  display.ReleaseAll();
+  ASSERT_EQ(0, display.Init(app.Window(), 640, 400, 24, true, nullptr, 0));
+  ASSERT_EQ(1u, boxes.size());
+  EXPECT_EQ(std::string("DirectDraw 初期化:ウィンドウモードに変更します(4)。"), boxes[0]);
+  EXPECT_TRUE(display.IsWindowed());
+}
+
+TEST_F(DisplayTest, DriverDialogListsTheDriversAndCancelTakesTheFirst) {
+  ScriptedDialogHost host;
+  SetDialogHost(&host);
+  host.QueuePress(2);
+  display.ReleaseAll();
+  ASSERT_EQ(0, display.Init(app.Window(), 800, 600, 24, false, SelectDisplayDriver, 0));
+  ASSERT_EQ(1u, host.Log().size());
+  EXPECT_EQ(102, host.Log()[0].resourceId);
+  EXPECT_EQ(-1, host.Log()[0].result);
+  ASSERT_EQ(1u, host.Log()[0].comboItems.size());
+  EXPECT_EQ(size_t(DisplayDriverCount), host.Log()[0].comboItems[0].size());
+  EXPECT_EQ(std::string("Primary Display Driver"), host.Log()[0].comboItems[0][0]);
+  // Choosing the last driver (SDL's software renderer comes last) and OK.
+  host.Queue({{1000, DisplayDriverCount - 1, {}}, {1, 0, {}}});
+  display.ReleaseAll();
+  EXPECT_EQ(0, display.Init(app.Window(), 800, 600, 24, false, SelectDisplayDriver, 0));
+  EXPECT_EQ(DisplayDriverCount - 1, host.Log()[1].result);
+  SetDialogHost(nullptr);
+}
+
+}  // namespace
