@@ -24,9 +24,6 @@
 #include "sound/sound_system.h"
 #include "surface/surface.h"
 
-// The installed fixed-pitch Shift-JIS faces the settings dialog offers.
-std::vector<std::string> FixedFontNames;
-
 namespace {
 constexpr uint32_t kPassGreyedItems[] = {kMenuBackToTitle, kMenuSave, kMenuLoad, kMenuDebugWindow, kMenuStepBack};
 
