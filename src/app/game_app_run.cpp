@@ -152,6 +152,8 @@ int GameApp::Main() {
       hasError_ = true;
       error_ = e;
     }
+  } catch (const ScriptException&) {
+    // A scenario request raised where no story pass runs ends the run like a quit.
   }
 
   SetFrameScene(nullptr);

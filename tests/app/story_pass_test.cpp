@@ -5,6 +5,7 @@
 
 #include "game/gui_script.h"
 #include "game/story_state.h"
+#include "game/text_speed.h"
 #include "scene/message_token.h"
 #include "script/variables.h"
 #include "story_fixture.h"
@@ -104,6 +105,26 @@ TEST(PrologueSkipTest, ThePageBeforeTheLabelOrTheBeginning) {
     script.Compile(c.text, "_start.txt");
     EXPECT_EQ(PrologueSkipPage(script), c.page) << c.text;
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StoryTest, TheSpeedMenuItemsSetTheSpeeds) {
+  struct Case {
+    uint32_t item;
+    int32_t* speed;
+    int32_t value;
+  };
+  const Case cases[] = {{40017, &MessageSpeed, 400}, {40020, &MessageSpeed, 0}, {40018, &MessageSpeed, 200},
+                        {40021, &AutoSpeed, 0},      {40022, &AutoSpeed, 1000}, {40025, &AutoSpeed, 1}};
+  for (const Case& c : cases) {
+    app.Window()->SendMessage(WM_COMMAND, c.item, 0);
+    EXPECT_EQ(*c.speed, c.value) << c.item;
+  }
+  MessageSpeed = 100;
+  AutoSpeed = 1;
 }
 
 }  // namespace
