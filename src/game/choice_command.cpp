@@ -10,7 +10,7 @@
 #include "game/debug_jump.h"
 #include "game/gui_script.h"
 #include "game/menu_items.h"
-#include "game/node_holder.h"
+#include "game/typed_holders.h"
 #include "game/picture_commands.h"
 #include "game/story_display.h"
 #include "game/story_state.h"
@@ -81,16 +81,16 @@ ScriptCommand* RunChoice(GuiCommand& command) {
   if (!ReplayMode) EnableGameMenuItem(kMenuSave, true);
 
   const SpriteCell cell = ChoiceBoxCell(count);
-  NodeHolder<CellSprite> box(new CellSprite(SystemImage, &cell, BltMode(BlitOp::Blend, 0, kBltSourceAlpha)));
+  TypedNodeHolder<CellSprite> box(new CellSprite(SystemImage, &cell, BltMode(BlitOp::Blend, 0, kBltSourceAlpha)));
   box->Params().level = kBoxLevel;
   box->SetPos(kChoiceBoxX, kChoiceBoxY);
-  SceneLayers.back()->AddChild(box.get());
+  SceneLayers.back()->AddChild(box.Get());
 
-  NodeHolder<TextPane> pane(new TextPane(kChoicePaneWidth, kChoicePaneHeight));
+  TypedNodeHolder<TextPane> pane(new TextPane(kChoicePaneWidth, kChoicePaneHeight));
   pane->SetPos(kChoicePaneX, kChoicePaneY);
   pane->SetFont(kChoiceFontSize, 0, kChoiceFace);
   pane->SetStyle(pane->GetStyle() | kAntialiasedGlyphs);
-  SceneLayers.back()->AddChild(pane.get());
+  SceneLayers.back()->AddChild(pane.Get());
 
   std::array<Rect, kMaxChoiceOptions> hits{};
   for (int32_t i = 0; i < count; ++i) {
@@ -106,15 +106,15 @@ ScriptCommand* RunChoice(GuiCommand& command) {
     WaitFrame();
     const int32_t item = hover.Update(hits.data(), count, InputState.pointerX, InputState.pointerY, nullptr);
     if (item != lit) {
-      if (lit >= 0) PaintOption(*pane, options[size_t(lit)], kOptionColour);
-      if (item >= 0) PaintOption(*pane, options[size_t(item)], kHoverColour);
+      if (lit >= 0) PaintOption(*pane.Get(), options[size_t(lit)], kOptionColour);
+      if (item >= 0) PaintOption(*pane.Get(), options[size_t(item)], kHoverColour);
       lit = item;
     }
     if (item >= 0 && (InputState.pressed & kInputLeftClick)) chosen = item;
   }
 
-  pane.reset();
-  box.reset();
+  pane.Reset();
+  box.Reset();
   EnableGameMenuItem(kMenuSave, false);
   EnableGameMenuItem(kMenuDebugWindow, false);
   if (ScriptCommand* jump = TakeDebugJump(command.Gui())) return jump;

@@ -3,7 +3,7 @@
 #include "base/frame_wait.h"
 #include "base/input.h"
 #include "game/gui_script.h"
-#include "game/node_holder.h"
+#include "game/typed_holders.h"
 #include "game/picture_commands.h"
 #include "scene/buffered_screen.h"
 #include "scene/canvas_sprite.h"
@@ -16,10 +16,10 @@ constexpr uint32_t kWhite = 0xFFFFFF;
 
 ScriptCommand* RunFlash(GuiCommand& command) {
   const int32_t count = GetIntValue(command.ArgText(0), 0);
-  NodeHolder<CanvasSprite> flash(new CanvasSprite(800, 600));
+  TypedNodeHolder<CanvasSprite> flash(new CanvasSprite(800, 600));
   flash->FillRect(nullptr, kWhite, 255);
   flash->Hide();
-  MainScreen->AddChild(flash.get());
+  MainScreen->AddChild(flash.Get());
   for (int32_t i = 0; i < count; ++i) {
     flash->Show();
     WaitInputTimeout(kFlashMs, 0);
@@ -29,7 +29,7 @@ ScriptCommand* RunFlash(GuiCommand& command) {
   }
   // White is on screen under the flash before it goes.
   PutPlainPicture(kWhite);
-  flash.reset();
+  flash.Reset();
   WaitFrame();
   return command.NextCommand();
 }

@@ -8,7 +8,7 @@
 #include "game/game_data.h"
 #include "game/gui_script.h"
 #include "game/image_by_name.h"
-#include "game/node_holder.h"
+#include "game/typed_holders.h"
 #include "game/picture_codes.h"
 #include "game/story_display.h"
 #include "game/story_state.h"
@@ -32,7 +32,7 @@ void DrawPicture(const std::string& name, int32_t x) {
   SurfaceHolder picture(LoadImageByName(ScriptArchive, name, false, true));
   BltParams params;
   params.mode = kBltSourceAlpha;
-  CompositionSurface->Blt(x, 0, picture.get(), nullptr, nullptr, &params);
+  CompositionSurface->Blt(x, 0, picture.Get(), nullptr, nullptr, &params);
 }
 
 void SetLevel(CellSprite& sprite, uint32_t mode, int16_t level) {
@@ -42,10 +42,10 @@ void SetLevel(CellSprite& sprite, uint32_t mode, int16_t level) {
 }
 
 // A sprite of the whole composition surface over the background sprite, for the time of a fade.
-NodeHolder<CellSprite> FadeSprite() {
-  NodeHolder<CellSprite> sprite(new CellSprite(CompositionSurface, nullptr, kBlendMode));
+TypedNodeHolder<CellSprite> FadeSprite() {
+  TypedNodeHolder<CellSprite> sprite(new CellSprite(CompositionSurface, nullptr, kBlendMode));
   sprite->Params().level = 0;
-  SceneLayers[0]->AddChild(sprite.get());
+  SceneLayers[0]->AddChild(sprite.Get());
   return sprite;
 }
 
@@ -107,9 +107,9 @@ void PlayScreenTransition() {
     return;
   }
   const int32_t step = (PendingPicture & kPictureShown) ? kSlowFadeStep : kQuickFadeStep;
-  NodeHolder<CellSprite> fade = FadeSprite();
+  TypedNodeHolder<CellSprite> fade = FadeSprite();
   try {
-    FadeIn(*fade, step);
+    FadeIn(*fade.Get(), step);
   } catch (const ScriptException&) {
     // The picture is put up whole before the request unwinds; the flags stay for a restart.
     PresentCompositionNow();
@@ -118,7 +118,7 @@ void PlayScreenTransition() {
   }
   PresentCompositionNow();
   BackgroundSprite->Show();
-  fade.reset();
+  fade.Reset();
   WaitFrame();
   PendingPicture = 0;
 }
@@ -139,8 +139,8 @@ void FadeToWhite() {
   PendingPicture |= kPictureShown;
   CompositionSurface->FillRect(nullptr, kWhite, 255);
   {
-    NodeHolder<CellSprite> fade = FadeSprite();
-    FadeIn(*fade, kSlowFadeStep);
+    TypedNodeHolder<CellSprite> fade = FadeSprite();
+    FadeIn(*fade.Get(), kSlowFadeStep);
   }
   PresentCompositionNow();
   WaitFrame();

@@ -13,7 +13,7 @@
 #include "game/gui_script.h"
 #include "game/image_by_name.h"
 #include "game/menu_items.h"
-#include "game/node_holder.h"
+#include "game/typed_holders.h"
 #include "game/picture_commands.h"
 #include "game/story_display.h"
 #include "game/story_state.h"
@@ -52,27 +52,27 @@ void SetLevel(CellSprite& sprite, int16_t level) {
 // The banner picture with the turn number under it, faded in, held and faded out.
 void ShowBanner(int32_t turn) {
   SurfaceHolder picture = LoadPicture("turnbg");
-  NodeHolder<CellSprite> banner(new CellSprite(picture.get(), nullptr, kBannerMode));
-  SetLevel(*banner, 0);
-  MainScreen->AddChild(banner.get());
+  TypedNodeHolder<CellSprite> banner(new CellSprite(picture.Get(), nullptr, kBannerMode));
+  SetLevel(*banner.Get(), 0);
+  MainScreen->AddChild(banner.Get());
 
   const std::string text = TurnBannerText(turn + 1);
   const int32_t width = kBytePitch * int32_t(text.size());
-  NodeHolder<TextPane> number(new TextPane(width, kTurnTextHeight));
+  TypedNodeHolder<TextPane> number(new TextPane(width, kTurnTextHeight));
   number->Clear(0);
   number->SetFont(kTurnTextHeight, 0, kChoiceFace);
   number->SetStyle(number->GetStyle() | kAntialiasedGlyphs);
   number->SetPen(0, 0);
   number->Print(nullptr, kTurnTextColour, 0, text, nullptr, nullptr, kKeepHeroNameCodes);
   number->Params().mode = kBannerMode;
-  SetLevel(*number, 0);
+  SetLevel(*number.Get(), 0);
   number->SetPos(float((kScreenWidth - width) / 2), float(kTurnTextY));
-  MainScreen->AddChild(number.get());
+  MainScreen->AddChild(number.Get());
 
   auto fade = [&](int32_t from, int32_t to) {
     for (int16_t level : FadeLevels(from, to, kFadeStep)) {
-      SetLevel(*banner, level);
-      SetLevel(*number, level);
+      SetLevel(*banner.Get(), level);
+      SetLevel(*number.Get(), level);
       WaitFrame();
     }
   };
@@ -86,7 +86,7 @@ struct ButtonSprite {
   TurnButton layout;
   SurfaceHolder normal;
   SurfaceHolder hover;
-  NodeHolder<CellSprite> sprite;
+  TypedNodeHolder<CellSprite> sprite;
 };
 
 // The buttons over the selection screen until one is clicked; answers its number.
@@ -101,8 +101,8 @@ int32_t SelectButton(std::vector<ButtonSprite>& buttons) {
     const int32_t item =
         tracker.Update(rects.data(), int32_t(rects.size()), InputState.pointerX, InputState.pointerY, nullptr);
     if (item != lit) {
-      if (lit >= 0) buttons[size_t(lit)].sprite->SetSurface(buttons[size_t(lit)].normal.get());
-      if (item >= 0) buttons[size_t(item)].sprite->SetSurface(buttons[size_t(item)].hover.get());
+      if (lit >= 0) buttons[size_t(lit)].sprite->SetSurface(buttons[size_t(lit)].normal.Get());
+      if (item >= 0) buttons[size_t(item)].sprite->SetSurface(buttons[size_t(item)].hover.Get());
       lit = item;
     }
     if (item >= 0 && (InputState.pressed & kInputLeftClick)) return buttons[size_t(item)].layout.number;
@@ -111,8 +111,8 @@ int32_t SelectButton(std::vector<ButtonSprite>& buttons) {
 
 int32_t RunSelectionScreen() {
   SurfaceHolder screenPicture = LoadPicture("select/selbg");
-  NodeHolder<CellSprite> screen(new CellSprite(screenPicture.get(), nullptr, 0));
-  MainScreen->AddChild(screen.get());
+  TypedNodeHolder<CellSprite> screen(new CellSprite(screenPicture.Get(), nullptr, 0));
+  MainScreen->AddChild(screen.Get());
 
   const bool mergeAB = GetIntValue("A010", 0) != 0 || GetIntValue("B010", 0) != 0;
   const bool mergeCD = GetIntValue("C010", 0) != 0 || GetIntValue("D010", 0) != 0;
@@ -120,10 +120,10 @@ int32_t RunSelectionScreen() {
   std::vector<ButtonSprite> buttons;
   for (const TurnButton& layout : TurnButtonLayout(mergeAB, mergeCD)) {
     ButtonSprite button{layout, LoadPicture(std::string(layout.picture) + "_0"),
-                        LoadPicture(std::string(layout.picture) + "_1"), nullptr};
-    button.sprite.reset(new CellSprite(button.normal.get(), nullptr, kBltSourceAlpha));
+                        LoadPicture(std::string(layout.picture) + "_1"), {}};
+    button.sprite.Reset(new CellSprite(button.normal.Get(), nullptr, kBltSourceAlpha));
     button.sprite->SetPos(float(layout.rect.left), float(layout.rect.top));
-    MainScreen->AddChild(button.sprite.get());
+    MainScreen->AddChild(button.sprite.Get());
     buttons.push_back(std::move(button));
   }
   return SelectButton(buttons);

@@ -11,6 +11,7 @@
 #include "game/picture_codes.h"
 #include "game/story_display.h"
 #include "game/story_state.h"
+#include "game/test_frame.h"
 #include "pixel/row_ops.h"
 #include "platform/clock.h"
 #include "scene/buffered_screen.h"
@@ -26,9 +27,8 @@ std::map<uint32_t, bool> MenuItemStates;
 namespace {
 DrawContext* frameContext = nullptr;
 TransformGroup* frameRoot = nullptr;
-}  // namespace
 
-int32_t WaitFrame() {
+int32_t StoryFrame() {
   AdvanceVirtualClock(StoryFrames::stepMs);
   ++StoryFrames::count;
   if (frameRoot) {
@@ -39,6 +39,7 @@ int32_t WaitFrame() {
   if (StoryFrames::onFrame) StoryFrames::onFrame(StoryFrames::count);
   return 1;
 }
+}  // namespace
 
 void StoryFrames::Reset() {
   count = 0;
@@ -98,6 +99,7 @@ void StoryTest::SetUp() {
   context_.presenter = &recorder_;
   frameRoot = root_;
   frameContext = &context_;
+  TestFrame = StoryFrame;
   script_ = std::make_unique<GuiScript>();
 }
 
@@ -107,6 +109,7 @@ void StoryTest::TearDown() {
   DestroyStoryDisplay();
   loose_.clear();
   script_.reset();
+  TestFrame = nullptr;
   frameRoot = nullptr;
   frameContext = nullptr;
   root_->Destroy();

@@ -20,7 +20,7 @@
 class Surface;
 class TransformGroup;
 
-// The frame wait of the tests: it advances the virtual clock by stepMs, draws the main screen,
+// The frame of the story tests (installed as the game tests' frame): it advances the virtual clock by stepMs, draws the main screen,
 // clears the newly pressed word and lets the hook set the input of the next frame (or throw).
 struct StoryFrames {
   static inline int count = 0;
