@@ -8,7 +8,10 @@
 #include "base/input.h"
 #include "game/game_data.h"
 #include "game/menu_items.h"
+#include "game/now_playing.h"
 #include "game/script_text.h"
+#include "game/sound_by_name.h"
+#include "game/sound_commands.h"
 #include "game/story_display.h"
 #include "game/story_state.h"
 #include "platform/sjis.h"
@@ -66,6 +69,8 @@ ScriptCommand* GuiCommand::Dispatch() {
       return HideWindow();
     case CMD_SFS:
       return SceneFlag();
+    case CMD_WAV: case CMD_VOI: case CMD_S1A: case CMD_S1B: case CMD_S1M: case CMD_S2A: case CMD_S2B: case CMD_S2M:
+      return ExecuteSoundCommand(*this);
     default:
       return ScriptCommand::Execute();
   }
@@ -116,6 +121,7 @@ intptr_t GuiScript::OnNotify(uint32_t message, intptr_t data, intptr_t) {
         MainMessageWindow->effect = effect;
       }
       for (int channel = 0; channel < kStreamChannelCount; ++channel) StopStreamChannel(channel);
+      ClearNowPlayingNames();
       return 1;
     case 0x5001: {
       // The caller owns the answer and frees it with delete[].
@@ -160,6 +166,7 @@ int GuiScript::RunOnce(int32_t startPage) {
   try {
     BuildStoryDisplay();
     PendingPicture = kPictureShown;
+    RestoreScreenSounds();
     RestoreScreenState();
     r = TextScript::Run(startPage);
   } catch (...) {

@@ -10,6 +10,7 @@
 #include "base/command_line.h"
 #include "game/gui_script.h"
 #include "game/menu_items.h"
+#include "game/sound_commands.h"
 #include "game/story_display.h"
 #include "game/story_state.h"
 #include "game/text_speed.h"
@@ -203,6 +204,7 @@ ScriptCommand* GuiCommand::Message() {
   MessageWindow& window = *MainMessageWindow;
   // The picture change and the adjacent voice join here with their commands.
   if (!window.IsShown()) window.Open();
+  PlayAdjacentVoices(*this);
 
   TextPane& pane = *window.Pane();
   pane.Clear(0);
