@@ -151,6 +151,7 @@ void ClickWait(int32_t followingPage) {
   counter.Start();
   int32_t lit = -1;
   std::optional<ScriptException> held;
+  PageWaiting = 1;
   try {
     for (bool done = false; !done;) {
       WaitFrame();
@@ -192,7 +193,11 @@ void ClickWait(int32_t followingPage) {
     }
   } catch (const ScriptException& e) {
     held = e;
+  } catch (...) {
+    PageWaiting = 0;
+    throw;
   }
+  PageWaiting = 0;
   StopStream(GetStreamChannelId(kVoiceChannel));
   WaitFrame();
   cursor.reset();

@@ -13,6 +13,7 @@ int32_t PrologueSkipRequested = 0;
 int32_t SkipMode = 0;
 int32_t AutoMode = 0;
 int32_t MessageShown = 0;
+int32_t PageWaiting = 0;
 uint32_t PendingPicture = 0;
 std::deque<BackLogEntry> BackLog;
 std::vector<std::string> SeenBackgroundCodes;

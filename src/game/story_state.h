@@ -50,6 +50,7 @@ extern int32_t PrologueSkipRequested;  // the title asked to skip the prologue
 extern int32_t SkipMode;               // 0 off, 1 skip button, 2 Shift held
 extern int32_t AutoMode;               // 1 while auto-advance is on
 extern int32_t MessageShown;           // a message was shown since the last page break
+extern int32_t PageWaiting;            // 1 while a page break waits for the player's click
 // Picture-change flags: 1 the last change is on screen already, 2 a composed picture waits.
 extern uint32_t PendingPicture;
 inline constexpr uint32_t kPictureShown = 1;
