@@ -1,5 +1,6 @@
 #include "game/sound_commands.h"
 
+#include <cstdint>
 #include <string_view>
 
 #include "game/now_playing.h"
@@ -44,50 +45,49 @@ void PlayMusic(const ScriptCommand& command) {
   SetScreenState(kStateMusic, 1, name, command.line);
 }
 
-// The block is written before the effect starts.
-void PlayEffect(const ScriptCommand& command, ScreenStateIndex block, int channel, int loop) {
-  const std::string_view name = command.ArgText(0);
-  SetScreenState(block, loop ? 2 : 1, name, command.line);
-  PlaySe(channel, name, loop);
-}
+// The effect commands: what each does to its channel, and the kind its block takes (0 stopped,
+// 1 played once, 2 looping).
+struct EffectCommand {
+  uint8_t type;
+  ScreenStateIndex block;
+  int channel;
+  uint8_t kind;
+};
+constexpr EffectCommand kEffectCommands[] = {
+    {CMD_S1A, kStateEffect1, kEffect1Channel, 1}, {CMD_S1B, kStateEffect1, kEffect1Channel, 2},
+    {CMD_S1M, kStateEffect1, kEffect1Channel, 0}, {CMD_S2A, kStateEffect2, kEffect2Channel, 1},
+    {CMD_S2B, kStateEffect2, kEffect2Channel, 2}, {CMD_S2M, kStateEffect2, kEffect2Channel, 0},
+};
 
-void StopEffect(ScreenStateIndex block, int channel) {
-  StopStreamChannel(channel);
-  ScreenState[block].kind = 0;
+void RunEffect(const ScriptCommand& command, const EffectCommand& effect) {
+  if (effect.kind == 0) {
+    StopStreamChannel(effect.channel);
+    ScreenState[effect.block].kind = 0;
+    return;
+  }
+  // The block is written before the effect starts.
+  const std::string_view name = command.ArgText(0);
+  SetScreenState(effect.block, effect.kind, name, command.line);
+  PlaySe(effect.channel, name, effect.kind == 2 ? 1 : 0);
 }
 }  // namespace
 
 ScriptCommand* ExecuteSoundCommand(ScriptCommand& command) {
-  switch (command.type) {
-    case CMD_WAV:
-      PlayMusic(command);
-      break;
-    case CMD_VOI:
-      // The message beside it plays it before its text.
-      if (!IsMessage(command.NextCommand()) && !IsMessage(command.PreviousCommand())) PlayVoice(command);
-      break;
-    case CMD_S1A:
-      PlayEffect(command, kStateEffect1, kEffect1Channel, 0);
-      break;
-    case CMD_S1B:
-      PlayEffect(command, kStateEffect1, kEffect1Channel, 1);
-      break;
-    case CMD_S1M:
-      StopEffect(kStateEffect1, kEffect1Channel);
-      break;
-    case CMD_S2A:
-      PlayEffect(command, kStateEffect2, kEffect2Channel, 0);
-      break;
-    case CMD_S2B:
-      PlayEffect(command, kStateEffect2, kEffect2Channel, 1);
-      break;
-    case CMD_S2M:
-      StopEffect(kStateEffect2, kEffect2Channel);
-      break;
-    default:
-      return command.ScriptCommand::Execute();
+  if (command.type == CMD_WAV) {
+    PlayMusic(command);
+    return command.NextCommand();
   }
-  return command.NextCommand();
+  if (command.type == CMD_VOI) {
+    // The message beside it plays it before its text.
+    if (!IsMessage(command.NextCommand()) && !IsMessage(command.PreviousCommand())) PlayVoice(command);
+    return command.NextCommand();
+  }
+  for (const EffectCommand& effect : kEffectCommands)
+    if (effect.type == command.type) {
+      RunEffect(command, effect);
+      return command.NextCommand();
+    }
+  return command.ScriptCommand::Execute();
 }
 
 void PlayAdjacentVoices(const ScriptCommand& message) {

@@ -69,6 +69,7 @@ void AdvanceOfflineSound() {
     ServiceStreams();
   }
   for (int16_t sample : mix) trace.audible = trace.audible || sample != 0;
+  SoundLockGuard guard;
   for (int channel = 0; channel < kStreamChannelCount; ++channel)
     if (IsStreamPlaying(GetStreamChannelId(channel))) trace.ids[channel].insert(GetStreamChannelId(channel));
 }
@@ -90,6 +91,8 @@ bool SoundCondition(const std::vector<std::string>& w, size_t first, bool* holds
     *seen = "unknown channel '" + word(1) + "'";
     return true;
   }
+  // The sound thread may close a channel whose sound has ended.
+  SoundLockGuard guard;
   const int32_t id = GetStreamChannelId(channel);
   const bool playing = IsStreamPlaying(id) != 0;
   if (c == "starts") {

@@ -13,7 +13,7 @@ void AdvanceOfflineSound();
 // Conditions (words from first):
 //   playing CHANNEL NAME   the channel plays the named sound (music, se1, se2, voice)
 //   silent CHANNEL         the channel plays nothing
-//   starts CHANNEL N       N streams were started on the channel so far
+//   starts CHANNEL N       N different streams were seen playing on the channel at pumps
 //   volume CHANNEL DB      the channel plays at DB hundredths of a decibel
 //   audible                the last pump's mix was not silence
 // Answers false when the words are no sound condition; else sets holds and what was seen.

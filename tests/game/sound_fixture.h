@@ -65,6 +65,7 @@ class SoundGame : public ::testing::Test {
 
   // The fixture sound (without folder and extension) the channel plays, or "" when it is silent.
   static std::string Playing(int channel) {
+    SoundLockGuard guard;
     if (!IsStreamPlaying(GetStreamChannelId(channel))) return "";
     const StreamChannel* c = GetStreamChannel(channel);
     const uint64_t frames = c->end / c->format.blockAlign;
@@ -72,7 +73,11 @@ class SoundGame : public ::testing::Test {
       if (uint64_t(length) == frames) return name.substr(name.find('/') + 1, name.size() - name.find('/') - 5);
     return "?";
   }
-  static int32_t Volume(int channel) { return GetStreamChannel(channel)->buffer->Volume(); }
+  static int32_t Volume(int channel) {
+    SoundLockGuard guard;
+    const StreamChannel* c = GetStreamChannel(channel);
+    return c->buffer ? c->buffer->Volume() : 1;
+  }
 
   TempDir dir_;
   std::unique_ptr<OfflineSound> sound_;
