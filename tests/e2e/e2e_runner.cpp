@@ -296,6 +296,10 @@ bool Runner::Do(const Step& step, InputScript& script) {
     }
     return true;
   }
+  if (verb == "menu") {
+    GameWindow::Get().PostMessage(WM_COMMAND, uintptr_t(number(1)), 0);
+    return true;
+  }
   if (verb == "close") {
     script.Close();
     return true;
