@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "game/gui_script.h"
 #include "script/text_script.h"
 #include "game/sound_commands.h"
 #include "game/sound_volume.h"
@@ -165,6 +166,25 @@ TEST_F(SoundCommands, WithSoundOffTheBlocksAreStillWritten) {
   EXPECT_EQ(Block(kStateMusic), "1:SEA");
   EXPECT_EQ(Block(kStateEffect1), "2:WAVE");
   EXPECT_EQ(Block(kStateEffect2), "1:BELL");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SoundCommands, TheGameScriptRunsTheSoundCommandsAndItsResetSilencesEverything) {
+  GuiScript script;
+  script.Compile(".WAV SEA\n.S1B WAVE\n\n.VOI V1\n", "gui.txt");
+  for (ScriptCommand* node = script.FirstCommand(); node && node->type != CMD_RETURN; node = node->NextCommand())
+    EXPECT_EQ(node->Execute(), node->NextCommand());
+  EXPECT_EQ(Playing(kMusicChannel), "SEA");
+  EXPECT_EQ(Playing(kEffect1Channel), "WAVE");
+  EXPECT_EQ(Playing(kVoiceChannel), "V1");
+  EXPECT_EQ(script.OnNotify(0x5000, 0, 0), 1);
+  for (int channel = 0; channel < 4; ++channel) {
+    EXPECT_EQ(Playing(channel), "") << channel;
+    EXPECT_EQ(NowPlayingName(channel), "") << channel;
+  }
 }
 
 }  // namespace
