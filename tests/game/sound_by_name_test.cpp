@@ -1,9 +1,10 @@
+#include "game/sound_by_name.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 #include "game/now_playing.h"
-#include "game/sound_by_name.h"
 #include "game/sound_volume.h"
 #include "sound_fixture.h"
 
@@ -203,7 +204,7 @@ TEST(SoundWordName, HoldsOnlyWhatAScriptWordCan) {
   struct Case {
     const char* name;
     bool ok;
-  } cases[] = {{"BGM01", true}, {"v_test", true}, {"@A9", true}, {"", false}, {"../X", false},
+  } cases[] = {{"BGM01", true}, {"v_test", true}, {"@A9", true},  {"", false},    {"../X", false},
                {"A/B", false},  {"A\\B", false},  {"A.B", false}, {"A B", false}, {"\x82\xa0", false}};
   for (const Case& c : cases) EXPECT_EQ(IsSoundWordName(c.name, 30), c.ok) << c.name;
   EXPECT_TRUE(IsSoundWordName(std::string(30, 'A'), 30));

@@ -1,12 +1,13 @@
+#include "game/sound_commands.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "game/gui_script.h"
-#include "script/text_script.h"
-#include "game/sound_commands.h"
 #include "game/sound_volume.h"
+#include "script/text_script.h"
 #include "sound_fixture.h"
 
 namespace {

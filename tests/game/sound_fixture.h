@@ -21,8 +21,8 @@
 // Each sound has its own length in frames, so a channel's total tells which one it plays.
 inline const std::map<std::string, int>& FixtureSounds() {
   static const std::map<std::string, int> sounds = {
-      {"bgm/SEA.ogg", 8000},  {"bgm/TOWN.ogg", 9000},   {"voice/V1.ogg", 3000}, {"voice/V2.ogg", 3500},
-      {"voice/V_TEST.ogg", 3700}, {"se/BELL.ogg", 2000}, {"se/WAVE.ogg", 2500}};
+      {"bgm/SEA.ogg", 8000},      {"bgm/TOWN.ogg", 9000}, {"voice/V1.ogg", 3000}, {"voice/V2.ogg", 3500},
+      {"voice/V_TEST.ogg", 3700}, {"se/BELL.ogg", 2000},  {"se/WAVE.ogg", 2500}};
   return sounds;
 }
 

@@ -3,14 +3,14 @@
 // is synthesised from fixed parameters, so each run writes the same files.
 //
 // demosound OUTDIR   (writes OUTDIR/bgm, OUTDIR/voice and OUTDIR/se)
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
-
-#include <sys/stat.h>
 
 #include "ogg_encode.h"
 
@@ -154,8 +154,8 @@ int main(int argc, char** argv) {
   // C, A minor, F, G; then F, G, E minor, A minor for the walk along the shore.
   const int station[4][3] = {{60, 64, 67}, {57, 60, 64}, {53, 57, 60}, {55, 59, 62}};
   const int seaside[4][3] = {{53, 57, 60}, {55, 59, 62}, {52, 55, 59}, {57, 60, 64}};
-  bool ok = Write(out + "/bgm/BGM01.ogg", Music(station, 0, 0.6)) &&
-            Write(out + "/bgm/BGM02.ogg", Music(seaside, 0, 0.5));
+  bool ok =
+      Write(out + "/bgm/BGM01.ogg", Music(station, 0, 0.6)) && Write(out + "/bgm/BGM02.ogg", Music(seaside, 0, 0.5));
   const struct {
     const char* name;
     int syllables;
