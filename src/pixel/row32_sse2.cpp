@@ -14,6 +14,7 @@ namespace {
 struct Sse2 {
   using V = __m128i;
   static constexpr int kPixels = 4;
+  static constexpr bool kBytePairs = false;  // no byte multiply-add before SSSE3
   static V Load(const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
   static void Store(uint8_t* p, V v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
   // n of 1..3 pixels.
@@ -54,6 +55,8 @@ struct Sse2 {
   // Every T byte 0 / every T byte 255 (the T bytes are bits 3, 7, 11 and 15 of the byte mask).
   static bool AllOpaque(V a, V) { return (_mm_movemask_epi8(_mm_cmpeq_epi8(a, _mm_setzero_si128())) & 0x8888) == 0x8888; }
   static bool AllClear(V a, V) { return (_mm_movemask_epi8(_mm_cmpeq_epi8(a, _mm_set1_epi32(-1))) & 0x8888) == 0x8888; }
+  // Colour bytes of colour, T bytes of t.
+  static V MergeT(V colour, V t, V tMask) { return _mm_or_si128(_mm_andnot_si128(tMask, colour), _mm_and_si128(tMask, t)); }
   static V Lo(V a, V zero) { return _mm_unpacklo_epi8(a, zero); }
   static V Hi(V a, V zero) { return _mm_unpackhi_epi8(a, zero); }
   static V Pack(V lo, V hi) { return _mm_packus_epi16(lo, hi); }

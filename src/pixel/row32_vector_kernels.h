@@ -46,7 +46,7 @@ struct Row32Vector {
   // Weights of Mix and Over are held times 64 (see Mix); the constants ending in 32 hold their value in
   // the low word of each pixel and 0 in the high word, for per-pixel weights computed four bytes a pixel.
   struct Consts {
-    V colourMask, tMask, zero, level, levelT256, levelT0, brightMul, brightAdd, w255x32, w256x32, levelx32;
+    V colourMask, tMask, zero, level, levelT256, levelT0, brightMul, brightAdd, w255x32, w256x32, levelx32, bytePairs;
     Consts(uint32_t masks, int l)
         : colourMask(T::Set32(masks | 0xFF000000u)),
           tMask(T::Set32(0xFF000000u)),
@@ -58,23 +58,35 @@ struct Row32Vector {
           brightAdd(T::Set16(l <= 256 ? 0 : 255 * (l - 256))),
           w255x32(T::Set32(255)),
           w256x32(T::Set32(256)),
-          levelx32(T::Set32(static_cast<uint32_t>(l))) {}
+          levelx32(T::Set32(static_cast<uint32_t>(l))),
+          bytePairs(T::Set16(l | ((256 - l) & 0xFF) << 8)) {}
   };
+
+  // Opaque operations with a byte-wise form at some levels: Add, Sub and Xor at 256 are the byte-wise
+  // saturating operations; Blend at 1..255 weighs byte pairs where the set has such a multiply.
+  template <BlitOp Op>
+  static constexpr bool kHasByteWise =
+      Op == BlitOp::Add || Op == BlitOp::Sub || Op == BlitOp::Xor || (Op == BlitOp::Blend && T::kBytePairs);
+  template <BlitOp Op>
+  static constexpr bool ByteWiseAt(int level) {
+    if constexpr (Op == BlitOp::Blend) return kHasByteWise<Op> && level > 0 && level < 256;
+    return kHasByteWise<Op> && level == 256;
+  }
 
   template <BlitOp Op, uint32_t Policy>
   static void ByMode(uint32_t mode, bool masked, const Args& a, const Consts& c, int level) {
-    constexpr bool kByteWise = Op == BlitOp::Add || Op == BlitOp::Sub || Op == BlitOp::Xor;
     if (Row32Composite<Row32Form::Vector>(mode)) {
       masked ? Loop<Op, Policy, true, false, true>(a, c) : Loop<Op, Policy, true, false, false>(a, c);
-    } else if (kByteWise && level == 256) {
-      masked ? Loop<Op, Policy, false, true, true>(a, c) : Loop<Op, Policy, false, true, false>(a, c);
+    } else if (ByteWiseAt<Op>(level)) {
+      if constexpr (kHasByteWise<Op>) {
+        masked ? Loop<Op, Policy, false, true, true>(a, c) : Loop<Op, Policy, false, true, false>(a, c);
+      }
     } else {
       masked ? Loop<Op, Policy, false, false, true>(a, c) : Loop<Op, Policy, false, false, false>(a, c);
     }
   }
 
-  // FullLevel: an opaque Add, Sub or Xor at level 256, which is the byte-wise saturating operation.
-  // Masked: the channel masks clear some colour bit; otherwise ANDing with them changes nothing.
+  // FullLevel: the operation's byte-wise form (see ByteWise). Masked: the channel masks clear some colour bit; otherwise ANDing with them changes nothing.
   template <BlitOp Op, uint32_t Policy, bool Composite, bool FullLevel, bool Masked>
   static void Loop(Args a, const Consts& c) {
     constexpr int kStep = T::kPixels;
@@ -175,7 +187,11 @@ struct Row32Vector {
     const V sk = Masked ? T::And(s, c.colourMask) : s;  // colour bytes masked, T byte kept
     V colour;
     if constexpr (FullLevel) {
-      colour = Op == BlitOp::Add ? T::AddSat8(d, sk) : Op == BlitOp::Sub ? T::SubSat8(d, sk) : T::Xor(d, sk);
+      if constexpr (Op == BlitOp::Blend) {
+        colour = T::BlendBytes(sk, d, c.bytePairs);  // T byte don't care
+      } else {
+        colour = Op == BlitOp::Add ? T::AddSat8(d, sk) : Op == BlitOp::Sub ? T::SubSat8(d, sk) : T::Xor(d, sk);
+      }
     } else if constexpr (Op == BlitOp::Copy && !Composite) {
       if constexpr (Policy == kPolicySource) return sk;
       colour = sk;
@@ -189,7 +205,8 @@ struct Row32Vector {
     // The T words of the weights made the word the policy's T byte: Over with weight 0 gives sT, a
     // level blend with 256 gives sT and with 0 gives dT.
     if constexpr (Op == BlitOp::Copy && Composite && Policy == kPolicySource) return colour;
-    if constexpr (Op == BlitOp::Blend && !Composite && (Policy == kPolicySource || Policy == kPolicyAlphaKeep)) {
+    if constexpr (Op == BlitOp::Blend && !Composite && !FullLevel &&
+                  (Policy == kPolicySource || Policy == kPolicyAlphaKeep)) {
       return colour;
     }
     V t;
@@ -202,7 +219,7 @@ struct Row32Vector {
     } else {
       t = T::Not(T::SubSat8(s, d));  // opacity of the destination less the source's
     }
-    return T::Or(T::AndNot(c.tMask, colour), T::And(c.tMask, t));
+    return T::MergeT(colour, t, c.tMask);
   }
 
   // Operations whose weight varies from pixel to pixel.

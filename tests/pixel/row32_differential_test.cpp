@@ -44,6 +44,21 @@ class Row32Random {
     for (int y = 0; y < height; ++y)
       for (int x = 0; x < width; ++x) rows.Set(x, y, Pixel());
   }
+  // Runs of clear, opaque and mixed pixels, as sprites have them, so that whole vectors and pairs of
+  // vectors are all clear or all opaque, or differ from that in one pixel.
+  void FillRuns(PixelRows& rows, int width, int height) {
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width;) {
+        const int kind = Int(0, 2), run = Int(1, 40);
+        for (int i = 0; i < run && x < width; ++i, ++x) {
+          uint32_t v = static_cast<uint32_t>(rng_());
+          if (kind == 0) v |= 0xFF000000;
+          if (kind == 1) v &= 0x00FFFFFF;
+          rows.Set(x, y, v);
+        }
+      }
+    }
+  }
 
  private:
   std::mt19937 rng_;
@@ -76,6 +91,27 @@ TEST(Row32Differential, VectorRoutinesMatchTheScalarVectorForm) {
     for (int i = 0; i < 4000; ++i) {
       const RandomBlit b = r.Blit(true);
       Buffers in(b, r);
+      PixelRows want_dst = in.dst;
+      const BltParams p = Params(b);
+      RunRows(RowOps32VectorScalar[b.slot], want_dst, in.src, &in.mask, b.width, b.height, p);
+      RunRows(family.table[b.slot], in.dst, in.src, &in.mask, b.width, b.height, p);
+      ASSERT_EQ(in.dst.Bytes(), want_dst.Bytes())
+          << family.name << " slot " << b.slot << " mode " << std::hex << b.mode << std::dec << " level " << b.level
+          << " width " << b.width << " height " << b.height;
+    }
+  }
+}
+
+TEST(Row32Differential, RunsOfClearAndOpaqueSourcesMatchTheScalarVectorForm) {
+  Row32Random r(4099);
+  for (const Row32Family& family : Row32Families()) {
+    if (family.form != Form::Vector || family.table == RowOps32VectorScalar.data()) continue;
+    for (int i = 0; i < 3000; ++i) {
+      RandomBlit b = r.Blit(true);
+      b.mode |= kBltSourceAlpha;
+      b.width = 2 * r.Int(1, 40);
+      Buffers in(b, r);
+      r.FillRuns(in.src, b.width, b.height);
       PixelRows want_dst = in.dst;
       const BltParams p = Params(b);
       RunRows(RowOps32VectorScalar[b.slot], want_dst, in.src, &in.mask, b.width, b.height, p);
