@@ -84,13 +84,18 @@ BltParams Params(const RandomBlit& b) {
   return p;
 }
 
-TEST(Row32Differential, VectorRoutinesMatchTheScalarVectorForm) {
-  Row32Random r(20240611);
+// Runs `count` random blits through every vector family and the scalar routines of the vector form;
+// `shape` may change each blit and its buffers before both run.
+template <class Shape>
+void ExpectVectorFamiliesMatchTheScalarForm(uint32_t seed, int count, Shape shape) {
+  Row32Random r(seed);
   for (const Row32Family& family : Row32Families()) {
     if (family.form != Form::Vector || family.table == RowOps32VectorScalar.data()) continue;
-    for (int i = 0; i < 4000; ++i) {
-      const RandomBlit b = r.Blit(true);
+    for (int i = 0; i < count; ++i) {
+      RandomBlit b = r.Blit(true);
+      shape(r, b);
       Buffers in(b, r);
+      shape(r, b, in);
       PixelRows want_dst = in.dst;
       const BltParams p = Params(b);
       RunRows(RowOps32VectorScalar[b.slot], want_dst, in.src, &in.mask, b.width, b.height, p);
@@ -102,25 +107,26 @@ TEST(Row32Differential, VectorRoutinesMatchTheScalarVectorForm) {
   }
 }
 
-TEST(Row32Differential, RunsOfClearAndOpaqueSourcesMatchTheScalarVectorForm) {
-  Row32Random r(4099);
-  for (const Row32Family& family : Row32Families()) {
-    if (family.form != Form::Vector || family.table == RowOps32VectorScalar.data()) continue;
-    for (int i = 0; i < 3000; ++i) {
-      RandomBlit b = r.Blit(true);
-      b.mode |= kBltSourceAlpha;
-      b.width = 2 * r.Int(1, 40);
-      Buffers in(b, r);
-      r.FillRuns(in.src, b.width, b.height);
-      PixelRows want_dst = in.dst;
-      const BltParams p = Params(b);
-      RunRows(RowOps32VectorScalar[b.slot], want_dst, in.src, &in.mask, b.width, b.height, p);
-      RunRows(family.table[b.slot], in.dst, in.src, &in.mask, b.width, b.height, p);
-      ASSERT_EQ(in.dst.Bytes(), want_dst.Bytes())
-          << family.name << " slot " << b.slot << " mode " << std::hex << b.mode << std::dec << " level " << b.level
-          << " width " << b.width << " height " << b.height;
-    }
+struct AsDrawn {
+  void operator()(Row32Random&, RandomBlit&) const {}
+  void operator()(Row32Random&, const RandomBlit&, Buffers&) const {}
+};
+
+TEST(Row32Differential, VectorRoutinesMatchTheScalarVectorForm) {
+  ExpectVectorFamiliesMatchTheScalarForm(20240611, 4000, AsDrawn{});
+}
+
+// Composite blits of sources in runs of clear, opaque and mixed pixels, up to ten pairs of vectors wide.
+struct SpriteRuns {
+  void operator()(Row32Random& r, RandomBlit& b) const {
+    b.mode |= kBltSourceAlpha;
+    b.width = 2 * r.Int(1, 40);
   }
+  void operator()(Row32Random& r, const RandomBlit& b, Buffers& in) const { r.FillRuns(in.src, b.width, b.height); }
+};
+
+TEST(Row32Differential, RunsOfClearAndOpaqueSourcesMatchTheScalarVectorForm) {
+  ExpectVectorFamiliesMatchTheScalarForm(4099, 3000, SpriteRuns{});
 }
 
 TEST(Row32Differential, ScalarRoutinesMatchTheirFormulas) {
