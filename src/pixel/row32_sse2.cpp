@@ -76,6 +76,9 @@ void Fill32MMX(void* dst, int width, int pitch, uint32_t value, int height) {
   uint8_t* row = static_cast<uint8_t*>(dst);
   for (int y = 0; y < height; ++y, row += pitch) {
     int x = 0;
+    for (; x + 16 <= width; x += 16) {
+      for (int i = 0; i < 64; i += 16) Sse2::Store(row + 4 * x + i, v);
+    }
     for (; x + 4 <= width; x += 4) Sse2::Store(row + 4 * x, v);
     if (x < width) Sse2::StorePart(row + 4 * x, v, width - x);
   }
