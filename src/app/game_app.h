@@ -2,10 +2,19 @@
 // the handler of its messages and menu commands.
 #pragma once
 #include "app/main_window.h"
+#include <string_view>
+
+#include "base/error.h"
 #include "platform/menu.h"
 
 class GameApp : public MainWindow {
  public:
+  // The run: command line and settings, the window, Main, the settings written back. Answers 0; an
+  // error that ended the game leaves as its ExceptionHandle after the settings are written.
+  int Run(std::string_view processCommandLine);
+  // COM-free start-up of the task tree, display, blitters, scene roots, sound and input, the game
+  // main, and the teardown in reverse. Answers 0, or 1 after a start-up failure.
+  int Main();
   // Opens the 800 x 600 window titled "そらなぎ３" with the menu (the debug popup only with
   // debug on) and the accelerators; sets MainHwnd and MainMenu.
   bool CreateGameWindow(bool debug);
@@ -14,6 +23,8 @@ class GameApp : public MainWindow {
  private:
   bool Command(uint32_t id);
   Menu menu_;
+  bool hasError_ = false;
+  ExceptionHandle error_;  // the error that ended the game, shown by the entry function
 };
 
 extern GameWindow* MainHwnd;

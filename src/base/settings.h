@@ -31,6 +31,16 @@ static_assert(sizeof(GameSettings) == 48);
 
 extern GameSettings SettingsBlock;
 
+// What the settings dialogs changed for the running game to react to; the game clears each bit
+// when it has.
+extern uint32_t SettingsChanged;
+enum SettingsChangedBits : uint32_t {
+  kSettingsChangedGraphics = 0x2,
+  kSettingsChangedStopSkip = 0x4,    // stop skip at unread
+  kSettingsChangedCancelSkip = 0x8,  // cancel skip on choice
+  kSettingsChangedFont = 0x10,
+};
+
 // Stored without upper bounds; users clamp where a value selects a table entry or divides.
 extern int32_t FrameSkipSetting;      // SkipFrame: 0 automatic, N draw one frame in N
 extern int32_t RefreshRateSetting;    // RefreshRate

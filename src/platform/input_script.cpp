@@ -30,6 +30,7 @@ InputScript& InputScript::ClickAt(int32_t x, int32_t y, int button) {
 }
 
 std::vector<ScriptedEvent> InputScript::TakeBatch() {
+  if (pumpHandler_) pumpHandler_(*this);
   if (batches_.empty()) return {};
   std::vector<ScriptedEvent> batch = std::move(batches_.front());
   batches_.pop_front();

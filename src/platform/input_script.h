@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,10 @@ class InputScript {
   // Pointer to (x, y) and a click of button there: down at this pump, up at the next.
   InputScript& ClickAt(int32_t x, int32_t y, int button = 0);
 
+  // Called at each pump before its batch is taken, so a driver can add that pump's events as the
+  // program goes (an end-to-end run reacting to what it sees); empty removes it.
+  void SetPumpHandler(std::function<void(InputScript&)> handler) { pumpHandler_ = std::move(handler); }
+
   bool Empty() const { return batches_.empty(); }
   size_t PendingPumps() const { return batches_.size(); }
   // The next pump's events (empty when the script is done).
@@ -45,6 +50,7 @@ class InputScript {
  private:
   InputScript& Add(ScriptedEvent::Kind kind, int32_t a = 0, int32_t b = 0, std::string text = {});
   std::deque<std::vector<ScriptedEvent>> batches_;
+  std::function<void(InputScript&)> pumpHandler_;
 };
 
 // While a script is installed the window reads it instead of SDL's event queue; null removes it.

@@ -8,8 +8,10 @@
 
 #include "platform/bitmap_info.h"
 
+class Archive;
 class DibSection;
 class MemoryDC;
+class PackedDib;
 
 class Dib {
  public:
@@ -34,6 +36,21 @@ class Dib {
   // source depth or compression that cannot be read, or a size that cannot be created.
   int ConvertTo16(const void* block, size_t blockSize, const void* bits = nullptr, size_t bitsSize = 0);
   int ConvertTo32(const void* block, size_t blockSize, const void* bits = nullptr, size_t bitsSize = 0);
+
+  // A packed DIB converted to this object's depth (ConvertTo16 or ConvertTo32); 0 for a depth other
+  // than 16 or 32 or a block that does not convert.
+  int LoadBitmap(const void* block, size_t blockSize, const void* bits = nullptr, size_t bitsSize = 0);
+  int LoadBitmap(const PackedDib& dib);
+  // A BMP file image: its rows from the file header's bits offset. 0 for a file BmpInfoFromFile
+  // refuses or a depth other than 16 or 32.
+  int LoadBmp(const void* file, size_t size);
+  // The whole file, from the archive (a missing entry throws the archive's error) or, without one,
+  // from the disk (a missing file answers 0), by its first bytes: "BM" a BMP file, bytes 1 to 3
+  // "PNG" a PNG file, "HBM" on a 16-bit object an HBM file. 1 when loaded, else 0.
+  int LoadFile(Archive* archive, std::string_view name);
+  // An HBM file image (16-bit object only). 0 for a short file, sizes of 0 or less, data that does
+  // not inflate to exactly the rows, or a size that cannot be created.
+  int LoadHbm(const void* file, size_t size);
 
   // Row stride in bytes: negative for bottom-up rows, positive for top-down ones; 0 without a header.
   int32_t GetPitch() const;

@@ -1,6 +1,7 @@
 // Draws the demo game's pictures: the SYSTEM sheet with every cell the game uses at its place,
-// layered backgrounds and two characters. Pictures are PNG files whose fourth channel is the
-// engine's transparency byte (0 opaque, 255 clear), as the game's own data stores it.
+// layered backgrounds and two characters. Pictures are drawn with the engine's transparency byte
+// (0 opaque, 255 clear) and saved as PNG files with ordinary alpha (255 opaque), as the game's own
+// data stores them: loading a 32-bit picture into a surface turns alpha back into transparency.
 //
 // demoart OUTDIR
 #include <png.h>
@@ -98,7 +99,9 @@ class Picture {
     image.width = static_cast<png_uint_32>(w_);
     image.height = static_cast<png_uint_32>(h_);
     image.format = PNG_FORMAT_BGRA;
-    if (!png_image_write_to_file(&image, path.c_str(), 0, px_.data(), w_ * 4, nullptr)) {
+    std::vector<uint8_t> alpha = px_;
+    for (size_t i = 3; i < alpha.size(); i += 4) alpha[i] = static_cast<uint8_t>(255 - alpha[i]);
+    if (!png_image_write_to_file(&image, path.c_str(), 0, alpha.data(), w_ * 4, nullptr)) {
       std::fprintf(stderr, "demoart: cannot write %s: %s\n", path.c_str(), image.message);
       return false;
     }

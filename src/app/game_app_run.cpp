@@ -1,0 +1,162 @@
+// The application's start-up and teardown around the game main.
+#include <memory>
+
+#include "app/display.h"
+#include "app/frame.h"
+#include "app/game_app.h"
+#include "app/menu_resource.h"
+#include "app/program_entry.h"
+#include "app/screen_frame.h"
+#include "base/act.h"
+#include "base/command_line.h"
+#include "base/debug.h"
+#include "base/input.h"
+#include "base/settings.h"
+#include "game/game_data.h"
+#include "game/text_speed.h"
+#include "pixel/row_ops.h"
+#include "platform/file.h"
+#include "platform/font.h"
+#include "platform/message_box.h"
+#include "scene/buffered_screen.h"
+#include "scene/transform_group.h"
+#include "scene/widget_resources.h"
+#include "sound/sound_system.h"
+
+namespace {
+constexpr int kScreenWidth = 800;
+constexpr int kScreenHeight = 600;
+
+ScreenFrame screenFrame;
+
+int32_t SampleRate(int32_t setting) {
+  switch (setting) {
+    case 1:
+      return 22050;
+    case 2:
+      return 11025;
+    default:
+      return 44100;
+  }
+}
+
+void WriteExceptionLines(const ExceptionHandle& e) {
+  DebugPrintf("Exception Error:\n");
+  DebugPrintf("    Type: %d\n", e.type);
+  DebugPrintf("  Source: %s\n", e.source);
+  DebugPrintf("    Line: %d\n", e.line);
+  DebugPrintf("     Ptr: %p\n", reinterpret_cast<void*>(intptr_t(e.parameter)));
+  DebugPrintf(" Message: %s\n", e.message);
+}
+}  // namespace
+
+int GameApp::Run(std::string_view processCommandLine) {
+  ReadCommandLineAndSettings(processCommandLine);
+  std::unique_ptr<Font> font = CreateGothicFont(16);
+  DefaultFont = font.get();
+  if (!CreateGameWindow(DebugLevel != 0)) {
+    DefaultFont = nullptr;
+    ThrowException("main", __LINE__, 0, "ウィンドウを作成できません。");
+  }
+  InstallWindowMessageBoxes();
+  SystemArchive = ScriptArchive = SoundArchive = nullptr;
+  WorldRoot = nullptr;
+  MainScreen = nullptr;
+  if (!ProgramFolder.empty()) ChangeDirectory(ProgramFolder);
+
+  Main();
+  NoteExitSpeedIndices(GetMessageSpeedIndex(), GetAutoSpeedIndex());
+  WriteSettingsBack();
+  DefaultFont = nullptr;
+  if (hasError_) {
+    hasError_ = false;
+    throw error_;
+  }
+  return 0;
+}
+
+int GameApp::Main() {
+  InitACT();
+  const uint32_t version = GetDirectXVersion();
+  DebugPrintf("DirectX=%X\n", version);
+  if (version < 0x700) {
+    ShowMessageBox("このゲームをプレイするには DirectX7か、それ以上のバーションをインストールする必要があります。",
+                   "エラー", MB_OK);
+    return 1;
+  }
+
+  auto display = std::make_unique<Display>(16);
+  if (display->Init(Window(), kScreenWidth, kScreenHeight, 24, SettingsBlock.screenMode != 0,
+                    SwitchFlags.selectDriver ? SelectDisplayDriver : nullptr, RefreshRateSetting) != 0) {
+    ShowMessageBox("ディスプレイの初期化に失敗しました。", "エラー", MB_OK);
+    return 1;
+  }
+  MainDisplay = display.get();
+  if (!display->IsWindowed()) Window()->SetMenu(nullptr);
+  display->Clear(0);
+  InitBlitters();
+  if (SwitchFlags.noMmx) SetUseMMX(0);
+
+  WorldRoot = new TransformGroup;
+  WorldRoot->SetPos(0, 0);
+
+  SoundConfig config;
+  config.enable = SoundSwitch;
+  config.sampleRate = SampleRate(SoundFreqSetting);
+  config.highPriority = SoundPrioritySetting > 0 ? 1 : 0;
+  StreamSizeSetting = StreamSizeValue;
+  if (SoundInit(Window(), config) != 0) {
+    WorldRoot->Destroy();
+    WorldRoot = nullptr;
+    MainDisplay = nullptr;
+    return 1;
+  }
+  if (InitInput(InputParams{}) == 0) {
+    WorldRoot->Destroy();
+    WorldRoot = nullptr;
+    MainDisplay = nullptr;
+    SoundTerm();
+    return 1;
+  }
+
+  SetMessageSpeed(MessageWaitIndex);
+  SetAutoSpeed(AutoSpeedIndex);
+  NoteAppliedSpeedIndices(GetMessageSpeedIndex(), GetAutoSpeedIndex());
+  menu_.CheckRadio(kCmdMessageSlow, kCmdMessageFastest, MessageSpeedItem(MessageWaitIndex));
+  menu_.CheckRadio(kCmdAutoNone, kCmdAutoFastest, AutoSpeedItem(AutoSpeedIndex));
+
+  MainScreen = new BufferedScreen;
+  MainScreen->SetSize(kScreenWidth, kScreenHeight);
+  menu_.CheckRadio(kCmdSpeedNormal, kCmdSpeedAuto, FrameSkipItem(FrameSkipSetting));
+  const int32_t skip = FrameSkipSetting == 0 ? 1 : FrameSkipSetting - 1;
+  MainScreen->SetSkip(skip, skip);
+  WorldRoot->AddChild(MainScreen);
+  SetDisplay(display.get());
+  SetScreen(&screenFrame);
+  SetFrameScene(&screenFrame);
+
+  try {
+    GameMain();
+  } catch (const ExceptionHandle& e) {
+    if (e.type != 1) {
+      WriteExceptionLines(e);
+      hasError_ = true;
+      error_ = e;
+    }
+  }
+
+  SetFrameScene(nullptr);
+  SetScreen(nullptr);
+  MainScreen->Destroy();
+  MainScreen = nullptr;
+  FreeAllACT();
+  WorldRoot->Destroy();
+  WorldRoot = nullptr;
+  WindowedAtExit = display->IsWindowed() ? 1 : 0;
+  display->RestoreDisplayMode();
+  SetDisplay(nullptr);
+  MainDisplay = nullptr;
+  display.reset();
+  SoundTerm();
+  return 0;
+}

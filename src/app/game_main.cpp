@@ -1,0 +1,119 @@
+// The game main: the data, the shared resources and the story loop of passes.
+#include <string>
+#include <vector>
+
+#include "app/frame.h"
+#include "app/program_entry.h"
+#include "app/worker_threads.h"
+#include "archive/archive.h"
+#include "base/act.h"
+#include "base/command_line.h"
+#include "base/debug.h"
+#include "base/services.h"
+#include "base/settings.h"
+#include "game/game_data.h"
+#include "game/gui_script.h"
+#include "game/image_by_name.h"
+#include "game/menu_items.h"
+#include "game/story_state.h"
+#include "platform/file.h"
+#include "platform/font.h"
+#include "scene/widget_resources.h"
+#include "script/name_lists.h"
+#include "script/script_command.h"
+#include "script/variables.h"
+#include "sound/sound_system.h"
+#include "surface/surface.h"
+
+// The installed fixed-pitch Shift-JIS faces the settings dialog offers.
+std::vector<std::string> FixedFontNames;
+
+namespace {
+constexpr uint32_t kPassGreyedItems[] = {kMenuBackToTitle, kMenuSave, kMenuLoad, kMenuDebugWindow, kMenuStepBack};
+
+void GreyPassItems() {
+  for (uint32_t id : kPassGreyedItems) EnableGameMenuItem(id, false);
+}
+
+void RecordSeenImage(std::string_view fileName) { RecordImageSeen(fileName); }
+
+size_t UsedBytes(MemoryPool& pool) {
+  size_t used = 0;
+  pool.GetStats(&used, nullptr, nullptr, nullptr);
+  return used;
+}
+
+void CheckPoolsEmpty() {
+  if (UsedBytes(ScriptArgPool) != 0) AssertBox("alloc_size == 0", "main", __LINE__, nullptr);
+  if (UsedBytes(ScriptArgLinkPool) != 0) AssertBox("alloc_size == 0", "main", __LINE__, nullptr);
+  size_t used = 0;
+  CheckCommandPool(&used, nullptr, nullptr, nullptr);
+  if (used != 0) AssertBox("alloc_size == 0", "main", __LINE__, nullptr);
+}
+
+void OpenData() {
+  DataFolder = FileExists("system.saf") ? "./" : "../data/";
+  SystemArchive = OpenArchive(DataFolder + "system.saf");
+  if (FileExists(DataFolder + "script/data/_start.txt") && !SwitchFlags.useArchives) {
+    ScriptArchive = ArchiveOpenDirectory(DataFolder + "script/data");
+    SoundArchive = ArchiveOpenDirectory(DataFolder + "script/sound");
+  } else {
+    ScriptArchive = OpenArchive(DataFolder + "script.saf");
+    SoundArchive = OpenArchive(DataFolder + "sound.saf");
+  }
+  // Reported like any error that ends the game: the player must learn why nothing started.
+  if (!SystemArchive || !ScriptArchive || !SoundArchive) ThrowException("main", __LINE__, 0, "データがありません。");
+}
+
+void StoryLoop() {
+  int answer = 0;
+  do {
+    InstantTextSwitch = &kInstantTextOff;
+    ClearThreadTable();
+    GreyPassItems();
+    if (answer == 0)
+      DebugPrintf("Initial Start\n");
+    else if (answer == 1)
+      DebugPrintf("Reset Start\n");
+    else
+      DebugPrintf("Load Start (number=%d)\n", answer - 2);
+    answer = RunGame("_start.txt", answer);
+    StopAllStreams();
+    CheckPoolsEmpty();
+  } while (answer != 0);
+}
+
+void CleanUp() {
+  FixedFontNames.clear();
+  if (SystemImage) SystemImage->Release();
+  SystemImage = nullptr;
+  LiveVariables.Clear();
+  SavedVariables.Clear();
+  StopAllStreams();
+  ArchiveClose(SystemArchive);
+  ArchiveClose(ScriptArchive);
+  ArchiveClose(SoundArchive);
+  SystemArchive = ScriptArchive = SoundArchive = nullptr;
+}
+}  // namespace
+
+void GameMain() {
+  try {
+    OpenData();
+    ACT* counter = MakeACT(FrameCounterTask, nullptr);
+    AttachACT(15, counter);
+    SetImageSeenRecorder(RecordSeenImage);
+    SystemImage = LoadImageByName(SystemArchive, "SYSTEM", false, false);
+    FixedFontNames = ListFixedPitchFaces();
+    SetMasterVolume(VolumeToDecibels(SettingsBlock.masterVolume * 255 / 100));
+    MakeDirectory("save");
+    std::fill(std::begin(PageReadBits), std::end(PageReadBits), uint8_t(0));
+    InstantTextSwitch = &kInstantTextOff;
+    GreyPassItems();
+    StoryLoop();
+  } catch (...) {
+    CleanUp();
+    throw;
+  }
+  CleanUp();
+}

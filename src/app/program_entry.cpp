@@ -1,0 +1,36 @@
+#include "app/program_entry.h"
+
+#include <memory>
+
+#include "app/game_app.h"
+#include "base/command_line.h"
+#include "base/debug.h"
+#include "platform/instance_lock.h"
+#include "platform/process_args.h"
+#include "scene/matrix_stack.h"
+
+Display* MainDisplay = nullptr;
+
+int WinMain(int argc, const char* const* argv) {
+  const std::string commandLine = JoinProcessArguments(argc, argv);
+  // Another copy running from the same folder: nothing happens, no settings are touched.
+  ParseProgramPath(commandLine);
+  InstanceLock instance;
+  if (!instance.Acquire(ProgramFolder, "soranagi03.lock")) return 0;
+
+  InitMatrixStack(128);
+  int exitCode = 0;
+  auto app = std::make_unique<GameApp>();
+  try {
+    exitCode = app->Run(commandLine);
+  } catch (const ExceptionHandle& e) {
+    app.reset();
+    if (e.type != 1)
+      ErrorBox("そらなぎ３ Exception Error", "Type: %d\r\nSource: %s\r\nLine: %d\r\nPtr: %p\r\nMessage: %s", e.type,
+               e.source, e.line, reinterpret_cast<void*>(intptr_t(e.parameter)), e.message);
+    exitCode = 1;
+  }
+  app.reset();
+  FreeMatrixStack();
+  return exitCode;
+}

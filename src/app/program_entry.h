@@ -1,0 +1,16 @@
+// The program's entry: one copy per program folder, the application object, the error box for
+// what ends the game, and the exit code.
+#pragma once
+
+class Display;
+
+// The display while the application runs.
+extern Display* MainDisplay;
+
+// Answers the process exit code: 0 after an orderly end (a quit included), 1 when an error ended
+// the game or a response file could not be opened.
+int WinMain(int argc, const char* const* argv);
+
+// Start-up and the story loop over the opened window: data, SYSTEM sheet, fonts, save folder and
+// passes. Clean-up runs on every way out; an ExceptionHandle that ended it is thrown again.
+void GameMain();

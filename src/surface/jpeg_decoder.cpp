@@ -1,0 +1,131 @@
+// JPEG files into 24-bit packed DIBs over libjpeg-turbo.
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+// clang-format off
+#include <jpeglib.h>
+#include <jerror.h>
+// clang-format on
+
+#include "base/debug.h"
+#include "surface/image_decoders.h"
+
+namespace {
+
+// Progressive files can hold any number of scans; more than this is a hostile file, not a picture.
+constexpr int kMaxScans = 500;
+// Working memory the library may take for one picture.
+constexpr long kMaxWorkingMemory = 256L << 20;
+
+struct JpegError {
+  jpeg_error_mgr manager;
+  jmp_buf jump;
+};
+
+void JpegOutputMessage(j_common_ptr cinfo) {
+  char text[JMSG_LENGTH_MAX];
+  cinfo->err->format_message(cinfo, text);
+  DebugPrintf("JPEG: %s\n", text);
+}
+
+[[noreturn]] void JpegErrorExit(j_common_ptr cinfo) {
+  cinfo->err->output_message(cinfo);
+  longjmp(reinterpret_cast<JpegError*>(cinfo->err)->jump, 1);
+}
+
+void JpegProgress(j_common_ptr cinfo) {
+  auto* d = reinterpret_cast<j_decompress_ptr>(cinfo);
+  if (d->progressive_mode && d->input_scan_number > kMaxScans) {
+    cinfo->err->msg_code = JERR_BAD_SCAN_SCRIPT;
+    cinfo->err->error_exit(cinfo);
+  }
+}
+
+const JOCTET kEndOfImage[2] = {0xFF, JPEG_EOI};
+
+void JpegInitSource(j_decompress_ptr) {}
+void JpegTermSource(j_decompress_ptr) {}
+
+// The whole block was handed over at the start; asked for more, the file is truncated: end it.
+boolean JpegFillInputBuffer(j_decompress_ptr cinfo) {
+  WARNMS(cinfo, JWRN_JPEG_EOF);
+  cinfo->src->next_input_byte = kEndOfImage;
+  cinfo->src->bytes_in_buffer = sizeof kEndOfImage;
+  return TRUE;
+}
+
+void JpegSkipInputData(j_decompress_ptr cinfo, long n) {
+  if (n <= 0) return;
+  jpeg_source_mgr* src = cinfo->src;
+  while (static_cast<size_t>(n) > src->bytes_in_buffer) {
+    n -= static_cast<long>(src->bytes_in_buffer);
+    JpegFillInputBuffer(cinfo);
+  }
+  src->next_input_byte += n;
+  src->bytes_in_buffer -= static_cast<size_t>(n);
+}
+
+struct JpegOutput {
+  std::optional<PackedDib> dib;
+};
+
+// Decodes into out; the frame that calls setjmp holds only trivially destructible objects.
+bool DecodeFrame(const uint8_t* bytes, size_t size, JpegOutput* out) {
+  jpeg_decompress_struct cinfo;
+  JpegError error;
+  jpeg_progress_mgr progress;
+  jpeg_source_mgr source;
+  cinfo.err = jpeg_std_error(&error.manager);
+  error.manager.error_exit = JpegErrorExit;
+  error.manager.output_message = JpegOutputMessage;
+  if (setjmp(error.jump)) {
+    jpeg_destroy_decompress(&cinfo);
+    return false;
+  }
+  jpeg_create_decompress(&cinfo);
+  cinfo.mem->max_memory_to_use = kMaxWorkingMemory;
+  progress.progress_monitor = JpegProgress;
+  cinfo.progress = &progress;
+
+  source.next_input_byte = bytes;
+  source.bytes_in_buffer = size;
+  source.init_source = JpegInitSource;
+  source.fill_input_buffer = JpegFillInputBuffer;
+  source.skip_input_data = JpegSkipInputData;
+  source.resync_to_restart = jpeg_resync_to_restart;
+  source.term_source = JpegTermSource;
+  cinfo.src = &source;
+
+  jpeg_read_header(&cinfo, TRUE);
+  if (!ImageFits(cinfo.image_width, cinfo.image_height, 24)) ERREXIT(&cinfo, JERR_IMAGE_TOO_BIG);
+  // Blue, green, red straight from the library, whatever the file's colour space (grey too).
+  cinfo.out_color_space = JCS_EXT_BGR;
+  jpeg_start_decompress(&cinfo);
+  if (cinfo.output_components != 3 || cinfo.output_width != cinfo.image_width ||
+      cinfo.output_height != cinfo.image_height)
+    ERREXIT(&cinfo, JERR_CONVERSION_NOTIMPL);
+
+  out->dib = PackedDib::Make(static_cast<int32_t>(cinfo.output_width), static_cast<int32_t>(cinfo.output_height), 24, 0);
+  if (!out->dib) ERREXIT(&cinfo, JERR_OUT_OF_MEMORY);
+  PackedDib& dib = *out->dib;
+  while (cinfo.output_scanline < cinfo.output_height) {
+    JSAMPROW row = dib.TopRow(static_cast<int32_t>(cinfo.output_scanline));
+    jpeg_read_scanlines(&cinfo, &row, 1);
+  }
+  jpeg_finish_decompress(&cinfo);
+  jpeg_destroy_decompress(&cinfo);
+
+  BitmapInfoHeader h = dib.Header();
+  h.sizeImage = static_cast<uint32_t>(dib.Stride() * static_cast<size_t>(dib.Height()));
+  dib.SetHeader(h);
+  return true;
+}
+
+}  // namespace
+
+std::optional<PackedDib> DecodeJpegDib(const void* bytes, size_t size) {
+  if (!bytes) return std::nullopt;
+  JpegOutput out;
+  if (!DecodeFrame(static_cast<const uint8_t*>(bytes), size, &out)) return std::nullopt;
+  return std::move(out.dib);
+}

@@ -1,0 +1,409 @@
+// Runs the whole program headless on a data folder and drives it with a script of inputs and
+// checks (see README.md): SDL's dummy drivers, the virtual clock, scripted input, answered boxes.
+//
+//   e2e_runner --data DATADIR --iv IVTXT --out OUTDIR CASE.e2e
+#include <png.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/program_entry.h"
+#include "base/input.h"
+#include "game/story_state.h"
+#include "platform/clock.h"
+#include "platform/cp932.h"
+#include "platform/debug_output.h"
+#include "platform/game_window.h"
+#include "platform/input_script.h"
+#include "platform/message_box.h"
+#include "scene/message_window.h"
+#include "script/interpreter.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Step {
+  int line = 0;
+  std::vector<std::string> words;
+};
+
+struct Options {
+  fs::path data, iv, out, casePath;
+};
+
+std::vector<std::string> Split(const std::string& text) {
+  std::istringstream in(text);
+  std::vector<std::string> words;
+  for (std::string w; in >> w;) {
+    // A word in double quotes may hold blanks.
+    if (w.front() == '"') {
+      while (w.size() < 2 || w.back() != '"') {
+        std::string more;
+        if (!(in >> more)) break;
+        w += " " + more;
+      }
+      w = w.substr(1, w.size() >= 2 ? w.size() - 2 : 0);
+    }
+    words.push_back(w);
+  }
+  return words;
+}
+
+int KeyCode(const std::string& name) {
+  static const std::pair<const char*, int> keys[] = {
+      {"enter", 0x1C}, {"escape", 0x01}, {"shift", 0x2A}, {"rshift", 0x36}, {"ctrl", 0x1D},
+      {"f12", 0x58},   {"z", 0x2C},      {"space", 0x39}, {"up", 0xC8},     {"down", 0xD0},
+  };
+  for (const auto& [n, code] : keys)
+    if (name == n) return code;
+  return -1;
+}
+
+bool WritePng(const fs::path& path, const FrameImage& image) {
+  std::vector<uint8_t> rgb(size_t(image.Width()) * size_t(image.Height()) * 3);
+  for (int y = 0; y < image.Height(); ++y)
+    for (int x = 0; x < image.Width(); ++x) {
+      uint32_t p = image.At(x, y);
+      uint8_t* o = &rgb[(size_t(y) * size_t(image.Width()) + size_t(x)) * 3];
+      o[0] = uint8_t(p >> 16);
+      o[1] = uint8_t(p >> 8);
+      o[2] = uint8_t(p);
+    }
+  png_image png{};
+  png.version = PNG_IMAGE_VERSION;
+  png.width = png_uint_32(image.Width());
+  png.height = png_uint_32(image.Height());
+  png.format = PNG_FORMAT_RGB;
+  return png_image_write_to_file(&png, path.c_str(), 0, rgb.data(), image.Width() * 3, nullptr) != 0;
+}
+
+class Runner {
+ public:
+  explicit Runner(Options options) : options_(std::move(options)) {}
+
+  int Run();
+
+ private:
+  bool Load();
+  bool Prepare();
+  void OnPump(InputScript& script);
+  // Answers whether the step is done (false: it waits for a later pump).
+  bool Do(const Step& step, InputScript& script);
+  bool Condition(const Step& step, size_t first, std::string* why);
+  bool Bright(int x0, int y0, int x1, int y1);
+  void Fail(const Step& step, const std::string& why);
+  bool AfterRun(int exitCode);
+
+  Options options_;
+  std::vector<Step> setup_, steps_, checks_;
+  size_t next_ = 0;
+  int waited_ = 0;
+  int pumps_ = 0;
+  bool failed_ = false;
+  bool quitting_ = false;
+  std::vector<std::string> boxes_;
+  std::vector<std::string> debugLines_;
+  std::string answer_ = "yes";
+  fs::path program_;
+};
+
+bool Runner::Load() {
+  std::ifstream in(options_.casePath);
+  if (!in) {
+    std::cerr << "e2e: cannot read " << options_.casePath << "\n";
+    return false;
+  }
+  int phase = 0;  // 0 set-up, 1 run, 2 checks after the run
+  int n = 0;
+  for (std::string text; std::getline(in, text);) {
+    ++n;
+    std::vector<std::string> words = Split(text);
+    if (words.empty() || words[0][0] == '#') continue;
+    if (words[0] == "run") {
+      phase = 1;
+      continue;
+    }
+    if (words[0] == "after") {
+      phase = 2;
+      continue;
+    }
+    Step step{n, words};
+    (phase == 0 ? setup_ : phase == 1 ? steps_ : checks_).push_back(step);
+  }
+  return true;
+}
+
+bool Runner::Prepare() {
+  fs::path prog = options_.out / "prog";
+  std::error_code ec;
+  fs::remove_all(prog, ec);
+  fs::create_directories(prog);
+  program_ = prog / "soranagi03";
+  std::string scenario;
+  std::ofstream ini(prog / "soranagi03.ini");
+  ini << "[SORANAGI03]\n";
+  for (const Step& s : setup_) {
+    const auto& w = s.words;
+    if (w[0] == "scenario" && w.size() == 2) {
+      scenario = w[1];
+    } else if (w[0] == "setting" && w.size() == 3) {
+      ini << w[1] << "=" << w[2] << "\n";
+    } else if (w[0] == "answer" && w.size() == 2) {
+      answer_ = w[1];
+    } else {
+      std::cerr << options_.casePath.string() << ":" << s.line << ": unknown set-up line\n";
+      return false;
+    }
+  }
+  ini.close();
+  fs::create_symlink(fs::absolute(options_.data / "system.saf"), prog / "system.saf");
+  if (scenario.empty()) {
+    fs::create_symlink(fs::absolute(options_.data / "script.saf"), prog / "script.saf");
+    fs::create_symlink(fs::absolute(options_.data / "sound.saf"), prog / "sound.saf");
+    return true;
+  }
+  // A scenario of the case's own, in the plain folders the program prefers.
+  std::ifstream source(options_.casePath.parent_path() / scenario);
+  if (!source) {
+    std::cerr << "e2e: cannot read scenario " << scenario << "\n";
+    return false;
+  }
+  std::stringstream text;
+  text << source.rdbuf();
+  fs::create_directories(prog / "script/data");
+  fs::create_directories(prog / "script/sound");
+  std::ofstream(prog / "script/data/_start.txt", std::ios::binary) << Utf8ToCp932(text.str());
+  fs::copy_file(options_.iv, prog / "script/data/iv.txt");
+  return true;
+}
+
+void Runner::Fail(const Step& step, const std::string& why) {
+  std::cerr << options_.casePath.filename().string() << ":" << step.line << ": " << why << "\n";
+  failed_ = true;
+}
+
+bool Runner::Bright(int x0, int y0, int x1, int y1) {
+  FrameImage image(800, 600);
+  if (!GameWindow::Get().ReadClient(&image)) return false;
+  for (int y = std::max(0, y0); y < std::min(image.Height(), y1); ++y)
+    for (int x = std::max(0, x0); x < std::min(image.Width(), x1); ++x) {
+      uint32_t p = image.At(x, y);
+      if (((p >> 16) & 0xFF) >= 200 && ((p >> 8) & 0xFF) >= 200 && (p & 0xFF) >= 200) return true;
+    }
+  return false;
+}
+
+bool Runner::Condition(const Step& step, size_t first, std::string* why) {
+  const auto& w = step.words;
+  if (first >= w.size()) {
+    *why = "no condition";
+    return false;
+  }
+  const std::string& c = w[first];
+  auto number = [&](size_t i) { return i < w.size() ? std::atoi(w[i].c_str()) : 0; };
+  std::ostringstream seen;
+  bool holds = false;
+  if (c == "page") {
+    holds = CurrentPage == number(first + 1);
+    seen << "page " << CurrentPage;
+  } else if (c == "backlog") {
+    holds = int(BackLog.size()) == number(first + 1);
+    seen << "backlog " << BackLog.size();
+  } else if (c == "text") {
+    std::string want = Utf8ToCp932(first + 1 < w.size() ? w[first + 1] : "");
+    holds = !BackLog.empty() && BackLog.back().text.find(want) != std::string::npos;
+    seen << "text '" << (BackLog.empty() ? "" : Cp932ToUtf8(BackLog.back().text)) << "'";
+  } else if (c == "skip") {
+    holds = SkipMode == number(first + 1);
+    seen << "skip " << SkipMode;
+  } else if (c == "auto") {
+    holds = AutoMode == number(first + 1);
+    seen << "auto " << AutoMode;
+  } else if (c == "read") {
+    holds = IsPageRead(number(first + 1)) != 0;
+    seen << "page " << number(first + 1) << " unread";
+  } else if (c == "waiting") {
+    holds = PageWaiting != 0;
+    seen << (PageWaiting ? "waiting" : "not waiting");
+  } else if (c == "window") {
+    bool shown = MainMessageWindow && MainMessageWindow->IsShown();
+    holds = (first + 1 < w.size() && w[first + 1] == "shown") == shown;
+    seen << "window " << (shown ? "shown" : "hidden");
+  } else if (c == "bright" || c == "dark") {
+    bool bright = Bright(number(first + 1), number(first + 2), number(first + 3), number(first + 4));
+    holds = (c == "bright") == bright;
+    seen << (bright ? "bright pixels" : "no bright pixels");
+  } else {
+    seen << "unknown condition '" << c << "'";
+  }
+  *why = seen.str();
+  return holds;
+}
+
+bool Runner::Do(const Step& step, InputScript& script) {
+  const auto& w = step.words;
+  const std::string& verb = w[0];
+  auto number = [&](size_t i) { return i < w.size() ? std::atoi(w[i].c_str()) : 0; };
+  if (verb == "wait") {
+    if (++waited_ < number(1)) return false;
+    waited_ = 0;
+    return true;
+  }
+  if (verb == "click") {
+    int button = w.size() > 3 && w[3] == "right" ? 1 : 0;
+    script.ClickAt(number(1), number(2), button);
+    return true;
+  }
+  if (verb == "move") {
+    script.MoveTo(number(1), number(2));
+    return true;
+  }
+  if (verb == "key" || verb == "keydown" || verb == "keyup") {
+    int code = w.size() > 1 ? KeyCode(w[1]) : -1;
+    if (code < 0) {
+      Fail(step, "unknown key");
+      return true;
+    }
+    if (verb == "keyup") {
+      script.KeyUp(code);
+    } else {
+      script.KeyDown(code);
+      if (verb == "key") script.NextPump().KeyUp(code);
+    }
+    return true;
+  }
+  if (verb == "close") {
+    script.Close();
+    return true;
+  }
+  if (verb == "shot") {
+    FrameImage image(800, 600);
+    fs::path path = options_.out / ((w.size() > 1 ? w[1] : "shot") + ".png");
+    if (!GameWindow::Get().ReadClient(&image) || !WritePng(path, image)) Fail(step, "cannot write " + path.string());
+    return true;
+  }
+  if (verb == "expect" || verb == "until") {
+    std::string why;
+    if (Condition(step, 1, &why)) {
+      waited_ = 0;
+      return true;
+    }
+    int limit = 3000;
+    for (size_t i = 1; i + 1 < w.size(); ++i)
+      if (w[i] == "max") limit = std::atoi(w[i + 1].c_str());
+    if (verb == "until" && ++waited_ < limit) return false;
+    waited_ = 0;
+    Fail(step, "condition does not hold: " + why);
+    return true;
+  }
+  Fail(step, "unknown step '" + verb + "'");
+  return true;
+}
+
+void Runner::OnPump(InputScript& script) {
+  ++pumps_;
+  if (!script.Empty()) return;  // the events of earlier steps go first
+  if (failed_ || next_ >= steps_.size()) {
+    // Done or failed: the program must end by itself soon, else it is stopped with F12.
+    if (!quitting_ && (failed_ || ++waited_ > 3000)) {
+      if (!failed_) Fail(steps_.empty() ? Step{} : steps_.back(), "the program did not end after the last step");
+      quitting_ = true;
+      script.KeyDown(0x58);
+    }
+    return;
+  }
+  while (next_ < steps_.size() && script.Empty()) {
+    if (!Do(steps_[next_], script)) return;
+    ++next_;
+    if (failed_) return;
+  }
+}
+
+bool Runner::AfterRun(int exitCode) {
+  for (const Step& s : checks_) {
+    const auto& w = s.words;
+    if (w[0] == "exit" && w.size() == 2) {
+      if (exitCode != std::atoi(w[1].c_str())) Fail(s, "exit code " + std::to_string(exitCode));
+    } else if (w[0] == "box" && w.size() >= 2) {
+      std::string want = w[1];
+      bool found = false;
+      for (const std::string& b : boxes_) found = found || b.find(want) != std::string::npos;
+      if (!found) Fail(s, "no box with '" + want + "'");
+    } else if (w[0] == "nobox") {
+      if (!boxes_.empty()) Fail(s, "a box was shown: " + boxes_.front());
+    } else if (w[0] == "debug" && w.size() >= 2) {
+      bool found = false;
+      for (const std::string& l : debugLines_) found = found || l.find(w[1]) != std::string::npos;
+      if (!found) Fail(s, "no debug line with '" + w[1] + "'");
+    } else if (w[0] == "file" && w.size() >= 2) {
+      std::ifstream f(program_.parent_path() / w[1]);
+      std::stringstream text;
+      text << f.rdbuf();
+      if (!f) Fail(s, "no file " + w[1]);
+      else if (w.size() >= 3 && text.str().find(w[2]) == std::string::npos) Fail(s, w[1] + " lacks '" + w[2] + "'");
+    } else {
+      Fail(s, "unknown check");
+    }
+  }
+  return !failed_;
+}
+
+int Runner::Run() {
+  if (!Load()) return 2;
+  fs::create_directories(options_.out);
+  if (!Prepare()) return 2;
+
+  UseVirtualClock(true, 1000);
+  InputScript script;
+  script.SetPumpHandler([this](InputScript& s) { OnPump(s); });
+  SetInputScript(&script);
+  SetMessageBoxHook([this](std::string_view text, std::string_view caption, unsigned flags) {
+    std::string line = Cp932ToUtf8(caption) + ": " + Cp932ToUtf8(text);
+    std::cout << "box " << line << "\n";
+    boxes_.push_back(line);
+    if ((flags & MB_TYPEMASK) == MB_YESNO) return answer_ == "no" ? int(IDNO) : int(IDYES);
+    return int(IDOK);
+  });
+  SetDebugSink([this](std::string_view cp932) {
+    std::string line = Cp932ToUtf8(cp932);
+    std::cerr << line;
+    debugLines_.push_back(line);
+  });
+
+  const std::string argv0 = program_.string();
+  const char* argv[] = {argv0.c_str()};
+  int exitCode = WinMain(1, argv);
+
+  SetDebugSink(nullptr);
+  SetMessageBoxHook(nullptr);
+  SetInputScript(nullptr);
+  std::cout << "exit " << exitCode << " after " << pumps_ << " pumps\n";
+  if (next_ < steps_.size() && !failed_) Fail(steps_[next_], "the program ended before this step");
+  return AfterRun(exitCode) ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    if (a == "--data" && i + 1 < argc) options.data = argv[++i];
+    else if (a == "--iv" && i + 1 < argc) options.iv = argv[++i];
+    else if (a == "--out" && i + 1 < argc) options.out = argv[++i];
+    else options.casePath = a;
+  }
+  if (options.data.empty() || options.out.empty() || options.casePath.empty()) {
+    std::fprintf(stderr, "usage: e2e_runner --data DATADIR --iv IVTXT --out OUTDIR CASE.e2e\n");
+    return 2;
+  }
+  options.out = fs::absolute(options.out);
+  return Runner(options).Run();
+}

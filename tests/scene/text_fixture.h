@@ -1,0 +1,41 @@
+// Shared set-up of the text widget tests: blit tables, the matrix stack, the task pool, a virtual
+// clock driven by a frame wait that plays scripted input, the default font and a synthetic SYSTEM
+// sheet.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "base/act.h"
+#include "surface/glyph_test_fonts.h"
+
+class Surface32;
+
+// The test's frame wait: each frame advances the virtual clock by StepMs, clears the newly pressed
+// word and then lets the test's hook set the input of that frame (or throw).
+struct TestFrames {
+  static inline int count = 0;
+  static inline uint32_t stepMs = 1;
+  static inline std::function<void(int frame)> onFrame;
+  static void Reset();
+};
+
+class TextTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Time since the test began.
+  uint32_t Now() const;
+
+  DotFont font_{16, 12};
+  Surface32* sheet_ = nullptr;
+  int freeTasks_ = 0;
+};
+
+// The sheet's pixel at (x, y): 0x00RRGGBB made from the position, opaque.
+uint32_t SheetColour(int x, int y);
+// A 32-bit pixel as 0xTTRRGGBB.
+uint32_t PixelAt(const Surface& surface, int x, int y);

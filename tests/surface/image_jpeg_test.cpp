@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include "surface/image_decoders.h"
+#include "surface/image_fixtures.h"
+#include "surface/image_test_util.h"
+#include "support/test_support.h"
+
+namespace {
+
+// The library's own decode, as the 24-bit packed DIB the decoder must make.
+ByteVec ExpectedJpeg(const ByteVec& file) {
+  int w = 0, h = 0;
+  const ByteVec rgb = ReferenceJpegRgb(file, &w, &h);
+  std::vector<ByteVec> rows;
+  for (int y = 0; y < h; ++y) {
+    ByteVec row;
+    for (int x = 0; x < w; ++x) {
+      const uint8_t* p = &rgb[static_cast<size_t>((y * w + x) * 3)];
+      row.insert(row.end(), {p[2], p[1], p[0]});
+    }
+    rows.push_back(row);
+  }
+  BitmapInfoHeader header;
+  header.width = w;
+  header.height = h;
+  header.bitCount = 24;
+  header.sizeImage = static_cast<uint32_t>(Padded(static_cast<size_t>(w) * 3) * static_cast<size_t>(h));
+  return PackDib(header, {}, rows);
+}
+
+JpegSpec Picture(int width, int height, int components, bool progressive) {
+  JpegSpec spec;
+  spec.width = width;
+  spec.height = height;
+  spec.components = components;
+  spec.progressive = progressive;
+  spec.pixels.resize(static_cast<size_t>(width * height * components));
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      for (int k = 0; k < components; ++k)
+        spec.pixels[static_cast<size_t>((y * width + x) * components + k)] = static_cast<uint8_t>(x * 9 + y * 5 + k * 80);
+  return spec;
+}
+
+}  // namespace
+
+TEST(ImageJpeg, ColourGreyProgressiveAndNarrowFilesDecodeAsTheLibraryDoes) {
+  struct Case {
+    int width, height, components;
+    bool progressive;
+  } cases[] = {{17, 13, 3, false}, {17, 13, 1, false}, {24, 20, 3, true}, {1, 9, 3, false}, {1, 5, 1, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " components " + std::to_string(c.components));
+    const ByteVec file = EncodeJpeg(Picture(c.width, c.height, c.components, c.progressive));
+    const auto dib = DecodeJpegDib(file.data(), file.size());
+    ASSERT_TRUE(dib.has_value());
+    EXPECT_EQ(ByteVec(dib->Data(), dib->Data() + dib->Size()), ExpectedJpeg(file));
+  }
+}
+
+TEST(ImageJpeg, OnePixelWideRowsAreFourBytesAndTheFirstScanlineIsTheLastRow) {
+  JpegSpec spec = Picture(1, 32, 3, false);
+  spec.quality = 100;
+  for (int y = 0; y < 32; ++y) {  // red above blue
+    spec.pixels[static_cast<size_t>(y * 3)] = y < 16 ? 250 : 10;
+    spec.pixels[static_cast<size_t>(y * 3 + 1)] = 10;
+    spec.pixels[static_cast<size_t>(y * 3 + 2)] = y < 16 ? 10 : 250;
+  }
+  const ByteVec file = EncodeJpeg(spec);
+  const auto dib = DecodeJpegDib(file.data(), file.size());
+  ASSERT_TRUE(dib.has_value());
+  EXPECT_EQ(dib->Stride(), 4u);
+  const uint8_t* bottom = dib->Bits();
+  const uint8_t* top = dib->Bits() + 31 * 4;
+  EXPECT_GT(top[2], 200);     // red in the top row, stored last
+  EXPECT_GT(bottom[0], 200);  // blue in the bottom row, stored first
+  EXPECT_EQ(top[3], 0);
+}
+
+TEST(ImageJpeg, EmptyAndDamagedDataFailCleanlyAndTruncatedDataEnds) {
+  DebugCapture debug;
+  const ByteVec file = EncodeJpeg(Picture(40, 32, 3, true));
+  EXPECT_FALSE(DecodeJpegDib(file.data(), 0).has_value());
+  EXPECT_FALSE(DecodeJpegDib(file.data(), 2).has_value());
+  const ByteVec noise = PatternBytes(300);
+  EXPECT_FALSE(DecodeJpegDib(noise.data(), noise.size()).has_value());
+  EXPECT_FALSE(debug.Lines().empty());
+  // Cut after the headers: the picture ends where the data does, with the size it declared.
+  const auto cut = DecodeJpegDib(file.data(), file.size() * 2 / 3);
+  ASSERT_TRUE(cut.has_value());
+  EXPECT_EQ(cut->Width(), 40);
+  for (size_t n = 0; n < file.size(); n += 11) (void)DecodeJpegDib(file.data(), n);
+  for (size_t i = 0; i < file.size(); i += 5) {
+    ByteVec bad = file;
+    bad[i] ^= 0xA5;
+    (void)DecodeJpegDib(bad.data(), bad.size());
+  }
+}
