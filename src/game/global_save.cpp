@@ -1,0 +1,114 @@
+// The global save file and its place in the story pass.
+#include "game/global_save.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "base/debug.h"
+#include "base/services.h"
+#include "game/gui_script.h"
+#include "game/save_bytes.h"
+#include "game/save_file.h"
+#include "game/story_state.h"
+#include "platform/sjis.h"
+#include "scene/message_token.h"
+
+int32_t LastSavedSlot = -1;
+
+namespace {
+constexpr size_t kHeroNameLimit = kGlobalHeroNameField - 1;
+
+std::string HeroNameOf(const uint8_t* field) {
+  const void* nul = std::memchr(field, 0, kGlobalHeroNameField);
+  const size_t n = nul ? size_t(static_cast<const uint8_t*>(nul) - field) : kGlobalHeroNameField;
+  // A field without its NUL ends at its last whole character.
+  return std::string(SjisTruncate(std::string_view(reinterpret_cast<const char*>(field), n), kHeroNameLimit));
+}
+
+void WriteNames(SaveWriter& out, const std::vector<std::string>& names) {
+  for (const std::string& name : names)
+    if (!name.empty()) out.CString(name);
+  out.U8(0);
+}
+
+// Names up to the empty string; false when the data ends first or a name is too long to be one.
+bool ReadNames(SaveReader& in, std::vector<std::string>& names) {
+  for (std::string name;;) {
+    if (!in.CString(&name, kGlobalNameLimit)) return false;
+    if (name.empty()) return true;
+    names.push_back(name);
+  }
+}
+}  // namespace
+
+std::vector<uint8_t> EncodeGlobalSave(const GlobalSaveContents& contents) {
+  SaveWriter out;
+  out.I32(contents.lastSlot);
+  out.Field(SjisTruncate(contents.heroName1, kHeroNameLimit), kGlobalHeroNameField);
+  out.Field(SjisTruncate(contents.heroName2, kHeroNameLimit), kGlobalHeroNameField);
+  const size_t bits = std::min(contents.pageRead.size(), kPageReadBytes);
+  out.Bytes(contents.pageRead.data(), bits);
+  out.Zeros(kPageReadBytes - bits);
+  WriteNames(out, contents.sceneFlags);
+  WriteNames(out, contents.seenBackgrounds);
+  return std::move(out.Data());
+}
+
+std::optional<GlobalSaveContents> DecodeGlobalSave(std::span<const uint8_t> bytes) {
+  SaveReader in(bytes);
+  GlobalSaveContents contents;
+  uint8_t name1[kGlobalHeroNameField];
+  uint8_t name2[kGlobalHeroNameField];
+  contents.lastSlot = in.I32();
+  in.Bytes(name1, sizeof name1);
+  in.Bytes(name2, sizeof name2);
+  contents.pageRead.resize(kPageReadBytes);
+  in.Bytes(contents.pageRead.data(), kPageReadBytes);
+  if (!in.Ok()) return std::nullopt;
+  contents.heroName1 = HeroNameOf(name1);
+  contents.heroName2 = HeroNameOf(name2);
+  if (ReadNames(in, contents.sceneFlags)) ReadNames(in, contents.seenBackgrounds);
+  return contents;
+}
+
+GlobalSaveContents CurrentGlobalSave(const std::vector<std::string>& sceneFlags) {
+  GlobalSaveContents contents;
+  contents.lastSlot = LastSavedSlot;
+  contents.heroName1.assign(HeroNamePart1, strnlen(HeroNamePart1, kHeroNameSize));
+  contents.heroName2.assign(HeroNamePart2, strnlen(HeroNamePart2, kHeroNameSize));
+  contents.pageRead.assign(std::begin(PageReadBits), std::end(PageReadBits));
+  contents.sceneFlags = sceneFlags;
+  contents.seenBackgrounds = SeenBackgroundCodes;
+  return contents;
+}
+
+void ApplyGlobalSave(const GlobalSaveContents& contents, std::vector<std::string>& sceneFlags) {
+  LastSavedSlot = contents.lastSlot;
+  SetHeroNames(contents.heroName1, contents.heroName2);
+  std::copy_n(contents.pageRead.begin(), std::min(contents.pageRead.size(), kPageReadBytes), PageReadBits);
+  sceneFlags.insert(sceneFlags.end(), contents.sceneFlags.begin(), contents.sceneFlags.end());
+  SeenBackgroundCodes.insert(SeenBackgroundCodes.end(), contents.seenBackgrounds.begin(),
+                             contents.seenBackgrounds.end());
+}
+
+void LoadGlobalSaveFile(std::vector<std::string>& sceneFlags) {
+  if (!FileExists(kGlobalSavePath)) {
+    SaveGlobalSaveFile(sceneFlags);
+    return;
+  }
+  std::optional<std::vector<uint8_t>> bytes = ReadFileBounded(kGlobalSavePath, kGlobalSaveFileLimit);
+  std::optional<GlobalSaveContents> contents = bytes ? DecodeGlobalSave(*bytes) : std::nullopt;
+  if (!contents) {
+    DebugPrintf("%s: cannot be read\n", kGlobalSavePath);
+    return;
+  }
+  ApplyGlobalSave(*contents, sceneFlags);
+}
+
+bool SaveGlobalSaveFile(const std::vector<std::string>& sceneFlags) {
+  return ReplaceFileContents(kGlobalSavePath, EncodeGlobalSave(CurrentGlobalSave(sceneFlags)));
+}
+
+void GuiScript::LoadGlobalData() { LoadGlobalSaveFile(SceneFlagSet); }
+
+void GuiScript::SaveGlobalData() { SaveGlobalSaveFile(SceneFlagSet); }
