@@ -1,4 +1,5 @@
-// The slot file format, its writer from the running game and its loader into it.
+// Slot files of the running game: the writer, the loader with its checks, the readers of the slot
+// list and preview, delete and comment change.
 #include "game/save_slot.h"
 
 #include <cstdio>
@@ -18,46 +19,7 @@
 #include "script/variables.h"
 
 namespace {
-// The highest kind each block may hold, in the file's order.
-constexpr uint8_t kHighestKind[kScreenStateBlocks] = {3, 1, 1, 2, 2};
-
 bool IsSlotNumber(int n) { return n >= kFirstSlotNumber && n <= kLastSlotNumber; }
-
-void WriteTime(SaveWriter& out, const LocalDateTime& t) {
-  for (uint16_t v : {t.year, t.month, t.dayOfWeek, t.day, t.hour, t.minute, t.second, t.milliseconds}) out.U16(v);
-}
-
-LocalDateTime ReadTime(SaveReader& in) {
-  LocalDateTime t;
-  for (uint16_t* v : {&t.year, &t.month, &t.dayOfWeek, &t.day, &t.hour, &t.minute, &t.second, &t.milliseconds})
-    *v = in.U16();
-  return t;
-}
-
-std::string CommentOf(const uint8_t* field) {
-  const void* nul = std::memchr(field, 0, kSaveCommentField);
-  const size_t n = nul ? size_t(static_cast<const uint8_t*>(nul) - field) : kSaveCommentField;
-  return std::string(reinterpret_cast<const char*>(field), n);
-}
-
-// The thumbnail's header exactly as the game writes it: 140 x 105 bottom-up rows of 32 bits.
-void WriteThumbnailHeader(SaveWriter& out) {
-  out.U32(40);
-  out.I32(kThumbnailWidth);
-  out.I32(kThumbnailHeight);
-  out.U16(1);
-  out.U16(32);
-  out.Zeros(24);  // compression, image size, resolutions, colours used and important
-}
-
-bool ThumbnailHeaderValid(SaveReader& in) {
-  const uint32_t size = in.U32();
-  const int32_t width = in.I32();
-  const int32_t height = in.I32();
-  const uint16_t planes = in.U16();
-  const uint16_t bits = in.U16();
-  return in.Ok() && size == 40 && width == kThumbnailWidth && height == kThumbnailHeight && planes == 1 && bits == 32;
-}
 
 // A page the run can start from: the beginning, or a page break with a command after it.
 bool IsResumablePage(const TextScript& script, int32_t page) {
@@ -78,83 +40,6 @@ std::string SaveSlotPath(int slotNumber) {
   char name[32];
   std::snprintf(name, sizeof name, "save/save%02d.dat", slotNumber);
   return name;
-}
-
-std::vector<uint8_t> EncodeSaveSlot(const SaveSlotData& data) {
-  SaveWriter out;
-  out.U32(0);
-  out.Field(SjisTruncate(data.comment, kSaveCommentLimit), kSaveCommentField);
-  WriteTime(out, data.time);
-  out.I32(data.page);
-  WriteThumbnailHeader(out);
-  const size_t pixels = std::min(data.thumbnail.size(), kThumbnailPixelBytes);
-  out.Bytes(data.thumbnail.data(), pixels);
-  out.Zeros(kSaveSlotHeaderSize - out.Size());
-  for (const ScreenStateBlock& block : data.blocks) {
-    out.U8(block.kind);
-    out.Field(std::string_view(block.name, sizeof block.name), sizeof block.name);
-  }
-  for (const std::string& text : data.backLog)
-    if (!text.empty()) out.CString(text);
-  out.U8(0);
-  for (const auto& [name, value] : data.variables) {
-    if (name.empty()) continue;
-    out.CString(name);
-    out.I32(value);
-  }
-  out.U8(0);
-  return std::move(out.Data());
-}
-
-std::optional<SaveSlotData> DecodeSaveSlot(std::span<const uint8_t> bytes, std::string* why) {
-  auto refuse = [why](const char* reason) {
-    if (why) *why = reason;
-    return std::nullopt;
-  };
-  SaveReader in(bytes);
-  SaveSlotData data;
-  uint8_t comment[kSaveCommentField];
-  in.U32();
-  in.Bytes(comment, sizeof comment);
-  data.comment = CommentOf(comment);
-  data.time = ReadTime(in);
-  data.page = in.I32();
-  if (!in.Ok()) return refuse("the file ends inside its head");
-  if (!ThumbnailHeaderValid(in)) return refuse("the thumbnail header is not 140 x 105 x 32");
-  data.thumbnail.resize(kThumbnailPixelBytes);
-  in.Seek(kSaveThumbnailOffset + 40);
-  in.Bytes(data.thumbnail.data(), data.thumbnail.size());
-  in.Seek(kSaveBlocksOffset);
-  for (size_t i = 0; i < kScreenStateBlocks; ++i) {
-    ScreenStateBlock& block = data.blocks[i];
-    block.kind = in.U8();
-    in.Bytes(block.name, sizeof block.name);
-    if (!in.Ok()) return refuse("the file ends inside the screen state");
-    if (block.kind > kHighestKind[i]) return refuse("a screen-state block has an unknown kind");
-    if (!std::memchr(block.name, 0, sizeof block.name)) return refuse("a screen-state name is not terminated");
-  }
-  for (std::string text;;) {
-    if (!in.CString(&text, kSaveStringLimit)) return refuse("a back-log text runs past its end");
-    if (text.empty()) break;
-    data.backLog.push_back(text);
-  }
-  for (std::string name;;) {
-    if (!in.CString(&name, kSaveStringLimit)) return refuse("a variable name runs past its end");
-    if (name.empty()) break;
-    const int32_t value = in.I32();
-    if (!in.Ok()) return refuse("the file ends inside a variable");
-    data.variables.emplace_back(name, value);
-  }
-  return data;
-}
-
-SaveSlotHead DecodeSaveSlotHead(std::span<const uint8_t, kSaveListHeadSize> head) {
-  SaveReader in(head);
-  in.Seek(kSaveTimeOffset);
-  SaveSlotHead result;
-  result.comment = CommentOf(head.data() + kSaveCommentOffset);
-  result.time = ReadTime(in);
-  return result;
 }
 
 int WriteSaveFile(std::string_view path, std::string_view comment) {
@@ -219,8 +104,7 @@ int ReadSaveSlotThumbnail(int slotNumber, std::span<uint8_t, kSaveThumbnailBlock
   if (!IsSlotNumber(slotNumber)) return 0;
   File file = File::OpenRead(SaveSlotPath(slotNumber));
   if (!file || file.ReadAt(out.data(), out.size(), kSaveThumbnailOffset) != int64_t(out.size())) return 0;
-  SaveReader in(out);
-  return ThumbnailHeaderValid(in) ? 1 : 0;
+  return IsThumbnailHeader(out) ? 1 : 0;
 }
 
 int DeleteSaveSlot(int slotNumber) { return IsSlotNumber(slotNumber) && RemoveFile(SaveSlotPath(slotNumber)) ? 0 : -1; }

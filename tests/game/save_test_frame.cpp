@@ -3,3 +3,6 @@
 #include "base/frame_wait.h"
 
 __attribute__((weak)) int32_t WaitFrame() { return 0; }
+
+// The quick-load button leaves its request here; the application defines the word.
+__attribute__((weak)) int32_t MenuRequest = 0;
