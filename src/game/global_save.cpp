@@ -42,7 +42,7 @@ bool ReadNames(SaveReader& in, std::vector<std::string>& names) {
 }  // namespace
 
 std::vector<uint8_t> EncodeGlobalSave(const GlobalSaveContents& contents) {
-  SaveWriter out;
+  SaveWriter out(kGlobalSaveHeadSize + 2);
   out.I32(contents.lastSlot);
   out.Field(SjisTruncate(contents.heroName1, kHeroNameLimit), kGlobalHeroNameField);
   out.Field(SjisTruncate(contents.heroName2, kHeroNameLimit), kGlobalHeroNameField);

@@ -12,6 +12,7 @@
 
 class SaveWriter {
  public:
+  explicit SaveWriter(size_t expected = 0) { bytes_.reserve(expected); }
   void U8(uint8_t v) { bytes_.push_back(v); }
   void U16(uint16_t v) {
     U8(uint8_t(v));
@@ -23,8 +24,10 @@ class SaveWriter {
   }
   void I32(int32_t v) { U32(uint32_t(v)); }
   void Bytes(const void* data, size_t n) {
-    const auto* p = static_cast<const uint8_t*>(data);
-    bytes_.insert(bytes_.end(), p, p + n);
+    if (n == 0) return;
+    const size_t at = bytes_.size();
+    bytes_.resize(at + n);
+    std::memcpy(bytes_.data() + at, data, n);
   }
   void Zeros(size_t n) { bytes_.resize(bytes_.size() + n, 0); }
   // The text (cut at an inner NUL, which would end it anyway) and its terminating NUL.
@@ -35,8 +38,9 @@ class SaveWriter {
   // Text in a zero-filled field of n bytes, keeping at least one NUL at its end.
   void Field(std::string_view text, size_t n) {
     const size_t used = std::min(text.substr(0, text.find('\0')).size(), n - 1);
-    Bytes(text.data(), used);
-    Zeros(n - used);
+    const size_t at = bytes_.size();
+    bytes_.resize(at + n, 0);
+    if (used != 0) std::memcpy(bytes_.data() + at, text.data(), used);
   }
   size_t Size() const { return bytes_.size(); }
   std::vector<uint8_t>& Data() { return bytes_; }

@@ -48,7 +48,7 @@ bool IsThumbnailHeader(std::span<const uint8_t> block) {
 }
 
 std::vector<uint8_t> EncodeSaveSlot(const SaveSlotData& data) {
-  SaveWriter out;
+  SaveWriter out(kSaveBlocksOffset + sizeof(ScreenStateBlock) * kScreenStateBlocks + 2);
   out.U32(0);
   out.Field(SjisTruncate(data.comment, kSaveCommentLimit), kSaveCommentField);
   WriteTime(out, data.time);
