@@ -18,11 +18,9 @@ int32_t LastSavedSlot = -1;
 namespace {
 constexpr size_t kHeroNameLimit = kGlobalHeroNameField - 1;
 
-std::string HeroNameOf(const uint8_t* field) {
-  const void* nul = std::memchr(field, 0, kGlobalHeroNameField);
-  const size_t n = nul ? size_t(static_cast<const uint8_t*>(nul) - field) : kGlobalHeroNameField;
-  // A field without its NUL ends at its last whole character.
-  return std::string(SjisTruncate(std::string_view(reinterpret_cast<const char*>(field), n), kHeroNameLimit));
+// A name field without its NUL ends at its last whole character.
+std::string HeroNameOf(SaveReader& in) {
+  return std::string(SjisTruncate(in.Field(kGlobalHeroNameField), kHeroNameLimit));
 }
 
 void WriteNames(SaveWriter& out, const std::vector<std::string>& names) {
@@ -57,16 +55,12 @@ std::vector<uint8_t> EncodeGlobalSave(const GlobalSaveContents& contents) {
 std::optional<GlobalSaveContents> DecodeGlobalSave(std::span<const uint8_t> bytes) {
   SaveReader in(bytes);
   GlobalSaveContents contents;
-  uint8_t name1[kGlobalHeroNameField];
-  uint8_t name2[kGlobalHeroNameField];
   contents.lastSlot = in.I32();
-  in.Bytes(name1, sizeof name1);
-  in.Bytes(name2, sizeof name2);
+  contents.heroName1 = HeroNameOf(in);
+  contents.heroName2 = HeroNameOf(in);
   contents.pageRead.resize(kPageReadBytes);
   in.Bytes(contents.pageRead.data(), kPageReadBytes);
   if (!in.Ok()) return std::nullopt;
-  contents.heroName1 = HeroNameOf(name1);
-  contents.heroName2 = HeroNameOf(name2);
   if (ReadNames(in, contents.sceneFlags)) ReadNames(in, contents.seenBackgrounds);
   return contents;
 }

@@ -85,6 +85,16 @@ class SaveReader {
     pos_ += n;
     return true;
   }
+  // A zero-filled text field of n bytes: the text up to its first NUL, or all n bytes without one.
+  std::string Field(size_t n) {
+    if (!ok_ || n > bytes_.size() - pos_) {
+      ok_ = false;
+      return {};
+    }
+    const auto* start = reinterpret_cast<const char*>(bytes_.data() + pos_);
+    pos_ += n;
+    return std::string(start, strnlen(start, n));
+  }
   // A string up to its NUL, which must lie inside the data and within limit bytes of text.
   bool CString(std::string* out, size_t limit) {
     if (!ok_) return false;

@@ -20,12 +20,6 @@ LocalDateTime ReadTime(SaveReader& in) {
   return t;
 }
 
-std::string CommentOf(const uint8_t* field) {
-  const void* nul = std::memchr(field, 0, kSaveCommentField);
-  const size_t n = nul ? size_t(static_cast<const uint8_t*>(nul) - field) : kSaveCommentField;
-  return std::string(reinterpret_cast<const char*>(field), n);
-}
-
 // The thumbnail's header exactly as the game writes it: 140 x 105 bottom-up rows of 32 bits.
 void WriteThumbnailHeader(SaveWriter& out) {
   out.U32(40);
@@ -80,10 +74,8 @@ std::optional<SaveSlotData> DecodeSaveSlot(std::span<const uint8_t> bytes, std::
   };
   SaveReader in(bytes);
   SaveSlotData data;
-  uint8_t comment[kSaveCommentField];
   in.U32();
-  in.Bytes(comment, sizeof comment);
-  data.comment = CommentOf(comment);
+  data.comment = in.Field(kSaveCommentField);
   data.time = ReadTime(in);
   data.page = in.I32();
   if (!in.Ok()) return refuse("the file ends inside its head");
@@ -118,9 +110,9 @@ std::optional<SaveSlotData> DecodeSaveSlot(std::span<const uint8_t> bytes, std::
 
 SaveSlotHead DecodeSaveSlotHead(std::span<const uint8_t, kSaveListHeadSize> head) {
   SaveReader in(head);
-  in.Seek(kSaveTimeOffset);
+  in.Seek(kSaveCommentOffset);
   SaveSlotHead result;
-  result.comment = CommentOf(head.data() + kSaveCommentOffset);
+  result.comment = in.Field(kSaveCommentField);
   result.time = ReadTime(in);
   return result;
 }
