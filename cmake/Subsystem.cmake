@@ -10,6 +10,9 @@ function(sn_options target)
     # The system's own texts are CP932 bytes, as the data holds them.
     target_compile_options(${target} PRIVATE
       $<$<COMPILE_LANGUAGE:CXX>:-fexec-charset=CP932 -fno-char8_t> -ffp-contract=off)
+  elseif(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    # The fuzz builds: u8 literals stay plain char there too.
+    target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-fno-char8_t>)
   endif()
 endfunction()
 

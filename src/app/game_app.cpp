@@ -4,6 +4,7 @@
 #include "app/menu_resource.h"
 #include "base/input.h"
 #include "base/settings.h"
+#include "game/text_speed.h"
 #include "platform/message_box.h"
 
 GameWindow* MainHwnd = nullptr;
@@ -76,10 +77,12 @@ bool GameApp::Command(uint32_t id) {
   }
   if (id >= kCmdMessageSlow && id <= kCmdMessageFastest) {
     menu_.CheckRadio(kCmdMessageSlow, kCmdMessageFastest, id);
+    SetMessageSpeed(int32_t(kCmdMessageFastest - id));  // slow, normal, fast, fastest: 3 to 0
     return true;
   }
   if (id >= kCmdAutoNone && id <= kCmdAutoFastest) {
     menu_.CheckRadio(kCmdAutoNone, kCmdAutoFastest, id);
+    SetAutoSpeed(id == kCmdAutoNone ? 0 : int32_t(kCmdAutoFastest + 1 - id));  // 0, then 4 to 1
     return true;
   }
   return false;

@@ -13,6 +13,7 @@
 #include "base/input.h"
 #include "base/settings.h"
 #include "game/game_data.h"
+#include "game/menu_items.h"
 #include "game/text_speed.h"
 #include "pixel/row_ops.h"
 #include "platform/file.h"
@@ -40,6 +41,12 @@ int32_t SampleRate(int32_t setting) {
   }
 }
 
+void EnableMenuBarItem(uint32_t id, bool enabled) {
+  if (!MainMenu) return;
+  MainMenu->Enable(id, enabled);
+  if (MainHwnd) MainHwnd->DrawMenuBar();
+}
+
 void WriteExceptionLines(const ExceptionHandle& e) {
   DebugPrintf("Exception Error:\n");
   DebugPrintf("    Type: %d\n", e.type);
@@ -59,6 +66,7 @@ int GameApp::Run(std::string_view processCommandLine) {
     ThrowException("main", __LINE__, 0, "ウィンドウを作成できません。");
   }
   InstallWindowMessageBoxes();
+  SetMenuItemEnabler(EnableMenuBarItem);
   SystemArchive = ScriptArchive = SoundArchive = nullptr;
   WorldRoot = nullptr;
   MainScreen = nullptr;
@@ -67,6 +75,7 @@ int GameApp::Run(std::string_view processCommandLine) {
   Main();
   NoteExitSpeedIndices(GetMessageSpeedIndex(), GetAutoSpeedIndex());
   WriteSettingsBack();
+  SetMenuItemEnabler(nullptr);
   DefaultFont = nullptr;
   if (hasError_) {
     hasError_ = false;
@@ -143,6 +152,8 @@ int GameApp::Main() {
       hasError_ = true;
       error_ = e;
     }
+  } catch (const ScriptException&) {
+    // A scenario request raised where no story pass runs ends the run like a quit.
   }
 
   SetFrameScene(nullptr);

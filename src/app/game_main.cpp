@@ -19,14 +19,10 @@
 #include "platform/file.h"
 #include "platform/font.h"
 #include "scene/widget_resources.h"
-#include "script/name_lists.h"
 #include "script/script_command.h"
 #include "script/variables.h"
 #include "sound/sound_system.h"
 #include "surface/surface.h"
-
-// The installed fixed-pitch Shift-JIS faces the settings dialog offers.
-std::vector<std::string> FixedFontNames;
 
 namespace {
 constexpr uint32_t kPassGreyedItems[] = {kMenuBackToTitle, kMenuSave, kMenuLoad, kMenuDebugWindow, kMenuStepBack};
@@ -34,8 +30,6 @@ constexpr uint32_t kPassGreyedItems[] = {kMenuBackToTitle, kMenuSave, kMenuLoad,
 void GreyPassItems() {
   for (uint32_t id : kPassGreyedItems) EnableGameMenuItem(id, false);
 }
-
-void RecordSeenImage(std::string_view fileName) { RecordImageSeen(fileName); }
 
 size_t UsedBytes(MemoryPool& pool) {
   size_t used = 0;
@@ -102,7 +96,6 @@ void GameMain() {
     OpenData();
     ACT* counter = MakeACT(FrameCounterTask, nullptr);
     AttachACT(15, counter);
-    SetImageSeenRecorder(RecordSeenImage);
     SystemImage = LoadImageByName(SystemArchive, "SYSTEM", false, false);
     FixedFontNames = ListFixedPitchFaces();
     SetMasterVolume(VolumeToDecibels(SettingsBlock.masterVolume * 255 / 100));

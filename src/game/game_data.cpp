@@ -4,3 +4,4 @@ std::string DataFolder;
 Archive* SystemArchive = nullptr;
 Archive* ScriptArchive = nullptr;
 Archive* SoundArchive = nullptr;
+std::vector<std::string> FixedFontNames;

@@ -5,6 +5,7 @@
 
 #include "archive/archive.h"
 #include "base/error.h"
+#include "script/name_lists.h"
 #include "surface/image_decoders.h"
 #include "surface/surface.h"
 #include "surface/surface_load.h"
@@ -12,7 +13,6 @@
 namespace {
 
 constexpr const char* kUnit = "script/scr_gui.cpp";
-ImageSeenRecorder seenRecorder = nullptr;
 
 // A new 32-bit surface loaded by load(surface), or null (the surface released) when it answers 0.
 template <typename Load>
@@ -27,8 +27,6 @@ Surface* NewSurface(Load&& load) {
 
 }  // namespace
 
-void SetImageSeenRecorder(ImageSeenRecorder recorder) { seenRecorder = recorder; }
-
 Surface* DecodeJpegSurface(const void* bytes, size_t size) {
   const auto dib = DecodeJpegDib(bytes, size);
   if (!dib) return nullptr;
@@ -40,7 +38,7 @@ Surface* LoadImageByName(Archive* archive, std::string_view name, bool optional,
   for (const char* extension : {".jpg", ".tif", ".png", ".bmp"}) {
     const std::string file = base + extension;
     if (!ArchiveFindName(archive, file, nullptr)) continue;
-    if (recordSeen && seenRecorder) seenRecorder(file);
+    if (recordSeen) RecordImageSeen(file);
     const std::string_view ext(extension);
     if (ext == ".png") return LoadSurfaceArchive_Dx(archive, file);
     const std::vector<uint8_t> bytes = ArchiveLoad(archive, file);

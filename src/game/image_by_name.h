@@ -7,12 +7,8 @@
 class Archive;
 class Surface;
 
-// Where the names of pictures loaded with recordSeen go: the seen-image list of the interpreter sets
-// it. Without a recorder nothing is recorded.
-using ImageSeenRecorder = void (*)(std::string_view fileName);
-void SetImageSeenRecorder(ImageSeenRecorder recorder);
-
-// A new 32-bit surface (the caller's reference) for the first extension the archive holds; the others
+// A new 32-bit surface (the caller's reference) for the first extension the archive holds (its file
+// name goes to the seen-image list when recordSeen is set); the others
 // are not tried even when that one does not decode. No extension found: null when optional, else
 // "Script Error: file not found '%s'." with the name. A JPEG that does not decode throws
 // "Script Error: JPEG decode error '%s'." with the name; a TIFF, PNG or BMP that does not decode

@@ -1,5 +1,5 @@
-// The menu items a story pass enables and greys. The application side defines the function over
-// its menu bar; without a menu it does nothing.
+// The menu items a story pass enables and greys. The application installs the function that
+// reaches its menu bar; until it does (or without a menu) nothing happens.
 #pragma once
 #include <cstdint>
 
@@ -11,4 +11,6 @@ enum GameMenuItem : uint32_t {
   kMenuDebugWindow = 40013,
 };
 
+using MenuItemEnabler = void (*)(uint32_t id, bool enabled);
+void SetMenuItemEnabler(MenuItemEnabler enabler);
 void EnableGameMenuItem(uint32_t id, bool enabled);

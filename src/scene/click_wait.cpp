@@ -87,7 +87,7 @@ int32_t ClickWaitProc(ACT* task, uint32_t message, intptr_t a, intptr_t b) {
           break;
       }
       break;
-    case 7:
+    case kClickWaitQuery:
       if (a != 0) return int32_t(a);
       if (record && b) *reinterpret_cast<uint32_t*>(b) = record->endingBits;
       break;
@@ -120,6 +120,6 @@ uint32_t TextPane::WaitClick(int32_t cursorType, int32_t voiceChannel) {
   ACTHolder task(MakeClickWait(cursorType, voiceChannel));
   StepTaskToEnd(task.get());
   uint32_t bits = 0;
-  SendACT(task.get(), 7, 0, reinterpret_cast<intptr_t>(&bits));
+  SendACT(task.get(), kClickWaitQuery, 0, reinterpret_cast<intptr_t>(&bits));
   return bits;
 }

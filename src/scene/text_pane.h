@@ -16,6 +16,10 @@ extern LogFont TextPaneFont;
 // pitch modern family, face "ＭＳ ゴシック".
 void ResetTextPaneFont();
 
+// The click-wait task's message for its ending input: with a = 0 the bits are written to the
+// uint32_t that b points at; any other a is answered as it is.
+inline constexpr uint32_t kClickWaitQuery = 7;
+
 class TextPane : public TextOutput, public CanvasSprite {
  public:
   // Shows itself with the canvas's transparency, at (0, 0); the cursor starts with DefaultFont over

@@ -49,7 +49,7 @@ class Dib {
   // "PNG" a PNG file, "HBM" on a 16-bit object an HBM file. 1 when loaded, else 0.
   int LoadFile(Archive* archive, std::string_view name);
   // An HBM file image (16-bit object only). 0 for a short file, sizes of 0 or less, data that does
-  // not inflate to exactly the rows, or a size that cannot be created.
+  // not inflate to at least the rows (more is ignored), or a size that cannot be created.
   int LoadHbm(const void* file, size_t size);
 
   // Row stride in bytes: negative for bottom-up rows, positive for top-down ones; 0 without a header.

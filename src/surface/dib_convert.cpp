@@ -122,6 +122,19 @@ int Dib::ConvertFrom(const void* block, size_t blockSize, const void* bits, size
         const uint16_t p = To16(v, row, x);
         std::memcpy(target + x * 2, &p, 2);
       }
+    } else if (v.bpp == 24) {
+      // The decoders' common output: one tight loop instead of a depth switch per pixel.
+      for (int32_t x = 0; x < v.width; ++x) {
+        const uint32_t p = Pack8888(row[x * 3], row[x * 3 + 1], row[x * 3 + 2], 0);
+        std::memcpy(target + x * 4, &p, 4);
+      }
+    } else if (v.bpp == 32) {
+      for (int32_t x = 0; x < v.width; ++x) {
+        uint32_t p;
+        std::memcpy(&p, row + x * 4, 4);
+        p ^= 0xFF000000u;
+        std::memcpy(target + x * 4, &p, 4);
+      }
     } else {
       for (int32_t x = 0; x < v.width; ++x) {
         const uint32_t p = To32(v, row, x);

@@ -1,11 +1,11 @@
 // The program's own 16-bit image format: "HBM", i32 width, i32 height, a flag byte (0x10 the rows
 // are zlib-compressed, 0x20 they are stored bottom row first), the compressed size at 16 when
 // compressed, and rows of 16-bit pixels padded to 4 bytes from offset 16, or 20 when compressed.
-#include <zlib.h>
-
 #include <cstring>
+#include <string>
 #include <vector>
 
+#include "archive/entry_inflate.h"
 #include "surface/dib.h"
 #include "surface/packed_dib.h"
 
@@ -18,23 +18,6 @@ int32_t I32At(const uint8_t* p) {
   int32_t v;
   std::memcpy(&v, p, 4);
   return v;
-}
-
-// Inflates exactly size bytes into out; false for a stream that is damaged, short or longer.
-bool InflateExactly(const uint8_t* in, size_t inSize, uint8_t* out, size_t size) {
-  z_stream z{};
-  if (inflateInit(&z) != Z_OK) return false;
-  z.next_in = const_cast<Bytef*>(in);
-  z.avail_in = static_cast<uInt>(inSize);
-  z.next_out = out;
-  z.avail_out = static_cast<uInt>(size);
-  int result;
-  do {
-    result = inflate(&z, Z_NO_FLUSH);
-  } while (result == Z_OK);
-  const bool whole = result == Z_STREAM_END && z.avail_out == 0;
-  inflateEnd(&z);
-  return whole;
 }
 
 }  // namespace
@@ -68,7 +51,8 @@ int Dib::LoadHbm(const void* file, size_t size) {
   const bool flip = (GetPitch() < 0) != fileBottomUp;
   uint8_t* bits = Bits();
   if (flags & kCompressed) {
-    if (!InflateExactly(data, dataSize, bits, imageBytes)) return 0;
+    std::string message;
+    if (!InflateEntry(data, dataSize, bits, imageBytes, &message)) return 0;
     if (flip) {
       std::vector<uint8_t> swap(rowBytes);
       for (int32_t i = 0; i < height / 2; ++i) {

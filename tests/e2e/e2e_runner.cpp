@@ -4,6 +4,7 @@
 //   e2e_runner --data DATADIR --iv IVTXT --out OUTDIR CASE.e2e
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -22,6 +23,7 @@
 #include "platform/game_window.h"
 #include "platform/input_script.h"
 #include "platform/message_box.h"
+#include "scene/cell_sprite.h"
 #include "scene/message_window.h"
 #include "script/interpreter.h"
 
@@ -147,6 +149,7 @@ bool Runner::Prepare() {
   fs::create_directories(prog);
   program_ = prog / "soranagi03";
   std::string scenario;
+  std::vector<std::string> missing;
   std::ofstream ini(prog / "soranagi03.ini");
   ini << "[SORANAGI03]\n";
   for (const Step& s : setup_) {
@@ -155,6 +158,8 @@ bool Runner::Prepare() {
       scenario = w[1];
     } else if (w[0] == "setting" && w.size() == 3) {
       ini << w[1] << "=" << w[2] << "\n";
+    } else if (w[0] == "missing" && w.size() == 2) {
+      missing.push_back(w[1]);
     } else if (w[0] == "answer" && w.size() == 2) {
       answer_ = w[1];
     } else {
@@ -163,10 +168,14 @@ bool Runner::Prepare() {
     }
   }
   ini.close();
-  fs::create_symlink(fs::absolute(options_.data / "system.saf"), prog / "system.saf");
+  auto link = [&](const char* name) {
+    if (std::find(missing.begin(), missing.end(), name) == missing.end())
+      fs::create_symlink(fs::absolute(options_.data / name), prog / name);
+  };
+  link("system.saf");
   if (scenario.empty()) {
-    fs::create_symlink(fs::absolute(options_.data / "script.saf"), prog / "script.saf");
-    fs::create_symlink(fs::absolute(options_.data / "sound.saf"), prog / "sound.saf");
+    link("script.saf");
+    link("sound.saf");
     return true;
   }
   // A scenario of the case's own, in the plain folders the program prefers.
@@ -232,6 +241,11 @@ bool Runner::Condition(const Step& step, size_t first, std::string* why) {
   } else if (c == "waiting") {
     holds = PageWaiting != 0;
     seen << (PageWaiting ? "waiting" : "not waiting");
+  } else if (c == "button") {
+    int i = number(first + 1);
+    bool shown = MainMessageWindow && i >= 0 && i < kMessageWindowButtons && MainMessageWindow->buttons[size_t(i)]->IsShown();
+    holds = (first + 2 < w.size() && w[first + 2] == "shown") == shown;
+    seen << "button " << i << (shown ? " shown" : " hidden");
   } else if (c == "window") {
     bool shown = MainMessageWindow && MainMessageWindow->IsShown();
     holds = (first + 1 < w.size() && w[first + 1] == "shown") == shown;
@@ -277,6 +291,10 @@ bool Runner::Do(const Step& step, InputScript& script) {
       script.KeyDown(code);
       if (verb == "key") script.NextPump().KeyUp(code);
     }
+    return true;
+  }
+  if (verb == "menu") {
+    GameWindow::Get().PostMessage(WM_COMMAND, uintptr_t(number(1)), 0);
     return true;
   }
   if (verb == "close") {

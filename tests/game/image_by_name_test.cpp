@@ -6,6 +6,7 @@
 #include "archive/archive_fixture.h"
 #include "game/image_by_name.h"
 #include "game/script_text.h"
+#include "script/name_lists.h"
 #include "surface/image_fixtures.h"
 #include "surface/image_test_util.h"
 #include "surface/surface.h"
@@ -39,14 +40,9 @@ std::string Bmp(uint8_t blue) {
   return Str(EncodeBmp(spec));
 }
 
-std::vector<std::string> seen;
-void RecordSeen(std::string_view name) { seen.emplace_back(name); }
-
 class ImageByName : public ::testing::Test {
  protected:
   void SetUp() override {
-    seen.clear();
-    SetImageSeenRecorder(RecordSeen);
     const auto image = BuildArchive({}, {{"both.jpg", Jpeg()},
                                          {"both.png", Png(1)},
                                          {"tp.tif", Tiff(2)},
@@ -62,7 +58,6 @@ class ImageByName : public ::testing::Test {
     archive_ = std::make_unique<ArchiveHolder>(OpenArchive(WriteImage(dir_, image)));
     ASSERT_TRUE(*archive_);
   }
-  void TearDown() override { SetImageSeenRecorder(nullptr); }
   Archive* archive() { return archive_->get(); }
 
   // The blue byte of the loaded picture's first pixel.
@@ -86,10 +81,10 @@ TEST_F(ImageByName, ExtensionsAreTriedInOrder) {
   EXPECT_EQ(Blue("tp"), 2);      // the TIFF over the PNG
   EXPECT_EQ(Blue("onlybmp"), 4);
   EXPECT_EQ(Blue("sel/pic"), 5);
-  EXPECT_EQ(seen, (std::vector<std::string>{"both.jpg", "tp.tif", "onlybmp.bmp", "sel/pic.png"}));
-  Surface* s = LoadImageByName(archive(), "tp", false, false);
-  s->Release();
-  EXPECT_EQ(seen.size(), 4u);
+  for (const char* name : {"both", "tp", "onlybmp", "pic"}) EXPECT_TRUE(SeenImageNames.Contains(name)) << name;
+  EXPECT_FALSE(SeenImageNames.Contains("badtif"));
+  EXPECT_THROW(LoadImageByName(archive(), "badtif", false, false), ExceptionHandle);
+  EXPECT_FALSE(SeenImageNames.Contains("badtif"));  // only loads that ask are recorded
 }
 
 TEST_F(ImageByName, MissingAndDamagedPicturesSayWhich) {

@@ -63,4 +63,6 @@ void TextTest::TearDown() {
   UseVirtualClock(false);
 }
 
-uint32_t TextTest::Now() const { return TimeGetTime() - 1000; }
+uint32_t TestNow() { return TimeGetTime() - 1000; }
+
+uint32_t TextTest::Now() const { return TestNow(); }

@@ -35,6 +35,9 @@ class TextTest : public ::testing::Test {
   int freeTasks_ = 0;
 };
 
+// Milliseconds since the fixture started the virtual clock.
+uint32_t TestNow();
+
 // The sheet's pixel at (x, y): 0x00RRGGBB made from the position, opaque.
 uint32_t SheetColour(int x, int y);
 // A 32-bit pixel as 0xTTRRGGBB.

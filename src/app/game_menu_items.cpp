@@ -1,8 +1,0 @@
-#include "app/game_app.h"
-#include "game/menu_items.h"
-
-void EnableGameMenuItem(uint32_t id, bool enabled) {
-  if (!MainMenu) return;
-  MainMenu->Enable(id, enabled);
-  if (MainHwnd) MainHwnd->DrawMenuBar();
-}
