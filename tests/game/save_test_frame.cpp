@@ -1,8 +1,5 @@
-// The save tests run no frames, but the display code linked with them calls the frame wait. Weak, so
-// that a test of this program that drives frames of its own supplies the one used.
+// The quick-load button leaves its request in the menu request word, which the application defines;
+// the game tests link without it. Weak, so that a definition of a test's own takes its place.
 #include "base/frame_wait.h"
 
-__attribute__((weak)) int32_t WaitFrame() { return 0; }
-
-// The quick-load button leaves its request here; the application defines the word.
 __attribute__((weak)) int32_t MenuRequest = 0;
