@@ -9,6 +9,7 @@
 #include "game/game_data.h"
 #include "game/menu_items.h"
 #include "game/now_playing.h"
+#include "game/save_slot.h"
 #include "game/script_text.h"
 #include "game/sound_by_name.h"
 #include "game/sound_commands.h"
@@ -237,6 +238,7 @@ int RunGame(const char* file, int previous) {
   script.ClearSceneFlags();
   LiveVariables.Clear();
   ClearPassLists(script);
+  script.LoadGlobalData();
 
   int answer = 0;
   bool passOn = false;
@@ -248,19 +250,31 @@ int RunGame(const char* file, int previous) {
     ClearScreenState();
     EnableGameMenuItem(kMenuBackToTitle, true);
     EnableGameMenuItem(kMenuLoad, true);
-    ResumePage = -1;
-    if (PrologueSkipRequested) {
-      ResumePage = PrologueSkipPage(script);
-      PrologueSkipRequested = 0;
+    bool loaded = true;
+    if (previous >= 2) {
+      loaded = LoadSaveSlot(previous - 1, script);
+    } else {
+      ResumePage = -1;
+      if (PrologueSkipRequested) {
+        ResumePage = PrologueSkipPage(script);
+        PrologueSkipRequested = 0;
+      }
     }
-    ReplayMode = 0;
-    answer = script.Run(ResumePage);
-    if (GetIntValue("REPR", 0) != 0) SetGameCleared();
+    if (loaded) {
+      ReplayMode = 0;
+      answer = script.Run(ResumePage);
+      if (GetIntValue("REPR", 0) != 0) SetGameCleared();
+    } else {
+      // Never a run from a stale page: back to the title.
+      ShowLoadFailure(previous - 1);
+      answer = 1;
+    }
   } catch (const ExceptionHandle& e) {
     held = e;
     passOn = e.type != 1;
     answer = 0;
   }
+  script.SaveGlobalData();
   ClearPassLists(script);
   if (passOn) throw held;
   return answer;

@@ -10,6 +10,7 @@
 #include "base/command_line.h"
 #include "game/gui_script.h"
 #include "game/menu_items.h"
+#include "game/quick_save.h"
 #include "game/sound_commands.h"
 #include "game/story_display.h"
 #include "game/story_state.h"
@@ -129,8 +130,19 @@ bool PressButton(MessageWindow& window, int32_t item) {
     case kButtonAuto:
       AutoMode = 1;
       return true;
+    case kButtonQuickSave:
+      // The "saved" notice comes with the notice screen.
+      if (!ReplayMode) QuickSave();
+      return false;
+    case kButtonQuickLoad:
+      // Asked without confirmation until the yes/no box exists.
+      if (int32_t slot = FindNewestQuickSave(); slot != -1) {
+        RequestedSlot = slot;
+        MenuRequest = 2;
+      }
+      return false;
     default:
-      // The back log, quick save and quick load arrive with their screens.
+      // The back log arrives with its screen.
       return false;
   }
 }
