@@ -23,12 +23,17 @@ add_custom_command(OUTPUT ${demo_stage}/system/SYSTEM.png
   DEPENDS demoart
   COMMENT "Drawing the demo's pictures" VERBATIM)
 
+add_custom_command(OUTPUT ${demo_stage}/sound/bgm/BGM01.ogg
+  COMMAND demosound ${demo_stage}/sound
+  DEPENDS demosound
+  COMMENT "Making the demo's sounds" VERBATIM)
+
 add_custom_command(OUTPUT ${demo_data}/system.saf ${demo_data}/script.saf ${demo_data}/sound.saf
   COMMAND ${CMAKE_COMMAND} -E make_directory ${demo_data} ${demo_stage}/sound
   COMMAND saftool pack ${demo_data}/system.saf ${demo_stage}/system
   COMMAND saftool pack ${demo_data}/script.saf ${demo_stage}/script
   COMMAND saftool pack ${demo_data}/sound.saf ${demo_stage}/sound
-  DEPENDS saftool ${demo_stage}/system/SYSTEM.png ${demo_script_outputs}
+  DEPENDS saftool ${demo_stage}/system/SYSTEM.png ${demo_stage}/sound/bgm/BGM01.ogg ${demo_script_outputs}
   COMMENT "Packing the demo's archives" VERBATIM)
 
 add_custom_target(demo_data ALL DEPENDS ${demo_data}/system.saf ${demo_data}/script.saf ${demo_data}/sound.saf)

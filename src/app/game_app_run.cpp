@@ -14,6 +14,7 @@
 #include "base/settings.h"
 #include "game/game_data.h"
 #include "game/menu_items.h"
+#include "game/sound_volume.h"
 #include "game/text_speed.h"
 #include "pixel/row_ops.h"
 #include "platform/file.h"
@@ -127,6 +128,9 @@ int GameApp::Main() {
     SoundTerm();
     return 1;
   }
+  ApplyBgmVolume(SettingsBlock.bgmOn);
+  ApplyVoiceVolume(SettingsBlock.voiceOn);
+  ApplySeVolume(SettingsBlock.seOn);
 
   SetMessageSpeed(MessageWaitIndex);
   SetAutoSpeed(AutoSpeedIndex);

@@ -8,6 +8,7 @@
 #include "game/flash_command.h"
 #include "game/gui_script.h"
 #include "game/picture_commands.h"
+#include "game/sound_commands.h"
 #include "game/turn_select.h"
 
 namespace {
@@ -19,6 +20,7 @@ struct CommandEntry {
 }  // namespace
 
 ScriptCommand* GuiCommand::Dispatch() {
+  constexpr CommandRunner kSound = [](GuiCommand& c) { return ExecuteSoundCommand(c); };
   static const CommandEntry kCommands[] = {
       {CMD_MESSAGE, [](GuiCommand& c) { return c.Message(); }},
       {CMD_GRP, RunBackgroundCommand},
@@ -34,6 +36,14 @@ ScriptCommand* GuiCommand::Dispatch() {
       {CMD_SED, [](GuiCommand& c) { return c.PageBreak(); }},
       {CMD_PAGE, [](GuiCommand& c) { return c.PageBreak(); }},
       {CMD_FLS, RunFlash},
+      {CMD_WAV, kSound},
+      {CMD_VOI, kSound},
+      {CMD_S1A, kSound},
+      {CMD_S1B, kSound},
+      {CMD_S1M, kSound},
+      {CMD_S2A, kSound},
+      {CMD_S2B, kSound},
+      {CMD_S2M, kSound},
   };
   static const std::array<CommandRunner, 256> kByType = [] {
     std::array<CommandRunner, 256> table{};

@@ -8,8 +8,12 @@
 #include "base/input.h"
 #include "game/game_data.h"
 #include "game/menu_items.h"
+#include "game/now_playing.h"
 #include "game/picture_commands.h"
+#include "game/save_slot.h"
 #include "game/script_text.h"
+#include "game/sound_by_name.h"
+#include "game/sound_commands.h"
 #include "game/story_display.h"
 #include "game/story_state.h"
 #include "platform/sjis.h"
@@ -101,6 +105,7 @@ intptr_t GuiScript::OnNotify(uint32_t message, intptr_t data, intptr_t) {
         MainMessageWindow->effect = effect;
       }
       for (int channel = 0; channel < kStreamChannelCount; ++channel) StopStreamChannel(channel);
+      ClearNowPlayingNames();
       return 1;
     case 0x5001: {
       // The caller owns the answer and frees it with delete[].
@@ -138,6 +143,7 @@ int GuiScript::RunOnce(int32_t startPage) {
   try {
     BuildStoryDisplay();
     PendingPicture = kPictureShown;
+    RestoreScreenSounds();
     RestoreScreenState();
     r = TextScript::Run(startPage);
   } catch (...) {
@@ -208,6 +214,7 @@ int RunGame(const char* file, int previous) {
   script.ClearSceneFlags();
   LiveVariables.Clear();
   ClearPassLists(script);
+  script.LoadGlobalData();
 
   int answer = 0;
   bool passOn = false;
@@ -219,19 +226,31 @@ int RunGame(const char* file, int previous) {
     ClearScreenState();
     EnableGameMenuItem(kMenuBackToTitle, true);
     EnableGameMenuItem(kMenuLoad, true);
-    ResumePage = -1;
-    if (PrologueSkipRequested) {
-      ResumePage = PrologueSkipPage(script);
-      PrologueSkipRequested = 0;
+    bool loaded = true;
+    if (previous >= 2) {
+      loaded = LoadSaveSlot(previous - 1, script);
+    } else {
+      ResumePage = -1;
+      if (PrologueSkipRequested) {
+        ResumePage = PrologueSkipPage(script);
+        PrologueSkipRequested = 0;
+      }
     }
-    ReplayMode = 0;
-    answer = script.Run(ResumePage);
-    if (GetIntValue("REPR", 0) != 0) SetGameCleared();
+    if (loaded) {
+      ReplayMode = 0;
+      answer = script.Run(ResumePage);
+      if (GetIntValue("REPR", 0) != 0) SetGameCleared();
+    } else {
+      // Never a run from a stale page: back to the title.
+      ShowLoadFailure(previous - 1);
+      answer = 1;
+    }
   } catch (const ExceptionHandle& e) {
     held = e;
     passOn = e.type != 1;
     answer = 0;
   }
+  script.SaveGlobalData();
   ClearPassLists(script);
   if (passOn) throw held;
   return answer;

@@ -59,6 +59,10 @@ class GuiScript : public TextScript {
   int32_t DebugJumpPending = 0;
 
   void ClearSceneFlags() { SceneFlagSet.clear(); }
+  // save00.dat into the global save data and the two name sets (written afresh when missing), and
+  // back out.
+  void LoadGlobalData();
+  void SaveGlobalData();
   int IsSceneFlagSet(std::string_view name) const;
   void AddSceneFlag(std::string_view name);
 

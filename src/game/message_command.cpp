@@ -12,6 +12,8 @@
 #include "game/gui_script.h"
 #include "game/menu_items.h"
 #include "game/picture_commands.h"
+#include "game/quick_save.h"
+#include "game/sound_commands.h"
 #include "game/story_display.h"
 #include "game/story_state.h"
 #include "game/text_speed.h"
@@ -130,8 +132,19 @@ bool PressButton(MessageWindow& window, int32_t item) {
     case kButtonAuto:
       AutoMode = 1;
       return true;
+    case kButtonQuickSave:
+      // The "saved" notice comes with the notice screen.
+      if (!ReplayMode) QuickSave();
+      return false;
+    case kButtonQuickLoad:
+      // Asked without confirmation until the yes/no box exists.
+      if (int32_t slot = FindNewestQuickSave(); slot != -1) {
+        RequestedSlot = slot;
+        MenuRequest = 2;
+      }
+      return false;
     default:
-      // The back log, quick save and quick load arrive with their screens.
+      // The back log arrives with its screen.
       return false;
   }
 }
@@ -209,8 +222,8 @@ void ClickWait(int32_t followingPage) {
 ScriptCommand* GuiCommand::Message() {
   MessageWindow& window = *MainMessageWindow;
   PlayScreenTransition();
-  // The adjacent voice joins here with its command.
   if (!window.IsShown()) window.Open();
+  PlayAdjacentVoices(*this);
 
   TextPane& pane = *window.Pane();
   pane.Clear(0);

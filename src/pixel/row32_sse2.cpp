@@ -14,6 +14,7 @@ namespace {
 struct Sse2 {
   using V = __m128i;
   static constexpr int kPixels = 4;
+  static constexpr bool kBytePairs = false;  // no byte multiply-add before SSSE3
   static V Load(const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
   static void Store(uint8_t* p, V v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
   // n of 1..3 pixels.
@@ -40,18 +41,32 @@ struct Sse2 {
   static V Sub16(V a, V b) { return _mm_sub_epi16(a, b); }
   static V SubSat16(V a, V b) { return _mm_subs_epu16(a, b); }
   static V Mul16(V a, V b) { return _mm_mullo_epi16(a, b); }
+  static V MulHi16(V a, V b) { return _mm_mulhi_epi16(a, b); }
   static V Min16(V a, V b) { return _mm_min_epi16(a, b); }
   static V CmpGt16(V a, V b) { return _mm_cmpgt_epi16(a, b); }
-  static V Shr8(V a) { return _mm_srli_epi16(a, 8); }
-  static V Shl8(V a) { return _mm_slli_epi16(a, 8); }
+  template <int N>
+  static V Srl16(V a) { return _mm_srli_epi16(a, N); }
+  template <int N>
+  static V Sll16(V a) { return _mm_slli_epi16(a, N); }
+  template <int N>
+  static V Srl32(V a) { return _mm_srli_epi32(a, N); }
   static V AddSat8(V a, V b) { return _mm_adds_epu8(a, b); }
   static V SubSat8(V a, V b) { return _mm_subs_epu8(a, b); }
-  static bool AllEqual(V a, V b) { return _mm_movemask_epi8(_mm_cmpeq_epi32(a, b)) == 0xFFFF; }
+  // Every T byte 0 / every T byte 255 (the T bytes are bits 3, 7, 11 and 15 of the byte mask).
+  static bool AllOpaque(V a, V) { return (_mm_movemask_epi8(_mm_cmpeq_epi8(a, _mm_setzero_si128())) & 0x8888) == 0x8888; }
+  static bool AllClear(V a, V) { return (_mm_movemask_epi8(_mm_cmpeq_epi8(a, _mm_set1_epi32(-1))) & 0x8888) == 0x8888; }
+  // Colour bytes of colour, T bytes of t.
+  static V MergeT(V colour, V t, V tMask) { return _mm_or_si128(_mm_andnot_si128(tMask, colour), _mm_and_si128(tMask, t)); }
   static V Lo(V a, V zero) { return _mm_unpacklo_epi8(a, zero); }
   static V Hi(V a, V zero) { return _mm_unpackhi_epi8(a, zero); }
   static V Pack(V lo, V hi) { return _mm_packus_epi16(lo, hi); }
-  static V Bcast0(V a) { return _mm_shufflehi_epi16(_mm_shufflelo_epi16(a, 0x00), 0x00); }
-  static V Bcast3(V a) { return _mm_shufflehi_epi16(_mm_shufflelo_epi16(a, 0xFF), 0xFF); }
+  // Per-pixel weights (low word of each pixel, high word 0) to the words of Lo's and Hi's pixels: the
+  // weight in the three colour words, 0 in the T word.
+  static void Spread(V w, V& lo, V& hi) {
+    const V both = _mm_or_si128(w, _mm_slli_epi32(w, 16));
+    lo = _mm_unpacklo_epi32(both, w);
+    hi = _mm_unpackhi_epi32(both, w);
+  }
 };
 using Row32VectorFamily = Row32Vector<Sse2>;
 }  // namespace
@@ -61,6 +76,9 @@ void Fill32MMX(void* dst, int width, int pitch, uint32_t value, int height) {
   uint8_t* row = static_cast<uint8_t*>(dst);
   for (int y = 0; y < height; ++y, row += pitch) {
     int x = 0;
+    for (; x + 16 <= width; x += 16) {
+      for (int i = 0; i < 64; i += 16) Sse2::Store(row + 4 * x + i, v);
+    }
     for (; x + 4 <= width; x += 4) Sse2::Store(row + 4 * x, v);
     if (x < width) Sse2::StorePart(row + 4 * x, v, width - x);
   }

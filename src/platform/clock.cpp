@@ -42,3 +42,20 @@ void UseVirtualClock(bool on, uint32_t startMs) {
 bool IsVirtualClock() { return virtualOn.load(std::memory_order_relaxed); }
 void AdvanceVirtualClock(uint32_t ms) { virtualNow.fetch_add(ms, std::memory_order_relaxed); }
 void SetVirtualClock(uint32_t ms) { virtualNow.store(ms, std::memory_order_relaxed); }
+
+LocalDateTime GetLocalDateTime() {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  tm local{};
+  LocalDateTime t;
+  if (!localtime_r(&now.tv_sec, &local)) return t;
+  t.year = static_cast<uint16_t>(local.tm_year + 1900);
+  t.month = static_cast<uint16_t>(local.tm_mon + 1);
+  t.dayOfWeek = static_cast<uint16_t>(local.tm_wday);
+  t.day = static_cast<uint16_t>(local.tm_mday);
+  t.hour = static_cast<uint16_t>(local.tm_hour);
+  t.minute = static_cast<uint16_t>(local.tm_min);
+  t.second = static_cast<uint16_t>(local.tm_sec);
+  t.milliseconds = static_cast<uint16_t>(now.tv_nsec / 1000000L);
+  return t;
+}

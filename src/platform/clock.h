@@ -14,3 +14,16 @@ void UseVirtualClock(bool on, uint32_t startMs = 0);
 bool IsVirtualClock();
 void AdvanceVirtualClock(uint32_t ms);
 void SetVirtualClock(uint32_t ms);
+
+// The wall-clock date and time in the local time zone, as the save files stamp it.
+struct LocalDateTime {
+  uint16_t year = 0;
+  uint16_t month = 0;      // 1 to 12
+  uint16_t dayOfWeek = 0;  // 0 Sunday
+  uint16_t day = 0;
+  uint16_t hour = 0;
+  uint16_t minute = 0;
+  uint16_t second = 0;
+  uint16_t milliseconds = 0;
+};
+LocalDateTime GetLocalDateTime();

@@ -116,6 +116,8 @@ bool File::Write(const void* buffer, size_t n) {
 
 int64_t File::Seek(int64_t offset, int whence) { return ::lseek(fd_, offset, whence); }
 
+bool File::Sync() { return fd_ >= 0 && ::fsync(fd_) == 0; }
+
 bool File::Close() {
   if (fd_ < 0) return true;
   int fd = fd_;

@@ -45,6 +45,8 @@ class File {
   bool Write(const void* buffer, size_t n);
   // Moves the position (whence as lseek); answers the new position or -1.
   int64_t Seek(int64_t offset, int whence);
+  // Asks the system to put the written data on the disk; false when it could not.
+  bool Sync();
   // Flushes to disk and closes; false when the data may not have reached the file.
   bool Close();
 

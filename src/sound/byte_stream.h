@@ -39,9 +39,9 @@ class FileStream : public ByteStream {
 };
 
 // Bytes held in memory (a decoded archive entry; fuzzing). Open does nothing and succeeds.
-class MemoryStream : public ByteStream {
+class MemoryByteStream : public ByteStream {
  public:
-  explicit MemoryStream(std::vector<uint8_t> bytes) : bytes_(std::move(bytes)) {}
+  explicit MemoryByteStream(std::vector<uint8_t> bytes) : bytes_(std::move(bytes)) {}
   int Open(const char*) override { return 1; }
   int Close() override { return 1; }
   uint32_t Read(void* buffer, uint32_t n) override;

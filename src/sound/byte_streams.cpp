@@ -20,7 +20,7 @@ int64_t SeekTarget(int64_t position, uint64_t size, int64_t offset, int whence) 
 }
 
 ByteStream* CreateFileStream() { return new FileStream; }
-ByteStream* CreateMemoryStream(std::vector<uint8_t> bytes) { return new MemoryStream(std::move(bytes)); }
+ByteStream* CreateMemoryStream(std::vector<uint8_t> bytes) { return new MemoryByteStream(std::move(bytes)); }
 
 int FileStream::Open(const char* name) {
   Close();
@@ -58,7 +58,7 @@ int64_t FileStream::Tell() { return file_ ? file_.Seek(0, SEEK_CUR) : -1; }
 
 uint64_t FileStream::GetSize() { return size_; }
 
-uint32_t MemoryStream::Read(void* buffer, uint32_t n) {
+uint32_t MemoryByteStream::Read(void* buffer, uint32_t n) {
   if (position_ >= bytes_.size()) return 0;
   uint32_t count = static_cast<uint32_t>(std::min<uint64_t>(n, bytes_.size() - position_));
   std::memcpy(buffer, bytes_.data() + position_, count);
@@ -66,7 +66,7 @@ uint32_t MemoryStream::Read(void* buffer, uint32_t n) {
   return count;
 }
 
-int64_t MemoryStream::Seek(int64_t offset, int whence) {
+int64_t MemoryByteStream::Seek(int64_t offset, int whence) {
   int64_t target = SeekTarget(static_cast<int64_t>(position_), bytes_.size(), offset, whence);
   if (target < 0) return -1;
   position_ = static_cast<uint64_t>(target);

@@ -3,6 +3,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -52,8 +53,12 @@ class StoryTest : public ::testing::Test {
     SystemImage = CreateSurface(32);
     SystemImage->Create(800, 816);
     dir.Write("iv.txt", "//\n");
+    // A pass reads and writes save00.dat in the working folder, as the game does in its own.
+    home = std::filesystem::current_path();
+    std::filesystem::current_path(dir.Path());
   }
   void TearDown() override {
+    std::filesystem::current_path(home);
     ArchiveClose(ScriptArchive);
     ScriptArchive = nullptr;
     SystemImage->Release();
@@ -79,6 +84,7 @@ class StoryTest : public ::testing::Test {
   }
 
   TempDir dir;
+  std::filesystem::path home;
   InputScript script;
   GameApp app;
   Display display{16};

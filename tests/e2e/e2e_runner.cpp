@@ -26,6 +26,7 @@
 #include "scene/cell_sprite.h"
 #include "scene/message_window.h"
 #include "script/interpreter.h"
+#include "voice_sound.h"
 
 namespace fs = std::filesystem;
 
@@ -273,6 +274,8 @@ bool Runner::Condition(const Step& step, size_t first, std::string* why) {
     bool bright = Bright(number(first + 1), number(first + 2), number(first + 3), number(first + 4));
     holds = (c == "bright") == bright;
     seen << (bright ? "bright pixels" : "no bright pixels");
+  } else if (std::string sound; SoundCondition(w, first, &holds, &sound)) {
+    seen << sound;
   } else {
     seen << "unknown condition '" << c << "'";
   }
@@ -346,6 +349,7 @@ bool Runner::Do(const Step& step, InputScript& script) {
 
 void Runner::OnPump(InputScript& script) {
   ++pumps_;
+  AdvanceOfflineSound();
   if (!script.Empty()) return;  // the events of earlier steps go first
   if (failed_ || next_ >= steps_.size()) {
     // Done or failed: the program must end by itself soon, else it is stopped with F12.
@@ -398,6 +402,7 @@ int Runner::Run() {
   if (!Prepare()) return 2;
 
   UseVirtualClock(true, 1000);
+  UseOfflineSound();
   InputScript script;
   script.SetPumpHandler([this](InputScript& s) { OnPump(s); });
   SetInputScript(&script);

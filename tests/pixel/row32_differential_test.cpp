@@ -44,6 +44,21 @@ class Row32Random {
     for (int y = 0; y < height; ++y)
       for (int x = 0; x < width; ++x) rows.Set(x, y, Pixel());
   }
+  // Runs of clear, opaque and mixed pixels, as sprites have them, so that whole vectors and pairs of
+  // vectors are all clear or all opaque, or differ from that in one pixel.
+  void FillRuns(PixelRows& rows, int width, int height) {
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width;) {
+        const int kind = Int(0, 2), run = Int(1, 40);
+        for (int i = 0; i < run && x < width; ++i, ++x) {
+          uint32_t v = static_cast<uint32_t>(rng_());
+          if (kind == 0) v |= 0xFF000000;
+          if (kind == 1) v &= 0x00FFFFFF;
+          rows.Set(x, y, v);
+        }
+      }
+    }
+  }
 
  private:
   std::mt19937 rng_;
@@ -69,13 +84,18 @@ BltParams Params(const RandomBlit& b) {
   return p;
 }
 
-TEST(Row32Differential, VectorRoutinesMatchTheScalarVectorForm) {
-  Row32Random r(20240611);
+// Runs `count` random blits through every vector family and the scalar routines of the vector form;
+// `shape` may change each blit and its buffers before both run.
+template <class Shape>
+void ExpectVectorFamiliesMatchTheScalarForm(uint32_t seed, int count, Shape shape) {
+  Row32Random r(seed);
   for (const Row32Family& family : Row32Families()) {
     if (family.form != Form::Vector || family.table == RowOps32VectorScalar.data()) continue;
-    for (int i = 0; i < 4000; ++i) {
-      const RandomBlit b = r.Blit(true);
+    for (int i = 0; i < count; ++i) {
+      RandomBlit b = r.Blit(true);
+      shape(r, b);
       Buffers in(b, r);
+      shape(r, b, in);
       PixelRows want_dst = in.dst;
       const BltParams p = Params(b);
       RunRows(RowOps32VectorScalar[b.slot], want_dst, in.src, &in.mask, b.width, b.height, p);
@@ -85,6 +105,28 @@ TEST(Row32Differential, VectorRoutinesMatchTheScalarVectorForm) {
           << " width " << b.width << " height " << b.height;
     }
   }
+}
+
+struct AsDrawn {
+  void operator()(Row32Random&, RandomBlit&) const {}
+  void operator()(Row32Random&, const RandomBlit&, Buffers&) const {}
+};
+
+TEST(Row32Differential, VectorRoutinesMatchTheScalarVectorForm) {
+  ExpectVectorFamiliesMatchTheScalarForm(20240611, 4000, AsDrawn{});
+}
+
+// Composite blits of sources in runs of clear, opaque and mixed pixels, up to ten pairs of vectors wide.
+struct SpriteRuns {
+  void operator()(Row32Random& r, RandomBlit& b) const {
+    b.mode |= kBltSourceAlpha;
+    b.width = 2 * r.Int(1, 40);
+  }
+  void operator()(Row32Random& r, const RandomBlit& b, Buffers& in) const { r.FillRuns(in.src, b.width, b.height); }
+};
+
+TEST(Row32Differential, RunsOfClearAndOpaqueSourcesMatchTheScalarVectorForm) {
+  ExpectVectorFamiliesMatchTheScalarForm(4099, 3000, SpriteRuns{});
 }
 
 TEST(Row32Differential, ScalarRoutinesMatchTheirFormulas) {

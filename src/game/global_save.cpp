@@ -1,0 +1,108 @@
+// The global save file and its place in the story pass.
+#include "game/global_save.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "base/debug.h"
+#include "base/services.h"
+#include "game/gui_script.h"
+#include "game/save_bytes.h"
+#include "game/save_file.h"
+#include "game/story_state.h"
+#include "platform/sjis.h"
+#include "scene/message_token.h"
+
+int32_t LastSavedSlot = -1;
+
+namespace {
+constexpr size_t kHeroNameLimit = kGlobalHeroNameField - 1;
+
+// A name field without its NUL ends at its last whole character.
+std::string HeroNameOf(SaveReader& in) {
+  return std::string(SjisTruncate(in.Field(kGlobalHeroNameField), kHeroNameLimit));
+}
+
+void WriteNames(SaveWriter& out, const std::vector<std::string>& names) {
+  for (const std::string& name : names)
+    if (!name.empty()) out.CString(name);
+  out.U8(0);
+}
+
+// Names up to the empty string; false when the data ends first or a name is too long to be one.
+bool ReadNames(SaveReader& in, std::vector<std::string>& names) {
+  for (std::string name;;) {
+    if (!in.CString(&name, kGlobalNameLimit)) return false;
+    if (name.empty()) return true;
+    names.push_back(name);
+  }
+}
+}  // namespace
+
+std::vector<uint8_t> EncodeGlobalSave(const GlobalSaveContents& contents) {
+  SaveWriter out(kGlobalSaveHeadSize + 2);
+  out.I32(contents.lastSlot);
+  out.Field(SjisTruncate(contents.heroName1, kHeroNameLimit), kGlobalHeroNameField);
+  out.Field(SjisTruncate(contents.heroName2, kHeroNameLimit), kGlobalHeroNameField);
+  const size_t bits = std::min(contents.pageRead.size(), kPageReadBytes);
+  out.Bytes(contents.pageRead.data(), bits);
+  out.Zeros(kPageReadBytes - bits);
+  WriteNames(out, contents.sceneFlags);
+  WriteNames(out, contents.seenBackgrounds);
+  return std::move(out.Data());
+}
+
+std::optional<GlobalSaveContents> DecodeGlobalSave(std::span<const uint8_t> bytes) {
+  SaveReader in(bytes);
+  GlobalSaveContents contents;
+  contents.lastSlot = in.I32();
+  contents.heroName1 = HeroNameOf(in);
+  contents.heroName2 = HeroNameOf(in);
+  contents.pageRead.resize(kPageReadBytes);
+  in.Bytes(contents.pageRead.data(), kPageReadBytes);
+  if (!in.Ok()) return std::nullopt;
+  if (ReadNames(in, contents.sceneFlags)) ReadNames(in, contents.seenBackgrounds);
+  return contents;
+}
+
+GlobalSaveContents CurrentGlobalSave(const std::vector<std::string>& sceneFlags) {
+  GlobalSaveContents contents;
+  contents.lastSlot = LastSavedSlot;
+  contents.heroName1.assign(HeroNamePart1, strnlen(HeroNamePart1, kHeroNameSize));
+  contents.heroName2.assign(HeroNamePart2, strnlen(HeroNamePart2, kHeroNameSize));
+  contents.pageRead.assign(std::begin(PageReadBits), std::end(PageReadBits));
+  contents.sceneFlags = sceneFlags;
+  contents.seenBackgrounds = SeenBackgroundCodes;
+  return contents;
+}
+
+void ApplyGlobalSave(const GlobalSaveContents& contents, std::vector<std::string>& sceneFlags) {
+  LastSavedSlot = contents.lastSlot;
+  SetHeroNames(contents.heroName1, contents.heroName2);
+  std::copy_n(contents.pageRead.begin(), std::min(contents.pageRead.size(), kPageReadBytes), PageReadBits);
+  sceneFlags.insert(sceneFlags.end(), contents.sceneFlags.begin(), contents.sceneFlags.end());
+  SeenBackgroundCodes.insert(SeenBackgroundCodes.end(), contents.seenBackgrounds.begin(),
+                             contents.seenBackgrounds.end());
+}
+
+void LoadGlobalSaveFile(std::vector<std::string>& sceneFlags) {
+  if (!FileExists(kGlobalSavePath)) {
+    SaveGlobalSaveFile(sceneFlags);
+    return;
+  }
+  std::optional<std::vector<uint8_t>> bytes = ReadFileBounded(kGlobalSavePath, kGlobalSaveFileLimit);
+  std::optional<GlobalSaveContents> contents = bytes ? DecodeGlobalSave(*bytes) : std::nullopt;
+  if (!contents) {
+    DebugPrintf("%s: cannot be read\n", kGlobalSavePath);
+    return;
+  }
+  ApplyGlobalSave(*contents, sceneFlags);
+}
+
+bool SaveGlobalSaveFile(const std::vector<std::string>& sceneFlags) {
+  return ReplaceFileContents(kGlobalSavePath, EncodeGlobalSave(CurrentGlobalSave(sceneFlags)));
+}
+
+void GuiScript::LoadGlobalData() { LoadGlobalSaveFile(SceneFlagSet); }
+
+void GuiScript::SaveGlobalData() { SaveGlobalSaveFile(SceneFlagSet); }

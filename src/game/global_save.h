@@ -1,0 +1,45 @@
+// "save00.dat": what belongs to the player rather than to one slot: the slot last saved to, the
+// two parts of the hero's name, the page-read bits, the scene flags and the background codes seen.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+inline constexpr const char* kGlobalSavePath = "save00.dat";
+// The head record: last slot, the two name parts and the page-read bits.
+inline constexpr size_t kGlobalSaveHeadSize = 2180;
+inline constexpr size_t kGlobalHeroNameField = 64;
+// Far beyond what a game gathers; a larger file is not read.
+inline constexpr size_t kGlobalSaveFileLimit = size_t(4) << 20;
+// Longest scene-flag name or background code read back.
+inline constexpr size_t kGlobalNameLimit = 1024;
+
+// Slot index last saved to through the save dialog; -1 none.
+extern int32_t LastSavedSlot;
+
+struct GlobalSaveContents {
+  int32_t lastSlot = -1;
+  std::string heroName1;  // at most 63 bytes are stored
+  std::string heroName2;
+  std::vector<uint8_t> pageRead;  // 2048 bytes; zeros when shorter
+  std::vector<std::string> sceneFlags;
+  std::vector<std::string> seenBackgrounds;
+};
+
+std::vector<uint8_t> EncodeGlobalSave(const GlobalSaveContents& contents);
+// Nullopt when the head is cut short. The name lists end at their empty strings or, in a file cut
+// short, at the last whole name; names longer than the limit end the reading there too.
+std::optional<GlobalSaveContents> DecodeGlobalSave(std::span<const uint8_t> bytes);
+
+// The running game's state, and back into it (the sets are appended to, as stored).
+GlobalSaveContents CurrentGlobalSave(const std::vector<std::string>& sceneFlags);
+void ApplyGlobalSave(const GlobalSaveContents& contents, std::vector<std::string>& sceneFlags);
+
+// Reads save00.dat into the game, appending its scene flags to sceneFlags; writes the file from the
+// game as it stands when there is none. A file whose head is cut short is not read.
+void LoadGlobalSaveFile(std::vector<std::string>& sceneFlags);
+// Writes save00.dat through a temporary file; false (the old file kept) when it cannot be written.
+bool SaveGlobalSaveFile(const std::vector<std::string>& sceneFlags);

@@ -1,0 +1,37 @@
+// The save slot files "save/save%02d.dat" of the running game. Slot numbers run from 1 to 99; the
+// slot index that lists and load requests use is the number - 1.
+#pragma once
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "game/save_slot_format.h"
+
+class TextScript;
+
+// "save/save%02d.dat"; empty for a number outside 1 to 99.
+std::string SaveSlotPath(int slotNumber);
+
+// Writes a complete slot file from the running game (page, thumbnail, screen state, committed
+// variables; the back log is stored empty) through a temporary file. 1 written, 0 not (the file
+// that was there is left as it was).
+int WriteSaveFile(std::string_view path, std::string_view comment);
+int SaveToSlot(int slotNumber, std::string_view comment);
+// Restores the blocks, the back log, the variables (committed too) and ResumePage. False, with
+// nothing changed, when the file cannot be read or fails the checks, or its page is no page of the
+// script that the run could resume from.
+bool LoadSaveSlot(int slotNumber, const TextScript& script);
+// Tells the player that the slot could not be loaded.
+void ShowLoadFailure(int slotNumber);
+
+int SaveSlotExists(int slotNumber);
+// 1 after reading the head (comment and time), 0 when the file cannot be read or is shorter.
+int ReadSaveSlotHeader(int slotNumber, std::span<uint8_t, kSaveListHeadSize> out);
+// 1 after reading the thumbnail block (a packed DIB), 0 when the file cannot be read, is shorter or
+// its header is not the thumbnail's.
+int ReadSaveSlotThumbnail(int slotNumber, std::span<uint8_t, kSaveThumbnailBlockSize> out);
+// 0 when removed.
+int DeleteSaveSlot(int slotNumber);
+// Replaces the comment of an existing slot, keeping the rest; nothing happens when the slot cannot
+// be read. 1 when rewritten.
+int SetSaveSlotComment(int slotNumber, std::string_view text);
