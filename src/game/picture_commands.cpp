@@ -1,6 +1,7 @@
 #include "game/picture_commands.h"
 
 #include <cstdint>
+#include <cstring>
 
 #include "base/frame_wait.h"
 #include "base/settings.h"
@@ -169,6 +170,12 @@ void RestoreScreenPicture() {
     PendingPicture |= kPictureWaiting;
     ComposeCharacter(second.name, CMD_CHL);
   }
+}
+
+bool HasShortPictureCode(int index, const ScreenStateBlock& block) {
+  const bool namesPicture = (index == kStateBackground && (block.kind == 2 || block.kind == 3)) ||
+                            (index == kStateSecondCharacter && block.kind != 0);
+  return namesPicture && !IsPictureCode(std::string_view(block.name, strnlen(block.name, sizeof block.name)));
 }
 
 ScriptCommand* RunBackgroundCommand(GuiCommand& command) {

@@ -33,6 +33,11 @@ bool PicturesShowAtOnce();
 // background or character (with a second character over it) waiting for the first message.
 void RestoreScreenPicture();
 
+struct ScreenStateBlock;
+// Whether block number index of the screen state names a picture code too short to compose: a
+// save file holding one is refused.
+bool HasShortPictureCode(int index, const ScreenStateBlock& block);
+
 // Commands: "BLACK", "WHITE" or a background code; a character; a second character.
 ScriptCommand* RunBackgroundCommand(GuiCommand& command);
 ScriptCommand* RunCharacterCommand(GuiCommand& command);

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "game/picture_commands.h"
 #include "game/save_bytes.h"
 #include "platform/sjis.h"
 
@@ -92,6 +93,7 @@ std::optional<SaveSlotData> DecodeSaveSlot(std::span<const uint8_t> bytes, std::
     if (!in.Ok()) return refuse("the file ends inside the screen state");
     if (block.kind > kHighestKind[i]) return refuse("a screen-state block has an unknown kind");
     if (!std::memchr(block.name, 0, sizeof block.name)) return refuse("a screen-state name is not terminated");
+    if (HasShortPictureCode(int(i), block)) return refuse("a picture code is shorter than seven characters");
   }
   for (std::string text;;) {
     if (!in.CString(&text, kSaveStringLimit)) return refuse("a back-log text runs past its end");
