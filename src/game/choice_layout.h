@@ -25,7 +25,7 @@ inline constexpr uint32_t kAntialiasedGlyphs = 0x8000;
 SpriteCell ChoiceBoxCell(int32_t options);
 
 struct ChoiceOption {
-  int32_t x = 0;      // the text's pen in the pane, centred
+  int32_t x = 0;  // the text's pen in the pane, centred
   int32_t y = 0;
   int32_t width = 0;  // 16 per byte of text
   Rect hit;           // screen rectangle the pointer selects it in

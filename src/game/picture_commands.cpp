@@ -9,10 +9,10 @@
 #include "game/game_data.h"
 #include "game/gui_script.h"
 #include "game/image_by_name.h"
-#include "game/typed_holders.h"
 #include "game/picture_codes.h"
 #include "game/story_display.h"
 #include "game/story_state.h"
+#include "game/typed_holders.h"
 #include "pixel/blt_params.h"
 #include "platform/sjis.h"
 #include "scene/cell_sprite.h"
@@ -151,9 +151,7 @@ void RestoreScreenPicture() {
   const ScreenStateBlock& background = ScreenState[kStateBackground];
   switch (background.kind) {
     case 0:
-    case 1:
-      PutPlainPicture(background.kind == 0 ? kBlack : kWhite);
-      break;
+    case 1: PutPlainPicture(background.kind == 0 ? kBlack : kWhite); break;
     case 2:
       PendingPicture |= kPictureWaiting;
       ComposeBackground(background.name);
@@ -162,8 +160,7 @@ void RestoreScreenPicture() {
       PendingPicture |= kPictureWaiting;
       ComposeCharacter(background.name, CMD_CHR);
       break;
-    default:
-      break;
+    default: break;
   }
   const ScreenStateBlock& second = ScreenState[kStateSecondCharacter];
   if (second.kind != 0) {

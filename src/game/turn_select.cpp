@@ -13,11 +13,11 @@
 #include "game/gui_script.h"
 #include "game/image_by_name.h"
 #include "game/menu_items.h"
-#include "game/typed_holders.h"
 #include "game/picture_commands.h"
 #include "game/story_display.h"
 #include "game/story_state.h"
 #include "game/turn_layout.h"
+#include "game/typed_holders.h"
 #include "pixel/blt_params.h"
 #include "scene/buffered_screen.h"
 #include "scene/cell_sprite.h"
@@ -119,8 +119,8 @@ int32_t RunSelectionScreen() {
   // Declared after the screen, the buttons go first.
   std::vector<ButtonSprite> buttons;
   for (const TurnButton& layout : TurnButtonLayout(mergeAB, mergeCD)) {
-    ButtonSprite button{layout, LoadPicture(std::string(layout.picture) + "_0"),
-                        LoadPicture(std::string(layout.picture) + "_1"), {}};
+    ButtonSprite button{
+        layout, LoadPicture(std::string(layout.picture) + "_0"), LoadPicture(std::string(layout.picture) + "_1"), {}};
     button.sprite.Reset(new CellSprite(button.normal.Get(), nullptr, kBltSourceAlpha));
     button.sprite->SetPos(float(layout.rect.left), float(layout.rect.top));
     MainScreen->AddChild(button.sprite.Get());

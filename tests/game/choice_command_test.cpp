@@ -1,10 +1,11 @@
+#include "game/choice_command.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
 
 #include "base/input.h"
 #include "base/settings.h"
-#include "game/choice_command.h"
 #include "game/menu_items.h"
 #include "game/picture_fixture.h"
 #include "game/story_display.h"
@@ -62,9 +63,9 @@ TEST_F(ChoiceCommand, ClickOnAnOptionJumpsToItsLabelAndOutsideDoesNothing) {
       menuDuring = MenuItemStates[kMenuSave] && MenuItemStates[kMenuDebugWindow];
     }
   };
-  ClickAt(3, 100, 160);   // left of every option
-  ClickAt(6, 400, 273);   // just below the third
-  ClickAt(9, 400, 200);   // the second option
+  ClickAt(3, 100, 160);  // left of every option
+  ClickAt(6, 400, 273);  // just below the third
+  ClickAt(9, 400, 200);  // the second option
   EXPECT_EQ(Choose(), Label("LB"));
   EXPECT_EQ(StoryFrames::count, 10);
   EXPECT_EQ(boxHeight, 124);

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "game/choice_layout.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -23,7 +23,7 @@ TEST(ChoiceLayout, OptionsCentredWithHitRectangles) {
       {10, 2, 280, 84, 160, {192, 232, 608, 272}},
       {26, 1, 152, 42, 416, {192, 190, 608, 230}},  // exactly the narrow width: its own span
       {30, 1, 120, 42, 480, {160, 190, 640, 230}},
-      {50, 0, -40, 0, 800, {0, 148, 800, 188}},     // wider than the pane: division toward zero
+      {50, 0, -40, 0, 800, {0, 148, 800, 188}},  // wider than the pane: division toward zero
       {51, 0, -48, 0, 816, {-8, 148, 808, 188}},
   };
   for (const auto& c : cases) {

@@ -1,7 +1,8 @@
+#include "game/picture_codes.h"
+
 #include <gtest/gtest.h>
 
 #include "game/fade_levels.h"
-#include "game/picture_codes.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ TEST(PictureFades, LevelSequences) {
       {255, 0, 2, 129, 253, 1},               // to black
       {0, 255, 15, 18, 15, 240},              // the turn banner
       {255, 0, 15, 18, 240, 15},
-      {0, 255, 5, 52, 5, 250},                // an ending
+      {0, 255, 5, 52, 5, 250},  // an ending
   };
   for (const auto& c : cases) {
     const auto levels = FadeLevels(c.from, c.to, c.step);

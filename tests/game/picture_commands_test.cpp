@@ -1,9 +1,10 @@
+#include "game/picture_commands.h"
+
 #include <gtest/gtest.h>
 
 #include "base/frame_wait.h"
 #include "base/settings.h"
 #include "game/picture_codes.h"
-#include "game/picture_commands.h"
 #include "game/picture_fixture.h"
 #include "game/story_display.h"
 #include "game/story_state.h"
@@ -20,8 +21,8 @@ class PictureCommands : public StoryTest {
     StoryTest::SetUp();
     UsePictures({
         {"B010000", Solid(40, 30, kRed)},
-        {"B011000", Patch(40, 30, {0, 0, 10, 10}, kGreen)},   // a layer: green top-left
-        {"B010100", Patch(40, 30, {5, 5, 15, 15}, kBlue)},    // over it: blue, overlapping
+        {"B011000", Patch(40, 30, {0, 0, 10, 10}, kGreen)},  // a layer: green top-left
+        {"B010100", Patch(40, 30, {5, 5, 15, 15}, kBlue)},   // over it: blue, overlapping
         {"B020000", Solid(40, 30, kGrey)},
         {"H010000", Solid(40, 30, kGrey)},
         {"A000200", Patch(20, 30, {0, 0, 10, 30}, kGreen)},  // body: its left half
@@ -115,7 +116,7 @@ TEST_F(PictureCommands, FadeToBlackDarkensThePicture) {
   StoryFrames::onFrame = [&](int) { shown.push_back(Shown(20, 20) & 0xFF); };
   FadeToBlack();
   ASSERT_EQ(shown.size(), 130u);
-  EXPECT_NEAR(double(shown.front()), 0x80, 1.0);  // level 255 of 256
+  EXPECT_NEAR(double(shown.front()), 0x80, 1.0);            // level 255 of 256
   EXPECT_NEAR(double(shown[64]), 0x80 * 127 / 255.0, 2.0);  // level 127 halfway
   EXPECT_EQ(shown.back(), 0u);
   for (size_t i = 1; i < shown.size(); ++i) EXPECT_LE(shown[i], shown[i - 1]);

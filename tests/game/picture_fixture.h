@@ -20,8 +20,8 @@
 class Surface;
 class TransformGroup;
 
-// The frame of the story tests (installed as the game tests' frame): it advances the virtual clock by stepMs, draws the main screen,
-// clears the newly pressed word and lets the hook set the input of the next frame (or throw).
+// The frame of the story tests (installed as the game tests' frame): it advances the virtual clock by stepMs, draws the
+// main screen, clears the newly pressed word and lets the hook set the input of the next frame (or throw).
 struct StoryFrames {
   static inline int count = 0;
   static inline uint32_t stepMs = 10;

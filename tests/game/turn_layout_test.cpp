@@ -1,8 +1,8 @@
+#include "game/turn_layout.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "game/turn_layout.h"
 
 namespace {
 

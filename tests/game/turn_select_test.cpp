@@ -1,10 +1,11 @@
+#include "game/turn_select.h"
+
 #include <gtest/gtest.h>
 
 #include "base/frame_wait.h"
 #include "base/input.h"
 #include "game/picture_fixture.h"
 #include "game/story_display.h"
-#include "game/turn_select.h"
 #include "scene/buffered_screen.h"
 #include "scene/cell_sprite.h"
 #include "script/variables.h"
@@ -39,7 +40,8 @@ class TurnSelect : public StoryTest {
     StoryFrames::onFrame = [=, this](int) {
       InputState.pointerX = x;
       InputState.pointerY = y;
-      if (MainScreen->GetLastChild() != OverlayLayer && Shown(400, 150) == kScreen) InputState.pressed |= kInputLeftClick;
+      if (MainScreen->GetLastChild() != OverlayLayer && Shown(400, 150) == kScreen)
+        InputState.pressed |= kInputLeftClick;
     };
     return Find(CMD_SSL)->Execute();
   }
