@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "archive/archive_format.h"
 #include "archive/entry_inflate.h"
 #include "surface/dib.h"
 #include "surface/packed_dib.h"
@@ -41,6 +42,8 @@ int Dib::LoadHbm(const void* file, size_t size) {
     data = p + 20;
     if (packed > size - 20) return 0;
     dataSize = packed;
+    // No zlib stream inflates beyond this ratio: refuse before allocating for a picture it cannot fill.
+    if (imageBytes / kZlibMaxExpansion > dataSize) return 0;
   } else if (dataSize < imageBytes) {
     return 0;
   }

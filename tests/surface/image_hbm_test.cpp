@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 
 #include "surface/image_fixtures.h"
@@ -67,4 +68,17 @@ TEST(ImageHbm, ShortDamagedAndUnsizedFilesAreRefused) {
   bad[16] = 0xFF;  // compressed size past the file
   EXPECT_EQ(surface->LoadHbm(bad.data(), bad.size()), 0);
   EXPECT_EQ(NewSurface(32)->LoadHbm(plain.data(), plain.size()), 0);
+}
+
+TEST(ImageHbm, AStreamTooSmallToFillThePictureIsRefusedBeforeAllocating) {
+  auto surface = NewSurface(16);
+  const ByteVec small = EncodeHbm({3, 4, 0x10, NumberedRows(3, 4, false)});
+  ASSERT_EQ(surface->LoadHbm(small.data(), small.size()), 1);
+  // 8000 x 8000 pixels declared over a stream of a few bytes.
+  ByteVec huge = small;
+  const int32_t side = 8000;
+  std::memcpy(huge.data() + 4, &side, 4);
+  std::memcpy(huge.data() + 8, &side, 4);
+  EXPECT_EQ(surface->LoadHbm(huge.data(), huge.size()), 0);
+  EXPECT_EQ(surface->GetWidth(), 3);
 }
