@@ -1,5 +1,6 @@
 // The vector ("MMX") 32-bit row operations with AVX2: eight pixels a step, the rest through masked
-// loads and stores. Built for AVX2 by a target pragma and used only where the processor has it.
+// loads and stores. Built for AVX2 by a target pragma and used only where the processor has it (clang
+// ignores the GCC pragma, so it gets its own form).
 #include "pixel/row32_scalar.h"
 #include "pixel/row32_slots.h"
 #include "pixel/row32_variants.h"
@@ -7,8 +8,12 @@
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
 
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#else
 #pragma GCC push_options
 #pragma GCC target("avx2")
+#endif
 #include "pixel/row32_vector_kernels.h"
 
 namespace {
@@ -78,7 +83,11 @@ struct Avx2 {
 
 constexpr Row32Table kRowOps32AVX2 = MakeRow32Table<Row32Vector<Avx2>>();
 }  // namespace
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
 #pragma GCC pop_options
+#endif
 
 const Row32Table* Row32AVX2Routines() {
   return __builtin_cpu_supports("avx2") ? &kRowOps32AVX2 : nullptr;
