@@ -59,11 +59,15 @@ bool ArchiveWriter::AddFile(std::string_view path, std::vector<uint8_t> data, st
   for (std::string_view part : parts)
     if (!CheckName(part, error)) return false;
 
+  // The reader matches names ignoring case: names that differ only in case are one name.
+  auto sameName = [&](size_t folder, std::string_view name, bool isFolder) {
+    for (size_t child : nodes_[folder].children)
+      if (nodes_[child].folder == isFolder && SjisEqualNoCase(nodes_[child].name, name)) return child;
+    return SIZE_MAX;
+  };
   size_t folder = 0;
   for (size_t i = 0; i + 1 < parts.size(); ++i) {
-    size_t found = SIZE_MAX;
-    for (size_t child : nodes_[folder].children)
-      if (nodes_[child].folder && nodes_[child].name == parts[i]) found = child;
+    size_t found = sameName(folder, parts[i], true);
     if (found == SIZE_MAX) {
       found = nodes_.size();
       nodes_.push_back(Node{std::string(parts[i]), true, {}, {}});
@@ -71,11 +75,10 @@ bool ArchiveWriter::AddFile(std::string_view path, std::vector<uint8_t> data, st
     }
     folder = found;
   }
-  for (size_t child : nodes_[folder].children)
-    if (!nodes_[child].folder && nodes_[child].name == parts.back()) {
-      *error = "added twice: " + std::string(path);
-      return false;
-    }
+  if (sameName(folder, parts.back(), false) != SIZE_MAX) {
+    *error = "added twice: " + std::string(path);
+    return false;
+  }
   nodes_.push_back(Node{std::string(parts.back()), false, std::move(data), {}});
   nodes_[folder].children.push_back(nodes_.size() - 1);
   return true;

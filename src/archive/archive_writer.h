@@ -20,7 +20,8 @@ class ArchiveWriter {
   // '/' or '\'; version 3 keeps the whole path as one name. Children are stored in the order they
   // were first added. Refused (false, with the reason): an empty name or component, a name longer
   // than the version's field (12, 12, 20 characters), for versions 4 and 5 a name whose first
-  // byte has bit 7 set (the folder mark), a path added twice, an entry too large to be read back.
+  // byte has bit 7 set (the folder mark), a path added twice (ignoring case, as the reader
+  // does: folders differing only in case are one folder), an entry too large to be read back.
   bool AddFile(std::string_view path, std::vector<uint8_t> data, std::string* error);
 
   // The archive's bytes; nullopt with the reason when it cannot be built (too many records, or

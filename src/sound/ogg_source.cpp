@@ -1,6 +1,7 @@
 #include "sound/ogg_source.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "sound/byte_stream.h"
@@ -57,7 +58,8 @@ int OggSource::Open(const char* name) {
     }
   }
   ogg_int64_t frames = ov_pcm_total(&file_, -1);
-  if (frames < 0) {
+  // A length (from the last page's granule position) whose bytes cannot be counted is damage.
+  if (frames < 0 || static_cast<uint64_t>(frames) > UINT64_MAX / (2u * static_cast<uint64_t>(info->channels))) {
     Close();
     return 0;
   }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <random>
 
 #include "ogg_fixture.h"
@@ -203,4 +204,23 @@ TEST(OggSource, SoundOffPlaysNothing) {
   TempDir dir;
   std::string path = dir.Write("a.ogg", EncodeOgg(TonePcm(2, 44100, 3000), 2, 44100));
   EXPECT_EQ(PlayOggLocked(nullptr, path.c_str(), -1, 0, kNormalSpeed, 0, 0), -1);
+}
+
+// A page's granule position that lies: the length it gives, times the frame size, would not fit.
+TEST(OggSource, RefusesALengthBeyondWhatItCanCount) {
+  // Several audio pages, so that the first one gives the stream's start.
+  std::string ogg = EncodeOgg(TonePcm(2, 44100, 60000), 2, 44100);
+  size_t last = ogg.rfind("OggS");
+  ASSERT_NE(last, std::string::npos);
+  uint64_t granule = (uint64_t{1} << 62) + 100;  // times 4 bytes a frame wraps to 400
+  std::memcpy(&ogg[last + 6], &granule, sizeof granule);
+  ogg_page page;
+  page.header = reinterpret_cast<unsigned char*>(&ogg[last]);
+  page.header_len = 27 + static_cast<unsigned char>(ogg[last + 26]);
+  page.body = page.header + page.header_len;
+  page.body_len = static_cast<long>(ogg.size() - last) - page.header_len;
+  ogg_page_checksum_set(&page);
+  OggSource* source = OpenMemory(ogg);
+  EXPECT_FALSE(source) << (source ? source->GetTotalBytes() : 0);
+  if (source) source->Release();
 }
