@@ -57,7 +57,8 @@ Surface* Surface::Duplicate(int mode, const Rect* rect) {
 
 int Surface::BltCell(int32_t x, int32_t y, Surface* source, const SpriteCell& cell, const Rect* clip,
                      const BltParams* params) {
-  return Blt(x - cell.xOffset, y - cell.yOffset, source, &cell.source, clip, params);
+  return Blt(SaturateToInt32(int64_t{x} - cell.xOffset), SaturateToInt32(int64_t{y} - cell.yOffset), source,
+             &cell.source, clip, params);
 }
 
 void Surface::StretchBlt(const Rect&, Surface*, const Rect&) {}
