@@ -2,6 +2,7 @@
 
 #include "scene/matrix_stack.h"
 #include "scene/truncate.h"
+#include "surface/clip.h"
 
 TransformGroup* WorldRoot = nullptr;
 
@@ -15,7 +16,7 @@ void TransformGroup::GetBounds(Rect* out) {
   m.TransformPoint(position_, p);
   const int32_t w = TruncToI32(s.scale[0] * scale_[0] * static_cast<float>(width_));
   const int32_t h = TruncToI32(s.scale[1] * scale_[1] * static_cast<float>(height_));
-  *out = {p[0], p[1], p[0] + w, p[1] + h};
+  *out = {p[0], p[1], SaturateToInt32(int64_t{p[0]} + w), SaturateToInt32(int64_t{p[1]} + h)};
 }
 
 int TransformGroup::HandleMessage(uint32_t message, MsgArg a, MsgArg b) {

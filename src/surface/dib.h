@@ -48,8 +48,9 @@ class Dib {
   // from the disk (a missing file answers 0), by its first bytes: "BM" a BMP file, bytes 1 to 3
   // "PNG" a PNG file, "HBM" on a 16-bit object an HBM file. 1 when loaded, else 0.
   int LoadFile(Archive* archive, std::string_view name);
-  // An HBM file image (16-bit object only). 0 for a short file, sizes of 0 or less, data that does
-  // not inflate to at least the rows (more is ignored), or a size that cannot be created.
+  // An HBM file image (16-bit object only); its height is created as stored, so a negative one gives
+  // top-down rows. 0 for a short file, a width of 0 or less, a height of 0, data that does not
+  // inflate to at least the rows (more is ignored), or a size that cannot be created.
   int LoadHbm(const void* file, size_t size);
 
   // Row stride in bytes: negative for bottom-up rows, positive for top-down ones; 0 without a header.

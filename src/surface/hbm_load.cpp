@@ -1,6 +1,7 @@
-// The program's own 16-bit image format: "HBM", i32 width, i32 height, a flag byte (0x10 the rows
-// are zlib-compressed, 0x20 they are stored bottom row first), the compressed size at 16 when
-// compressed, and rows of 16-bit pixels padded to 4 bytes from offset 16, or 20 when compressed.
+// The program's own 16-bit image format: "HBM", i32 width, i32 height (negative: a top-down
+// bitmap), a flag byte (0x10 the rows are zlib-compressed, 0x20 they are stored bottom row first),
+// the compressed size at 16 when compressed, and rows of 16-bit pixels padded to 4 bytes from
+// offset 16, or 20 when compressed.
 #include <cstring>
 #include <string>
 #include <vector>
@@ -29,10 +30,12 @@ int Dib::LoadHbm(const void* file, size_t size) {
   const int32_t width = I32At(p + 4);
   const int32_t height = I32At(p + 8);
   const uint8_t flags = p[12];
-  if (width <= 0 || height <= 0) return 0;
+  // A negative height makes a top-down bitmap, as in every DIB header.
+  if (width <= 0 || height == 0 || height == INT32_MIN) return 0;
+  const int32_t rows = height < 0 ? -height : height;
   size_t rowBytes = 0;
-  if (!ImageFits(width, height, 16, &rowBytes)) return 0;
-  const size_t imageBytes = rowBytes * static_cast<size_t>(height);
+  if (!ImageFits(width, rows, 16, &rowBytes)) return 0;
+  const size_t imageBytes = rowBytes * static_cast<size_t>(rows);
 
   const uint8_t* data = p + 16;
   size_t dataSize = size - 16;
@@ -58,17 +61,17 @@ int Dib::LoadHbm(const void* file, size_t size) {
     if (!InflateEntry(data, dataSize, bits, imageBytes, &message)) return 0;
     if (flip) {
       std::vector<uint8_t> swap(rowBytes);
-      for (int32_t i = 0; i < height / 2; ++i) {
+      for (int32_t i = 0; i < rows / 2; ++i) {
         uint8_t* a = bits + static_cast<size_t>(i) * rowBytes;
-        uint8_t* b = bits + static_cast<size_t>(height - 1 - i) * rowBytes;
+        uint8_t* b = bits + static_cast<size_t>(rows - 1 - i) * rowBytes;
         std::memcpy(swap.data(), a, rowBytes);
         std::memcpy(a, b, rowBytes);
         std::memcpy(b, swap.data(), rowBytes);
       }
     }
   } else if (flip) {
-    for (int32_t i = 0; i < height; ++i)
-      std::memcpy(bits + static_cast<size_t>(height - 1 - i) * rowBytes, data + static_cast<size_t>(i) * rowBytes,
+    for (int32_t i = 0; i < rows; ++i)
+      std::memcpy(bits + static_cast<size_t>(rows - 1 - i) * rowBytes, data + static_cast<size_t>(i) * rowBytes,
                   rowBytes);
   } else {
     std::memcpy(bits, data, imageBytes);

@@ -61,11 +61,15 @@ Surface32* ResampleHeight(const Rect& rect, int32_t newHeight, Surface* source) 
 void Surface32::StretchBlt(const Rect& destination, Surface* source, const Rect& sourceRect) {
   // A rectangle outside the source would be read out of bounds; cutting it would change the scale.
   if (!InsideSource(source, sourceRect) || destination.IsEmpty()) return;
-  Surface* p = sourceRect.Width() == destination.Width() ? source->Duplicate(2, &sourceRect)
-                                                         : ResampleWidth(destination.Width(), source, sourceRect);
+  // Sides beyond an int32 cannot be made; measured in 64 bits so they cannot overflow either.
+  const int64_t width = int64_t{destination.right} - destination.left;
+  const int64_t height = int64_t{destination.bottom} - destination.top;
+  if (width > INT32_MAX || height > INT32_MAX) return;
+  Surface* p = sourceRect.Width() == width ? source->Duplicate(2, &sourceRect)
+                                           : ResampleWidth(static_cast<int32_t>(width), source, sourceRect);
   if (!p) return;
-  Surface* q = sourceRect.Height() == destination.Height() ? p->Duplicate(0)
-                                                           : ResampleHeight(p->ClipRect(), destination.Height(), p);
+  Surface* q = sourceRect.Height() == height ? p->Duplicate(0)
+                                             : ResampleHeight(p->ClipRect(), static_cast<int32_t>(height), p);
   if (q) {
     Blt(destination.left, destination.top, q, nullptr, nullptr, nullptr);
     q->Release();

@@ -40,11 +40,14 @@ Surface* Surface::Duplicate(int mode, const Rect* rect) {
     return this;
   }
   if (mode != 1 && mode != 2) return nullptr;
+  const Rect area = (mode == 2 && rect) ? *rect : Rect{0, 0, GetWidth(), GetRows()};
+  // The caller's rectangle may span more than an int32 side; no surface is that large.
+  const int64_t areaWidth = int64_t{area.right} - area.left, areaHeight = int64_t{area.bottom} - area.top;
+  if (mode == 2 && (areaWidth > INT32_MAX || areaHeight > INT32_MAX)) return nullptr;
   Surface* copy = CreateSurface(GetBpp() ? GetBpp() : DepthRequested());
   if (!copy) return nullptr;
-  const Rect area = (mode == 2 && rect) ? *rect : Rect{0, 0, GetWidth(), GetRows()};
-  const int32_t height = mode == 1 ? GetHeight() : area.Height();
-  const int32_t width = mode == 1 ? GetWidth() : area.Width();
+  const int32_t height = mode == 1 ? GetHeight() : static_cast<int32_t>(areaHeight);
+  const int32_t width = mode == 1 ? GetWidth() : static_cast<int32_t>(areaWidth);
   if (!copy->Create(width, height) || (mode == 2 && !copy->Blt(0, 0, this, &area, nullptr, nullptr))) {
     copy->Release();
     return nullptr;
@@ -54,7 +57,8 @@ Surface* Surface::Duplicate(int mode, const Rect* rect) {
 
 int Surface::BltCell(int32_t x, int32_t y, Surface* source, const SpriteCell& cell, const Rect* clip,
                      const BltParams* params) {
-  return Blt(x - cell.xOffset, y - cell.yOffset, source, &cell.source, clip, params);
+  return Blt(SaturateToInt32(int64_t{x} - cell.xOffset), SaturateToInt32(int64_t{y} - cell.yOffset), source,
+             &cell.source, clip, params);
 }
 
 void Surface::StretchBlt(const Rect&, Surface*, const Rect&) {}

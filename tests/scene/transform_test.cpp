@@ -204,6 +204,11 @@ TEST_F(TransformTest, GroupBounds) {
   Rect r;
   group->GetBounds(&r);
   EXPECT_EQ(r, (Rect{15, 40, 15 + 90, 40 + 50}));
+
+  // A scale that takes a side past the int32 range ends the bounds at the range's end.
+  group->SetScale(1e9f, 1e9f, 1);
+  group->GetBounds(&r);
+  EXPECT_EQ(r, (Rect{15, 40, INT32_MAX, INT32_MAX}));
 }
 
 TEST_F(TransformTest, HitTestTopmostFirst) {

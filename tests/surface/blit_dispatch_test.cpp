@@ -227,6 +227,13 @@ TEST_F(BlitDispatch, CellOffsets) {
   EXPECT_EQ(Calls().back().src, src32.PixelAddress(1, 2));
   ASSERT_EQ(dst16.BltCell(10, 10, &src16, cell, nullptr, nullptr), 1);
   EXPECT_EQ(Calls().back().dst, dst16.PixelAddress(13, 5));
+
+  // Offsets that take the position past the int32 range leave the cell off the surface.
+  const size_t calls = Calls().size();
+  cell.xOffset = 5;
+  cell.yOffset = -5;
+  EXPECT_EQ(dst32.BltCell(INT32_MIN, INT32_MAX, &src32, cell, nullptr, nullptr), 1);
+  EXPECT_EQ(Calls().size(), calls);
 }
 
 TEST_F(BlitDispatch, UnusableSourcesDrawNothing) {

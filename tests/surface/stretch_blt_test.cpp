@@ -127,6 +127,10 @@ TEST_F(Stretch, EqualSizesCopyAndBadRectanglesDrawNothing) {
   const Rect none{3, 3, 3, 5};
   d.StretchBlt(same, &s, none);
   d.StretchBlt(same, nullptr, src);
+  const Rect wide{INT32_MIN, 0, INT32_MAX, 2};  // a side no surface can have
+  d.StretchBlt(wide, &s, src);
+  const Rect tall{0, INT32_MIN, 2, INT32_MAX};
+  d.StretchBlt(tall, &s, src);
   EXPECT_EQ(d.DirtyRect(), Rect{});
   Surface16 base;  // the 16-bit surface does not stretch
   ASSERT_EQ(base.Create(4, 4), 1);

@@ -204,3 +204,14 @@ TEST(Surface, Duplicate) {
   const Rect empty{2, 2, 2, 2};
   EXPECT_EQ(s.Duplicate(2, &empty), nullptr);
 }
+
+TEST(Surface, DuplicateOfARectangleWiderThanAnySideGivesNull) {
+  Surface32 s;
+  ASSERT_EQ(s.Create(4, 4), 1);
+  const int live = LiveSurfaces;
+  const Rect wide{INT32_MIN, 0, INT32_MAX, 2};
+  const Rect tall{0, -2, 2, INT32_MAX};
+  EXPECT_EQ(s.Duplicate(2, &wide), nullptr);
+  EXPECT_EQ(s.Duplicate(2, &tall), nullptr);
+  EXPECT_EQ(LiveSurfaces, live);
+}
