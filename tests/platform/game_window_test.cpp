@@ -112,6 +112,67 @@ TEST_F(GameWindowTest, AcceleratorsAndCharacters) {
   EXPECT_TRUE(procedure.Has(WM_CHAR, 'a'));
 }
 
+TEST_F(GameWindowTest, QuickClickWithinOnePumpReadsAsAPress) {
+  script.MoveTo(400, 300).NextPump().ButtonDown(0).ButtonUp(0);
+  Pump(2);
+  MouseReading mouse;
+  ASSERT_TRUE(PollMouseDevice(&mouse));
+  EXPECT_EQ(0x80, mouse.buttons[0]);
+  ASSERT_TRUE(PollMouseDevice(&mouse));
+  EXPECT_EQ(0, mouse.buttons[0]);
+}
+
+TEST_F(GameWindowTest, QuickClickOnMenuItemIsNoPressForTheGame) {
+  Pump(1);
+  Rect title, item;
+  ASSERT_TRUE(window.MenuTitleRect(0, &title));
+  script.ClickAt((title.left + title.right) / 2, (title.top + title.bottom) / 2).NextPump();
+  Pump(3);
+  ASSERT_TRUE(window.MenuItemRect(100, &item));
+  script.MoveTo(item.left + 4, (item.top + item.bottom) / 2).NextPump().ButtonDown(0).ButtonUp(0);
+  Pump(3);
+  EXPECT_TRUE(procedure.Has(WM_COMMAND, 100));
+  MouseReading mouse;
+  ASSERT_TRUE(PollMouseDevice(&mouse));
+  EXPECT_EQ(0, mouse.buttons[0]);
+}
+
+TEST_F(GameWindowTest, AcceleratorKeyDoesNotReachTheGame) {
+  window.SetAccelerators({{0x1C, false, true, 40001}});
+  script.KeyDown(0x38).NextPump().KeyDown(0x1C).NextPump().KeyUp(0x1C).NextPump().KeyUp(0x38);
+  uint8_t keys[256] = {};
+  bool enterSeen = false;
+  for (int i = 0; i < 5; ++i) {
+    Pump(1);
+    ASSERT_TRUE(PollKeyboardDevice(keys));
+    enterSeen = enterSeen || keys[0x1C] != 0;
+  }
+  EXPECT_TRUE(procedure.Has(WM_COMMAND, 40001));
+  EXPECT_FALSE(enterSeen);
+}
+
+TEST_F(GameWindowTest, EscapeClosesAnOpenMenuAndStaysFromTheGame) {
+  Pump(1);
+  Rect title, item;
+  ASSERT_TRUE(window.MenuTitleRect(0, &title));
+  script.ClickAt((title.left + title.right) / 2, (title.top + title.bottom) / 2).NextPump();
+  Pump(3);
+  ASSERT_TRUE(window.MenuItemRect(101, &item));
+  script.KeyDown(0x01).NextPump().KeyUp(0x01);
+  uint8_t keys[256] = {};
+  bool escapeSeen = false;
+  for (int i = 0; i < 4; ++i) {
+    Pump(1);
+    ASSERT_TRUE(PollKeyboardDevice(keys));
+    escapeSeen = escapeSeen || keys[0x01] != 0;
+  }
+  EXPECT_FALSE(escapeSeen);
+  // The menu is closed: a click where its item was is a click on the game.
+  script.ClickAt(item.left + 4, (item.top + item.bottom) / 2).NextPump();
+  Pump(3);
+  EXPECT_FALSE(procedure.Has(WM_COMMAND, 101));
+}
+
 TEST_F(GameWindowTest, PointerOverMenuBarIsOutsideTheClientArea) {
   script.MoveTo(100, 100).NextPump().MoveTo(100, -5);
   Pump(1);
