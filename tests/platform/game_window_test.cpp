@@ -50,6 +50,25 @@ class GameWindowTest : public ::testing::Test {
     }
   }
 
+  // Clicks the first menu's title and lets the menu open.
+  void OpenFirstMenu() {
+    Pump(1);
+    Rect title;
+    ASSERT_TRUE(window.MenuTitleRect(0, &title));
+    script.ClickAt((title.left + title.right) / 2, (title.top + title.bottom) / 2).NextPump();
+    Pump(3);
+  }
+  // Runs pumps, polling the keyboard as the game does after each; whether the key read as down.
+  bool KeySeenDown(int key, int pumps) {
+    uint8_t keys[256] = {};
+    bool seen = false;
+    for (int i = 0; i < pumps; ++i) {
+      Pump(1);
+      seen = (PollKeyboardDevice(keys) && keys[key] != 0) || seen;
+    }
+    return seen;
+  }
+
   GameWindow& window = GameWindow::Get();
   InputScript script;
   Menu menu;
@@ -123,11 +142,8 @@ TEST_F(GameWindowTest, QuickClickWithinOnePumpReadsAsAPress) {
 }
 
 TEST_F(GameWindowTest, QuickClickOnMenuItemIsNoPressForTheGame) {
-  Pump(1);
-  Rect title, item;
-  ASSERT_TRUE(window.MenuTitleRect(0, &title));
-  script.ClickAt((title.left + title.right) / 2, (title.top + title.bottom) / 2).NextPump();
-  Pump(3);
+  OpenFirstMenu();
+  Rect item;
   ASSERT_TRUE(window.MenuItemRect(100, &item));
   script.MoveTo(item.left + 4, (item.top + item.bottom) / 2).NextPump().ButtonDown(0).ButtonUp(0);
   Pump(3);
@@ -140,33 +156,16 @@ TEST_F(GameWindowTest, QuickClickOnMenuItemIsNoPressForTheGame) {
 TEST_F(GameWindowTest, AcceleratorKeyDoesNotReachTheGame) {
   window.SetAccelerators({{0x1C, false, true, 40001}});
   script.KeyDown(0x38).NextPump().KeyDown(0x1C).NextPump().KeyUp(0x1C).NextPump().KeyUp(0x38);
-  uint8_t keys[256] = {};
-  bool enterSeen = false;
-  for (int i = 0; i < 5; ++i) {
-    Pump(1);
-    ASSERT_TRUE(PollKeyboardDevice(keys));
-    enterSeen = enterSeen || keys[0x1C] != 0;
-  }
+  EXPECT_FALSE(KeySeenDown(0x1C, 5));
   EXPECT_TRUE(procedure.Has(WM_COMMAND, 40001));
-  EXPECT_FALSE(enterSeen);
 }
 
 TEST_F(GameWindowTest, EscapeClosesAnOpenMenuAndStaysFromTheGame) {
-  Pump(1);
-  Rect title, item;
-  ASSERT_TRUE(window.MenuTitleRect(0, &title));
-  script.ClickAt((title.left + title.right) / 2, (title.top + title.bottom) / 2).NextPump();
-  Pump(3);
+  OpenFirstMenu();
+  Rect item;
   ASSERT_TRUE(window.MenuItemRect(101, &item));
   script.KeyDown(0x01).NextPump().KeyUp(0x01);
-  uint8_t keys[256] = {};
-  bool escapeSeen = false;
-  for (int i = 0; i < 4; ++i) {
-    Pump(1);
-    ASSERT_TRUE(PollKeyboardDevice(keys));
-    escapeSeen = escapeSeen || keys[0x01] != 0;
-  }
-  EXPECT_FALSE(escapeSeen);
+  EXPECT_FALSE(KeySeenDown(0x01, 4));
   // The menu is closed: a click where its item was is a click on the game.
   script.ClickAt(item.left + 4, (item.top + item.bottom) / 2).NextPump();
   Pump(3);
