@@ -53,6 +53,7 @@ struct GameWindow::Impl {
   bool frameDrawn = false;
   bool needImGuiFrame = true;
   bool popupOpen = false;
+  bool closeMenus = false;  // Escape was pressed over an open menu
   bool wantMouse = false;
   bool buttonSeen[5] = {};  // a press ImGui has not had a frame for yet
 
@@ -120,12 +121,21 @@ struct GameWindow::Impl {
     messages.push_back({message, wParam, lParam});
   }
 
+  // Whether the pointer is over the game's picture and not over the menu bar, a menu or a box.
+  bool PointerOverGame() const {
+    int cx = 0, cy = 0;
+    WindowToClient(windowX, windowY, &cx, &cy);
+    return pointerInWindow && !wantMouse && cx >= 0 && cy >= 0 && cx < clientWidth && cy < clientHeight;
+  }
+
   void UpdatePointer() {
     int cx = 0, cy = 0;
     WindowToClient(windowX, windowY, &cx, &cy);
-    bool over = pointerInWindow && !wantMouse && cx >= 0 && cy >= 0 && cx < clientWidth && cy < clientHeight;
-    InputDeviceFeed::Pointer(cx, cy, over);
+    InputDeviceFeed::Pointer(cx, cy, PointerOverGame());
   }
+
+  // An open menu of the bar (not a modal box) takes the keyboard.
+  bool MenuOpen() const { return popupOpen && modalDepth == 0; }
 
   void PointerMessages() {
     int cx = 0, cy = 0;
@@ -207,7 +217,7 @@ struct GameWindow::Impl {
         if (!down && buttonSeen[b] && imgui && renderer) return false;
         if (io) io->MouseDown[b] = down;
         buttonSeen[b] = down;
-        InputDeviceFeed::Button(b, down);
+        InputDeviceFeed::Button(b, down, modalDepth == 0 && PointerOverGame());
         needImGuiFrame = true;
         break;
       }
@@ -226,10 +236,19 @@ struct GameWindow::Impl {
           io->KeyCtrl = (mod & KMOD_CTRL) != 0;
           io->KeyAlt = (mod & KMOD_ALT) != 0;
         }
-        InputDeviceFeed::Key(KeyCodeFromScancode(e.key.keysym.scancode), down);
+        const int code = KeyCodeFromScancode(e.key.keysym.scancode);
         needImGuiFrame = true;
-        if (!down) break;
+        if (!down) {
+          InputDeviceFeed::Key(code, false);
+          break;
+        }
+        // A key that sends a menu command is the command's: Alt+Enter does not also advance the text.
         if (Accelerate(e.key)) break;
+        if (MenuOpen()) {
+          if (code == 0x01) closeMenus = true;  // Escape
+          break;
+        }
+        InputDeviceFeed::Key(code, true, modalDepth == 0);
         // The characters a key press types besides text input.
         switch (e.key.keysym.scancode) {
           case SDL_SCANCODE_RETURN:
@@ -349,6 +368,7 @@ struct GameWindow::Impl {
         case MenuEntry::kPopup: {
           bool open = ImGui::BeginMenu(label.c_str(), enabled && e.enabled);
           if (depth == 0) titleRects[position] = ItemRectClient();
+          if (open && depth == 0 && closeMenus) ImGui::CloseCurrentPopup();
           if (open) {
             DrawMenuEntries(e.children, enabled, depth + 1);
             ImGui::EndMenu();
@@ -386,6 +406,7 @@ struct GameWindow::Impl {
       DrawMenuEntries(menu->Entries(), modalDepth == 0, 0);
       ImGui::EndMainMenuBar();
     }
+    closeMenus = false;
   }
 
   void EndImGuiFrame() {

@@ -10,6 +10,8 @@ namespace {
 struct DeviceState {
   std::array<uint8_t, 256> keys{};
   uint8_t buttons[3] = {};
+  std::array<uint8_t, 256> keysLatched{};  // pressed with latch since the last poll
+  uint8_t buttonsLatched[3] = {};
   int32_t dx = 0, dy = 0, wheel = 0;
   int32_t pointerX = 0, pointerY = 0;
   bool overClient = false;
@@ -78,7 +80,8 @@ bool PollKeyboardDevice(uint8_t state[256]) {
     std::memset(state, 0, 256);
     return false;
   }
-  for (int k = 0; k < 256; ++k) state[k] = device.keys[size_t(k)] ? 0x80 : 0;
+  for (int k = 0; k < 256; ++k) state[k] = device.keys[size_t(k)] || device.keysLatched[size_t(k)] ? 0x80 : 0;
+  device.keysLatched.fill(0);
   return true;
 }
 
@@ -88,7 +91,8 @@ bool PollMouseDevice(MouseReading* out) {
   out->dx = device.dx;
   out->dy = device.dy;
   out->wheel = device.wheel;
-  for (int b = 0; b < 3; ++b) out->buttons[b] = device.buttons[b] ? 0x80 : 0;
+  for (int b = 0; b < 3; ++b) out->buttons[b] = device.buttons[b] || device.buttonsLatched[b] ? 0x80 : 0;
+  std::memset(device.buttonsLatched, 0, sizeof device.buttonsLatched);
   device.dx = device.dy = device.wheel = 0;
   return true;
 }
@@ -101,11 +105,15 @@ bool PointerClientPosition(int32_t* x, int32_t* y) {
   return device.overClient;
 }
 
-void InputDeviceFeed::Key(int keyCode, bool down) {
-  if (keyCode > 0 && keyCode < 256) device.keys[size_t(keyCode)] = down;
+void InputDeviceFeed::Key(int keyCode, bool down, bool latch) {
+  if (keyCode <= 0 || keyCode >= 256) return;
+  device.keys[size_t(keyCode)] = down;
+  if (down && latch) device.keysLatched[size_t(keyCode)] = 1;
 }
-void InputDeviceFeed::Button(int index, bool down) {
-  if (index >= 0 && index < 3) device.buttons[index] = down;
+void InputDeviceFeed::Button(int index, bool down, bool latch) {
+  if (index < 0 || index >= 3) return;
+  device.buttons[index] = down;
+  if (down && latch) device.buttonsLatched[index] = 1;
 }
 void InputDeviceFeed::Motion(int32_t dx, int32_t dy) {
   device.dx += dx;
@@ -123,7 +131,9 @@ void InputDeviceFeed::Focus(bool foreground) {
   if (!foreground) {
     device.acquired = false;
     device.keys.fill(0);
+    device.keysLatched.fill(0);
     std::memset(device.buttons, 0, sizeof device.buttons);
+    std::memset(device.buttonsLatched, 0, sizeof device.buttonsLatched);
   }
 }
 void InputDeviceFeed::Reset() { device = DeviceState{}; }

@@ -24,10 +24,12 @@ bool PointerClientPosition(int32_t* x, int32_t* y);
 int KeyCodeFromScancode(int sdlScancode);
 int ScancodeFromKeyCode(int keyCode);
 
-// Fed by the window layer.
+// Fed by the window layer. A press fed with latch reads as down at the next poll even when it was
+// released before it, so a quick tap (down and up within one frame) is not lost; the window feeds
+// presses the game is not meant to see (a click on a menu or a message box) without it.
 struct InputDeviceFeed {
-  static void Key(int keyCode, bool down);
-  static void Button(int index, bool down);
+  static void Key(int keyCode, bool down, bool latch = true);
+  static void Button(int index, bool down, bool latch = true);
   static void Motion(int32_t dx, int32_t dy);
   static void Wheel(int32_t delta);
   static void Pointer(int32_t x, int32_t y, bool overClient);

@@ -50,6 +50,25 @@ class GameWindowTest : public ::testing::Test {
     }
   }
 
+  // Clicks the first menu's title and lets the menu open.
+  void OpenFirstMenu() {
+    Pump(1);
+    Rect title;
+    ASSERT_TRUE(window.MenuTitleRect(0, &title));
+    script.ClickAt((title.left + title.right) / 2, (title.top + title.bottom) / 2).NextPump();
+    Pump(3);
+  }
+  // Runs pumps, polling the keyboard as the game does after each; whether the key read as down.
+  bool KeySeenDown(int key, int pumps) {
+    uint8_t keys[256] = {};
+    bool seen = false;
+    for (int i = 0; i < pumps; ++i) {
+      Pump(1);
+      seen = (PollKeyboardDevice(keys) && keys[key] != 0) || seen;
+    }
+    return seen;
+  }
+
   GameWindow& window = GameWindow::Get();
   InputScript script;
   Menu menu;
@@ -110,6 +129,47 @@ TEST_F(GameWindowTest, AcceleratorsAndCharacters) {
   EXPECT_TRUE(procedure.Has(WM_COMMAND, 40012));
   EXPECT_TRUE(procedure.Has(WM_CHAR, 0x0D));
   EXPECT_TRUE(procedure.Has(WM_CHAR, 'a'));
+}
+
+TEST_F(GameWindowTest, QuickClickWithinOnePumpReadsAsAPress) {
+  script.MoveTo(400, 300).NextPump().ButtonDown(0).ButtonUp(0);
+  Pump(2);
+  MouseReading mouse;
+  ASSERT_TRUE(PollMouseDevice(&mouse));
+  EXPECT_EQ(0x80, mouse.buttons[0]);
+  ASSERT_TRUE(PollMouseDevice(&mouse));
+  EXPECT_EQ(0, mouse.buttons[0]);
+}
+
+TEST_F(GameWindowTest, QuickClickOnMenuItemIsNoPressForTheGame) {
+  OpenFirstMenu();
+  Rect item;
+  ASSERT_TRUE(window.MenuItemRect(100, &item));
+  script.MoveTo(item.left + 4, (item.top + item.bottom) / 2).NextPump().ButtonDown(0).ButtonUp(0);
+  Pump(3);
+  EXPECT_TRUE(procedure.Has(WM_COMMAND, 100));
+  MouseReading mouse;
+  ASSERT_TRUE(PollMouseDevice(&mouse));
+  EXPECT_EQ(0, mouse.buttons[0]);
+}
+
+TEST_F(GameWindowTest, AcceleratorKeyDoesNotReachTheGame) {
+  window.SetAccelerators({{0x1C, false, true, 40001}});
+  script.KeyDown(0x38).NextPump().KeyDown(0x1C).NextPump().KeyUp(0x1C).NextPump().KeyUp(0x38);
+  EXPECT_FALSE(KeySeenDown(0x1C, 5));
+  EXPECT_TRUE(procedure.Has(WM_COMMAND, 40001));
+}
+
+TEST_F(GameWindowTest, EscapeClosesAnOpenMenuAndStaysFromTheGame) {
+  OpenFirstMenu();
+  Rect item;
+  ASSERT_TRUE(window.MenuItemRect(101, &item));
+  script.KeyDown(0x01).NextPump().KeyUp(0x01);
+  EXPECT_FALSE(KeySeenDown(0x01, 4));
+  // The menu is closed: a click where its item was is a click on the game.
+  script.ClickAt(item.left + 4, (item.top + item.bottom) / 2).NextPump();
+  Pump(3);
+  EXPECT_FALSE(procedure.Has(WM_COMMAND, 101));
 }
 
 TEST_F(GameWindowTest, PointerOverMenuBarIsOutsideTheClientArea) {
