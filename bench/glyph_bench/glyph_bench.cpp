@@ -114,7 +114,8 @@ struct Peer {
     m.bytes.assign(size_t(stride) * bm.rows + 4, 0);
     for (unsigned r = 0; r < bm.rows; ++r)
       for (unsigned c = 0; c < bm.width; ++c) m.bytes[r * stride + c] = bm.buffer[r * bm.pitch + c];
-    m.image = pixman_image_create_bits(PIXMAN_a8, int(bm.width), int(bm.rows), reinterpret_cast<uint32_t*>(m.bytes.data()), stride);
+    m.image = pixman_image_create_bits(PIXMAN_a8, int(bm.width), int(bm.rows),
+                                       reinterpret_cast<uint32_t*>(m.bytes.data()), stride);
     m.left = face->glyph->bitmap_left;
     m.top = kSize - 4 - face->glyph->bitmap_top;
     return m;
@@ -135,8 +136,8 @@ struct Peer {
     int w = pixman_image_get_width(m->image), h = pixman_image_get_height(m->image);
     const int passes[4][3] = {{1, 1, 0}, {2, 1, 0}, {0, 0, 1}, {1, 0, 1}};
     for (auto& p : passes)
-      pixman_image_composite32(PIXMAN_OP_OVER, p[2] ? fill : shadow, m->image, canvas, 0, 0, 0, 0,
-                               x + m->left + p[0], y + m->top + p[1], w, h);
+      pixman_image_composite32(PIXMAN_OP_OVER, p[2] ? fill : shadow, m->image, canvas, 0, 0, 0, 0, x + m->left + p[0],
+                               y + m->top + p[1], w, h);
     x += kSize;
     if (!cached) pixman_image_unref(fresh.image);
   }
@@ -166,7 +167,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
   void Finalize() override {
     ConsoleReporter::Finalize();
     for (const char* arg : {"1", "0"}) {
-      std::string ours = std::string("BM_SuperFont/cached:") + arg, peer = std::string("BM_FreeTypePixman/cached:") + arg;
+      std::string ours = std::string("BM_SuperFont/cached:") + arg,
+                  peer = std::string("BM_FreeTypePixman/cached:") + arg;
       if (times_.count(ours) && times_.count(peer) && times_[peer] > 0)
         std::printf("supersampled / FreeType+pixman, cached=%s: %.2f\n", arg, times_[ours] / times_[peer]);
     }

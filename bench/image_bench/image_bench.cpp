@@ -74,7 +74,8 @@ const ByteVec& HbmFile() {
     const ByteVec rgb = Rgb();
     ByteVec rows(static_cast<size_t>(kW * kH * 2));
     for (size_t i = 0; i < static_cast<size_t>(kW * kH); ++i) {
-      const uint16_t v = static_cast<uint16_t>(((rgb[i * 3] >> 3) << 10) | ((rgb[i * 3 + 1] >> 3) << 5) | (rgb[i * 3 + 2] >> 3));
+      const uint16_t v =
+          static_cast<uint16_t>(((rgb[i * 3] >> 3) << 10) | ((rgb[i * 3 + 1] >> 3) << 5) | (rgb[i * 3 + 2] >> 3));
       rows[i * 2] = static_cast<uint8_t>(v);
       rows[i * 2 + 1] = static_cast<uint8_t>(v >> 8);
     }

@@ -111,7 +111,8 @@ void RegisterBlits(Scene& sc) {
   };
   for (const Work& work : works) {
     for (bool sprite : {false, true}) {
-      Picture& src = sprite ? (work.shaped ? sc.sprite : sc.sprite_plain) : (work.shaped ? sc.shaped_full : sc.full_src);
+      Picture& src =
+          sprite ? (work.shaped ? sc.sprite : sc.sprite_plain) : (work.shaped ? sc.shaped_full : sc.full_src);
       Picture& dst = sc.frame;
       const int w = src.w, h = src.h;
       const std::string base = std::string(work.name) + (sprite ? "_256x256/" : "_800x600/");
@@ -136,7 +137,8 @@ void RegisterBlits(Scene& sc) {
       pixman_op_t pop = work.pixman_op;
       Register(base + "pixman", int64_t{w} * h,
                [=] { pixman_image_composite32(pop, ps, pm, pd, 0, 0, 0, 0, px, py, w, h); });
-      SDL_Surface* ss = SdlSurface(src.sdl, w, h, work.sdl_alpha_mod != 255 ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888);
+      SDL_Surface* ss =
+          SdlSurface(src.sdl, w, h, work.sdl_alpha_mod != 255 ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888);
       SDL_Surface* sd = SdlSurface(dst.sdl, kFrameW, kFrameH);
       SDL_SetSurfaceBlendMode(ss, work.sdl_mode);
       SDL_SetSurfaceAlphaMod(ss, static_cast<uint8_t>(work.sdl_alpha_mod));
@@ -146,8 +148,8 @@ void RegisterBlits(Scene& sc) {
       });
       Register(base + "memcpy", int64_t{w} * h, [&src, &dst, at, w, h] {
         for (int y = 0; y < h; ++y)
-          std::memcpy(dst.ours.data() + at + static_cast<size_t>(y) * kFrameW, src.ours.data() + static_cast<size_t>(y) * w,
-                      static_cast<size_t>(w) * 4);
+          std::memcpy(dst.ours.data() + at + static_cast<size_t>(y) * kFrameW,
+                      src.ours.data() + static_cast<size_t>(y) * w, static_cast<size_t>(w) * 4);
       });
     }
   }
@@ -159,7 +161,8 @@ void RegisterFills(Scene& sc) {
     const size_t at = sprite ? static_cast<size_t>(100) * kFrameW + 200 : 0;
     const std::string base = sprite ? "fill_256x256/" : "fill_800x600/";
     Picture& dst = sc.frame;
-    Register(base + "plain", int64_t{w} * h, [&dst, at, w, h] { Fill32(dst.ours.data() + at, w, dst.Pitch(), 0x00336699, h); });
+    Register(base + "plain", int64_t{w} * h,
+             [&dst, at, w, h] { Fill32(dst.ours.data() + at, w, dst.Pitch(), 0x00336699, h); });
     Register(base + "vector", int64_t{w} * h,
              [&dst, at, w, h] { Fill32MMX(dst.ours.data() + at, w, dst.Pitch(), 0x00336699, h); });
     const int px = sprite ? 200 : 0, py = sprite ? 100 : 0;
@@ -172,7 +175,8 @@ void RegisterFills(Scene& sc) {
     });
     // The floor of a fill is memset.
     Register(base + "memcpy", int64_t{w} * h, [&dst, at, w, h] {
-      for (int y = 0; y < h; ++y) std::memset(dst.ours.data() + at + static_cast<size_t>(y) * kFrameW, 0x33, static_cast<size_t>(w) * 4);
+      for (int y = 0; y < h; ++y)
+        std::memset(dst.ours.data() + at + static_cast<size_t>(y) * kFrameW, 0x33, static_cast<size_t>(w) * 4);
     });
   }
 }
@@ -228,7 +232,8 @@ void RegisterFadeFrame(Scene& sc) {
   SDL_SetSurfaceBlendMode(sbackx, SDL_BLENDMODE_BLEND);
   SDL_SetSurfaceAlphaMod(sbackx, 128);
   Register("fade_frame_800x600/sdl", pixels, [=] {
-    SDL_Rect r0{0, 0, kFrameW, kFrameH}, r1{0, 0, 400, 600}, r2{400, 0, 400, 600}, r3{20, 440, 760, 150}, r4{0, 0, kFrameW, kFrameH};
+    SDL_Rect r0{0, 0, kFrameW, kFrameH}, r1{0, 0, 400, 600}, r2{400, 0, 400, 600}, r3{20, 440, 760, 150},
+        r4{0, 0, kFrameW, kFrameH};
     SDL_BlitSurface(sbg, nullptr, sback, &r0);
     SDL_BlitSurface(sch, nullptr, sback, &r1);
     SDL_BlitSurface(sch, nullptr, sback, &r2);
@@ -240,10 +245,12 @@ void RegisterFadeFrame(Scene& sc) {
     std::memcpy(sc.back.ours.data(), sc.full_src.ours.data(), sc.full_src.ours.size() * 4);
     for (int y = 0; y < 600; ++y) {
       std::memcpy(sc.back.ours.data() + static_cast<size_t>(y) * kFrameW, sc.character.ours.data() + y * 400, 1600);
-      std::memcpy(sc.back.ours.data() + static_cast<size_t>(y) * kFrameW + 400, sc.character.ours.data() + y * 400, 1600);
+      std::memcpy(sc.back.ours.data() + static_cast<size_t>(y) * kFrameW + 400, sc.character.ours.data() + y * 400,
+                  1600);
     }
     for (int y = 0; y < 150; ++y)
-      std::memcpy(sc.back.ours.data() + static_cast<size_t>(y + 440) * kFrameW + 20, sc.window.ours.data() + y * 760, 3040);
+      std::memcpy(sc.back.ours.data() + static_cast<size_t>(y + 440) * kFrameW + 20, sc.window.ours.data() + y * 760,
+                  3040);
     std::memcpy(sc.frame.ours.data(), sc.back.ours.data(), sc.back.ours.size() * 4);
   });
 }

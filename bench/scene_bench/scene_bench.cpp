@@ -28,21 +28,19 @@ constexpr Rect kGlyph{60, 470, 76, 486};  // screen rectangle of one glyph in th
 
 struct Layout {
   Rect rect;
-  bool shaped;       // an opaque ellipse with a soft edge, clear around it
-  uint32_t mode;     // our blit mode
+  bool shaped;    // an opaque ellipse with a soft edge, clear around it
+  uint32_t mode;  // our blit mode
   int16_t level;
 };
 // Background, three characters, the message window, the text canvas (drawn separately), five buttons.
 const Layout kLayers[] = {
-    {{0, 0, 800, 600}, false, 0, 32},
-    {{20, 60, 320, 560}, true, 0x10000, 32},
-    {{250, 40, 550, 560}, true, 0x10000, 32},
-    {{480, 60, 780, 560}, true, 0x10000, 32},
+    {{0, 0, 800, 600}, false, 0, 32},           {{20, 60, 320, 560}, true, 0x10000, 32},
+    {{250, 40, 550, 560}, true, 0x10000, 32},   {{480, 60, 780, 560}, true, 0x10000, 32},
     {{20, 440, 780, 590}, false, 0x10002, 128},
 };
 const Rect kText{40, 455, 760, 575};
-const Rect kButtons[] = {{420, 560, 484, 584}, {490, 560, 554, 584}, {560, 560, 624, 584},
-                         {630, 560, 694, 584}, {700, 560, 764, 584}};
+const Rect kButtons[] = {
+    {420, 560, 484, 584}, {490, 560, 554, 584}, {560, 560, 624, 584}, {630, 560, 694, 584}, {700, 560, 764, 584}};
 
 // The alpha of pixel (x, y) of a w x h picture.
 uint32_t AlphaAt(int x, int y, int w, int h, bool shaped) {
@@ -169,8 +167,8 @@ struct PeerFrame {
     for (size_t i = 0; i < std::size(kLayers); ++i) {
       const Layout& l = kLayers[i];
       const pixman_op_t op = l.mode == 0 ? PIXMAN_OP_SRC : PIXMAN_OP_OVER;
-      pixman_image_composite32(op, pictures[i]->peer, l.mode == 0x10002 ? half : nullptr, dest, 0, 0, 0, 0,
-                               l.rect.left, l.rect.top, l.rect.Width(), l.rect.Height());
+      pixman_image_composite32(op, pictures[i]->peer, l.mode == 0x10002 ? half : nullptr, dest, 0, 0, 0, 0, l.rect.left,
+                               l.rect.top, l.rect.Width(), l.rect.Height());
     }
     pixman_image_composite32(PIXMAN_OP_OVER, text->peer, nullptr, dest, 0, 0, 0, 0, kText.left, kText.top,
                              kText.Width(), kText.Height());

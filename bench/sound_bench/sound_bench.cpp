@@ -135,8 +135,8 @@ static void ServiceShare_FourLoopingChannels(benchmark::State& state) {
     SoundLockGuard guard;
     ServiceStreams();
   }
-  state.counters["share"] =
-      benchmark::Counter(static_cast<double>(state.iterations()) * 0.01, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["share"] = benchmark::Counter(static_cast<double>(state.iterations()) * 0.01,
+                                               benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(ServiceShare_FourLoopingChannels)->UseRealTime();
 
@@ -147,8 +147,8 @@ static void ServiceShare_FourBareDecoders(benchmark::State& state) {
   std::vector<char> pcm(4 * kServiceFrames);
   for (auto _ : state)
     for (auto& file : files) BareDecode(&file, pcm.data(), 4 * kServiceFrames);
-  state.counters["share"] =
-      benchmark::Counter(static_cast<double>(state.iterations()) * 0.01, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["share"] = benchmark::Counter(static_cast<double>(state.iterations()) * 0.01,
+                                               benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   for (auto& file : files) ov_clear(&file);
 }
 BENCHMARK(ServiceShare_FourBareDecoders)->UseRealTime();
@@ -160,8 +160,8 @@ static void MixShare_FourChannels(benchmark::State& state) {
   for (int channel = 0; channel < 4; ++channel) PlayOggLocked(nullptr, path.c_str(), channel, 1, kNormalSpeed, 0, 0);
   std::vector<int16_t> out(2 * kServiceFrames);
   for (auto _ : state) SoundDevice()->Render(out.data(), kServiceFrames);
-  state.counters["share"] =
-      benchmark::Counter(static_cast<double>(state.iterations()) * 0.01, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["share"] = benchmark::Counter(static_cast<double>(state.iterations()) * 0.01,
+                                               benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(MixShare_FourChannels)->UseRealTime();
 

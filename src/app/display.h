@@ -33,7 +33,7 @@ inline constexpr int kDisplayModeCapacity = 1024;
 // Failures our layer can have.
 enum DisplayResult : int32_t {
   kDisplayOk = 0,
-  kDisplayNoRenderer = int32_t(0x80004005),  // the renderer or its texture cannot be made
+  kDisplayNoRenderer = int32_t(0x80004005),    // the renderer or its texture cannot be made
   kDisplayNoFullScreen = int32_t(0x88760091),  // the desktop refuses full screen
 };
 

@@ -31,8 +31,7 @@ intptr_t GameApp::HandleMessage(uint32_t message, uintptr_t wParam, intptr_t lPa
       MainWindow::HandleMessage(message, wParam, lParam);
       AppActive = Active() ? 1 : 0;
       return 0;
-    case WM_SETCURSOR:
-      return WindowBase::HandleMessage(message, wParam, lParam);
+    case WM_SETCURSOR: return WindowBase::HandleMessage(message, wParam, lParam);
     case WM_CHAR:
       TypedCharReported = true;
       InputState.typedChar = uint8_t(wParam & 0xFF);
@@ -41,28 +40,20 @@ intptr_t GameApp::HandleMessage(uint32_t message, uintptr_t wParam, intptr_t lPa
     case WM_COMMAND:
       if (Command(LowWord(wParam))) return 0;
       break;
-    default:
-      break;
+    default: break;
   }
   return MainWindow::HandleMessage(message, wParam, lParam);
 }
 
 bool GameApp::Command(uint32_t id) {
   switch (id) {
-    case kCmdQuit:
-      Window()->SendMessage(WM_CLOSE, 0, 0);
-      return true;
-    case kCmdToggleScreen:
-      UpdateMenuBar();
-      return true;
-    case kCmdBackToTitle:
-      MenuRequest = 1;
-      return true;
+    case kCmdQuit: Window()->SendMessage(WM_CLOSE, 0, 0); return true;
+    case kCmdToggleScreen: UpdateMenuBar(); return true;
+    case kCmdBackToTitle: MenuRequest = 1; return true;
     case kCmdStepBack:
       if (ShowMessageBox("シナリオを少し戻ります。よろしいですか？", "確認", MB_YESNO) == IDYES) MenuRequest = 3;
       return true;
-    default:
-      break;
+    default: break;
   }
   if (id >= kCmdSpeedNormal && id <= kCmdSpeedAuto) {
     static constexpr int32_t settings[] = {1, 2, 4, 8, 16, 0};

@@ -1,9 +1,9 @@
 // The application object's window side: the game window with menu 110 and accelerators 128, and
 // the handler of its messages and menu commands.
 #pragma once
-#include "app/main_window.h"
 #include <string_view>
 
+#include "app/main_window.h"
 #include "base/error.h"
 #include "platform/menu.h"
 

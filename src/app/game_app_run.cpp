@@ -33,12 +33,9 @@ ScreenFrame screenFrame;
 
 int32_t SampleRate(int32_t setting) {
   switch (setting) {
-    case 1:
-      return 22050;
-    case 2:
-      return 11025;
-    default:
-      return 44100;
+    case 1: return 22050;
+    case 2: return 11025;
+    default: return 44100;
   }
 }
 

@@ -34,8 +34,7 @@ intptr_t MainWindow::HandleMessage(uint32_t message, uintptr_t wParam, intptr_t 
         return 0;
       }
       break;
-    default:
-      break;
+    default: break;
   }
   return WindowBase::HandleMessage(message, wParam, lParam);
 }

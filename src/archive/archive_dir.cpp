@@ -13,9 +13,7 @@ void ArchiveDir::Close() {
   folder_.reset();
 }
 
-File ArchiveDir::OpenEntry(std::string_view name) const {
-  return folder_ ? OpenDataFile(*folder_, name) : File();
-}
+File ArchiveDir::OpenEntry(std::string_view name) const { return folder_ ? OpenDataFile(*folder_, name) : File(); }
 
 std::unique_ptr<FileView> ArchiveDir::MapEntry(std::string_view name) {
   File file = OpenEntry(name);

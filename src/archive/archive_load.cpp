@@ -74,7 +74,8 @@ bool ArchiveExists(Archive* archive, std::string_view name) {
 
 bool ArchiveFindName(Archive* archive, std::string_view name, std::string* copy) {
   bool found = ArchiveExists(archive, name);
-  if (copy && (found || SjisFind(name, '/') != std::string_view::npos || SjisFind(name, '\\') != std::string_view::npos))
+  if (copy &&
+      (found || SjisFind(name, '/') != std::string_view::npos || SjisFind(name, '\\') != std::string_view::npos))
     copy->assign(name);
   return found;
 }
@@ -120,7 +121,9 @@ std::vector<Byte> LoadEntry(Archive* archive, std::string_view name, size_t extr
 }
 }  // namespace
 
-std::vector<uint8_t> ArchiveLoad(Archive* archive, std::string_view name) { return LoadEntry<uint8_t>(archive, name, 0); }
+std::vector<uint8_t> ArchiveLoad(Archive* archive, std::string_view name) {
+  return LoadEntry<uint8_t>(archive, name, 0);
+}
 
 std::vector<char> ArchiveLoadText(Archive* archive, std::string_view name) {
   return LoadEntry<char>(archive, name, 1);  // the extra byte is already 0

@@ -87,7 +87,9 @@ bool ArchiveWriter::AddFile(std::string_view path, std::vector<uint8_t> data, st
 std::optional<std::vector<uint8_t>> ArchiveWriter::Build(std::string* error) const {
   const int version = options_.version;
   const bool flat = version == 3;
-  const size_t recordSize = version == 5 ? sizeof(ArchiveEntry5) : version == 6 ? sizeof(ArchiveEntry6) : sizeof(ArchiveEntry);
+  const size_t recordSize = version == 5   ? sizeof(ArchiveEntry5)
+                            : version == 6 ? sizeof(ArchiveEntry6)
+                                           : sizeof(ArchiveEntry);
 
   // Record order: the root first (not in version 3), then each folder's children together, folders
   // taken breadth first.

@@ -16,8 +16,10 @@ bool InflateEntry(const uint8_t* src, size_t srcSize, uint8_t* dst, size_t dstSi
   int result = inflate(&stream, Z_NO_FLUSH);
   bool inflated = result == Z_OK || result == Z_STREAM_END;
   bool ok = inflated && stream.avail_out == 0;
-  if (!ok && stream.msg) message->assign(stream.msg);
-  else if (!ok && inflated) message->assign("data ends early");
+  if (!ok && stream.msg)
+    message->assign(stream.msg);
+  else if (!ok && inflated)
+    message->assign("data ends early");
   inflateEnd(&stream);
   return ok;
 }

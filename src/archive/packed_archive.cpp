@@ -178,8 +178,10 @@ bool PackedArchive::InflateRecord(int32_t index, uint8_t* out, std::string* mess
 }
 
 void PackedArchive::ThrowInflateError(const std::string& message) const {
-  if (version_ == 5) ThrowException("archive", __LINE__, 0, "Archive5::ReadDecode: inflate error '%s'.", message.c_str());
-  if (version_ == 6) ThrowException("archive", __LINE__, 0, "Archive6::ReadDecode: inflate error '%s'.", message.c_str());
+  if (version_ == 5)
+    ThrowException("archive", __LINE__, 0, "Archive5::ReadDecode: inflate error '%s'.", message.c_str());
+  if (version_ == 6)
+    ThrowException("archive", __LINE__, 0, "Archive6::ReadDecode: inflate error '%s'.", message.c_str());
   ThrowException("archive", __LINE__, 0, "Archive3::ReadDecode: inflate error '%s'.", message.c_str());
 }
 

@@ -30,7 +30,7 @@ class PackedArchive : public Archive {
   size_t RecordSize() const { return recordSize_; }
 
   struct Fields {
-    uint32_t start;         // sector, or first child
+    uint32_t start;  // sector, or first child
     uint32_t storedSize;
     uint32_t unpackedSize;  // or child count
   };

@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
-#include "base/settings.h"
 #include "base/services.h"
+#include "base/settings.h"
 #include "platform/message_box.h"
 #include "platform/sjis.h"
 
@@ -138,12 +138,18 @@ void ParseSwitches(std::string_view commandLine) {
       case '-':
         if (SjisEqualNoCase(std::string_view(w).substr(2), "SELDRIVER")) SwitchFlags.selectDriver = true;
         break;
-      case 'A': case 'a': SwitchFlags.useArchives = true; break;
-      case 'D': case 'd': DebugLevel = w.size() > 2 && w[2] == '2' ? 2 : 1; break;
-      case 'M': case 'm': SwitchFlags.noMmx = true; break;
-      case 'O': case 'o': SwitchFlags.optionText = w.substr(2); break;
-      case 'S': case 's': SoundSwitch = 0; break;
-      case 'W': case 'w': SettingsBlock.screenMode = 0; break;
+      case 'A':
+      case 'a': SwitchFlags.useArchives = true; break;
+      case 'D':
+      case 'd': DebugLevel = w.size() > 2 && w[2] == '2' ? 2 : 1; break;
+      case 'M':
+      case 'm': SwitchFlags.noMmx = true; break;
+      case 'O':
+      case 'o': SwitchFlags.optionText = w.substr(2); break;
+      case 'S':
+      case 's': SoundSwitch = 0; break;
+      case 'W':
+      case 'w': SettingsBlock.screenMode = 0; break;
       default: break;  // E and I are accepted without effect, like any other letter
     }
   }

@@ -26,8 +26,8 @@ ExceptionHandle& ExceptionHandle::SetSource(const char* unit, int32_t atLine) {
   return *this;
 }
 
-ExceptionHandle& ExceptionHandle::Format(ExceptionHandle& out, int32_t errorType, int32_t param,
-                                         const char* format, ...) {
+ExceptionHandle& ExceptionHandle::Format(ExceptionHandle& out, int32_t errorType, int32_t param, const char* format,
+                                         ...) {
   type = errorType;
   parameter = param;
   va_list args;

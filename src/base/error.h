@@ -8,7 +8,7 @@ struct ExceptionHandle {
   int32_t line = 0;
   int32_t parameter = 0;  // shown as "Ptr"
   char message[256] = {};
-  int32_t type = 0;       // 0 error, 1 unreported quit
+  int32_t type = 0;  // 0 error, 1 unreported quit
 
   void Clear();
   // Copies the unit name (cut to fit) and sets the line; answers the record for chaining into Format.

@@ -51,14 +51,14 @@ struct KeyBits {
 
 struct InputSnapshot {
   uint32_t held = 0;
-  uint32_t pressed = 0;   // the waits replace it with the OR over their frames
+  uint32_t pressed = 0;  // the waits replace it with the OR over their frames
   uint32_t released = 0;
   uint32_t repeat = 0;
   uint8_t typedChar = 0;  // low byte of the last WM_CHAR (the window writes it)
   uint32_t keyData = 0;   // that WM_CHAR's key data
   int32_t pointerX = 0;   // client coordinates, kept while the pointer is outside
   int32_t pointerY = 0;
-  int32_t wheel = 0;      // wheel movement of the last poll (120 a notch)
+  int32_t wheel = 0;  // wheel movement of the last poll (120 a notch)
 };
 
 extern InputSnapshot InputState;

@@ -132,7 +132,8 @@ std::string KeyText(const Key& key) {
       std::snprintf(buffer, sizeof buffer, "%d,%d,%d,%d", SettingsBlock.windowR, SettingsBlock.windowG,
                     SettingsBlock.windowB, SettingsBlock.windowAlpha);
       return buffer;
-    case Kind::Font: return std::string(SettingsBlock.fontName, strnlen(SettingsBlock.fontName, sizeof SettingsBlock.fontName));
+    case Kind::Font:
+      return std::string(SettingsBlock.fontName, strnlen(SettingsBlock.fontName, sizeof SettingsBlock.fontName));
   }
   return {};
 }

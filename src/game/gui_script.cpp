@@ -115,8 +115,7 @@ intptr_t GuiScript::OnNotify(uint32_t message, intptr_t data, intptr_t) {
       std::copy(text.begin(), text.end(), copy);
       return reinterpret_cast<intptr_t>(copy);
     }
-    default:
-      return 0;
+    default: return 0;
   }
 }
 
@@ -155,12 +154,9 @@ int GuiScript::RunOnce(int32_t startPage) {
   for (int channel = 0; channel < kStreamChannelCount; ++channel) StopStreamChannel(channel);
   FrameAfterRun();
   switch (r) {
-    case 1:
-      return 1;
-    case 2:
-      return RequestedSlot + 2;
-    default:
-      return 0;
+    case 1: return 1;
+    case 2: return RequestedSlot + 2;
+    default: return 0;
   }
 }
 

@@ -3,11 +3,11 @@
 #include <memory>
 #include <optional>
 
+#include "base/command_line.h"
 #include "base/frame_wait.h"
 #include "base/input.h"
 #include "base/services.h"
 #include "base/settings.h"
-#include "base/command_line.h"
 #include "game/debug_jump.h"
 #include "game/gui_script.h"
 #include "game/menu_items.h"
@@ -129,9 +129,7 @@ bool PressButton(MessageWindow& window, int32_t item) {
       if (!window.buttons[kButtonSkip]->IsShown()) return false;
       SkipMode = 1;
       return true;
-    case kButtonAuto:
-      AutoMode = 1;
-      return true;
+    case kButtonAuto: AutoMode = 1; return true;
     case kButtonQuickSave:
       // The "saved" notice comes with the notice screen.
       if (!ReplayMode) QuickSave();

@@ -118,4 +118,3 @@ SaveSlotHead DecodeSaveSlotHead(std::span<const uint8_t, kSaveListHeadSize> head
   result.time = ReadTime(in);
   return result;
 }
-

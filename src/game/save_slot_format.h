@@ -62,4 +62,3 @@ std::vector<uint8_t> EncodeSaveSlot(const SaveSlotData& data);
 std::optional<SaveSlotData> DecodeSaveSlot(std::span<const uint8_t> bytes, std::string* why);
 // The first kSaveListHeadSize bytes; the comment ends at its field's end even without a NUL.
 SaveSlotHead DecodeSaveSlotHead(std::span<const uint8_t, kSaveListHeadSize> head);
-

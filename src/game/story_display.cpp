@@ -88,7 +88,8 @@ void DestroyStoryDisplay() {
 
 void PresentCompositionNow() {
   if (!BackgroundSprite || !CompositionSurface) return;
-  if (Surface* surface = BackgroundSprite->GetSurface()) surface->Blt(0, 0, CompositionSurface, nullptr, nullptr, nullptr);
+  if (Surface* surface = BackgroundSprite->GetSurface())
+    surface->Blt(0, 0, CompositionSurface, nullptr, nullptr, nullptr);
   BackgroundSprite->Params().mode = 0;
   BackgroundSprite->MarkChanged(kChangeAppearance);
 }

@@ -52,11 +52,11 @@ constexpr uint32_t BltMode(BlitOp op, uint32_t policy = 0, uint32_t transparency
 struct BltParams {
   uint32_t mode = 0;
   int16_t level = 0;
-  uint16_t srcKey = 0;   // 16-bit: the 15 colour bits not drawn under kBltColorKey
-  uint16_t dstKey = 0;   // 16-bit: the destination colour of BlendDstKey
-  uint32_t masks = 0;    // 16-bit: the AND mask; 32-bit: bytes 0-2 ANDed with the source's B, G, R
+  uint16_t srcKey = 0;             // 16-bit: the 15 colour bits not drawn under kBltColorKey
+  uint16_t dstKey = 0;             // 16-bit: the destination colour of BlendDstKey
+  uint32_t masks = 0;              // 16-bit: the AND mask; 32-bit: bytes 0-2 ANDed with the source's B, G, R
   Surface* maskSurface = nullptr;  // MaskFade and MaskCut; not owned
-  uint64_t invert = 0;   // 16-bit: XORed onto every mask pixel (0 or all ones)
+  uint64_t invert = 0;             // 16-bit: XORed onto every mask pixel (0 or all ones)
 };
 static_assert(sizeof(BltParams) == 32);
 static_assert(offsetof(BltParams, masks) == 12);

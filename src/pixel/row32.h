@@ -5,14 +5,17 @@
 
 #include "pixel/row_ops.h"
 
-#define SN_ROW32_DECLARE(name)                                                                        \
+// The formatter does not settle on one layout for these macros.
+// clang-format off
+#define SN_ROW32_DECLARE(name)                                                                              \
   void name(void* dst, const void* src, const void* mask, int width, const BltParams* params, int dstPitch, \
             int srcPitch, int maskPitch, int height);
-#define SN_ROW32_DECLARE_POLICIES(op) \
-  SN_ROW32_DECLARE(Row32##op)         \
-  SN_ROW32_DECLARE(Row32##op##AlphaAdd) SN_ROW32_DECLARE(Row32##op##AlphaCut) SN_ROW32_DECLARE(Row32##op##AlphaKeep) \
-  SN_ROW32_DECLARE(Row32##op##MMX) SN_ROW32_DECLARE(Row32##op##AlphaAddMMX)                                        \
+#define SN_ROW32_DECLARE_POLICIES(op)                                                 \
+  SN_ROW32_DECLARE(Row32##op) SN_ROW32_DECLARE(Row32##op##AlphaAdd)                   \
+  SN_ROW32_DECLARE(Row32##op##AlphaCut) SN_ROW32_DECLARE(Row32##op##AlphaKeep)        \
+  SN_ROW32_DECLARE(Row32##op##MMX) SN_ROW32_DECLARE(Row32##op##AlphaAddMMX)           \
   SN_ROW32_DECLARE(Row32##op##AlphaCutMMX) SN_ROW32_DECLARE(Row32##op##AlphaKeepMMX)
+// clang-format on
 
 SN_ROW32_DECLARE_POLICIES(Copy)
 SN_ROW32_DECLARE_POLICIES(Bright)

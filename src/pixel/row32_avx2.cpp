@@ -23,9 +23,13 @@ struct Avx2 {
   static constexpr bool kBytePairs = true;
   static V Load(const uint8_t* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
   static void Store(uint8_t* p, V v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
-  static V PartMask(int n) { return _mm256_cmpgt_epi32(_mm256_set1_epi32(n), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7)); }
+  static V PartMask(int n) {
+    return _mm256_cmpgt_epi32(_mm256_set1_epi32(n), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+  }
   // n of 1..7 pixels; the lanes past n are neither read nor written.
-  static V LoadPart(const uint8_t* p, int n) { return _mm256_maskload_epi32(reinterpret_cast<const int*>(p), PartMask(n)); }
+  static V LoadPart(const uint8_t* p, int n) {
+    return _mm256_maskload_epi32(reinterpret_cast<const int*>(p), PartMask(n));
+  }
   static void StorePart(uint8_t* p, V v, int n) { _mm256_maskstore_epi32(reinterpret_cast<int*>(p), PartMask(n), v); }
   static V Set16(int x) { return _mm256_set1_epi16(static_cast<short>(x)); }
   static V Set32(uint32_t x) { return _mm256_set1_epi32(static_cast<int>(x)); }
@@ -43,11 +47,17 @@ struct Avx2 {
   static V Min16(V a, V b) { return _mm256_min_epi16(a, b); }
   static V CmpGt16(V a, V b) { return _mm256_cmpgt_epi16(a, b); }
   template <int N>
-  static V Srl16(V a) { return _mm256_srli_epi16(a, N); }
+  static V Srl16(V a) {
+    return _mm256_srli_epi16(a, N);
+  }
   template <int N>
-  static V Sll16(V a) { return _mm256_slli_epi16(a, N); }
+  static V Sll16(V a) {
+    return _mm256_slli_epi16(a, N);
+  }
   template <int N>
-  static V Srl32(V a) { return _mm256_srli_epi32(a, N); }
+  static V Srl32(V a) {
+    return _mm256_srli_epi32(a, N);
+  }
   static V AddSat8(V a, V b) { return _mm256_adds_epu8(a, b); }
   static V SubSat8(V a, V b) { return _mm256_subs_epu8(a, b); }
   // Every T byte 0 / every T byte 255, from one test against the T mask.
@@ -72,8 +82,8 @@ struct Avx2 {
   // Per-pixel weights (low word of each pixel, high word 0) to the words of Lo's and Hi's pixels: the
   // weight in the three colour words, 0 in the T word.
   static void Spread(V w, V& lo, V& hi) {
-    const V toLo = _mm256_setr_epi8(0, 1, 0, 1, 0, 1, -1, -1, 4, 5, 4, 5, 4, 5, -1, -1, 0, 1, 0, 1, 0, 1, -1, -1, 4,
-                                    5, 4, 5, 4, 5, -1, -1);
+    const V toLo = _mm256_setr_epi8(0, 1, 0, 1, 0, 1, -1, -1, 4, 5, 4, 5, 4, 5, -1, -1, 0, 1, 0, 1, 0, 1, -1, -1, 4, 5,
+                                    4, 5, 4, 5, -1, -1);
     const V toHi = _mm256_setr_epi8(8, 9, 8, 9, 8, 9, -1, -1, 12, 13, 12, 13, 12, 13, -1, -1, 8, 9, 8, 9, 8, 9, -1, -1,
                                     12, 13, 12, 13, 12, 13, -1, -1);
     lo = _mm256_shuffle_epi8(w, toLo);
@@ -89,9 +99,7 @@ constexpr Row32Table kRowOps32AVX2 = MakeRow32Table<Row32Vector<Avx2>>();
 #pragma GCC pop_options
 #endif
 
-const Row32Table* Row32AVX2Routines() {
-  return __builtin_cpu_supports("avx2") ? &kRowOps32AVX2 : nullptr;
-}
+const Row32Table* Row32AVX2Routines() { return __builtin_cpu_supports("avx2") ? &kRowOps32AVX2 : nullptr; }
 #else
 const Row32Table* Row32AVX2Routines() { return nullptr; }
 #endif

@@ -20,8 +20,16 @@ struct Row32Scalar {
                   int srcPitch, int maskPitch, int height) {
     const uint32_t mode = params->mode;
     const uint32_t level = static_cast<uint32_t>(ClampRow32Level<Op>(params->level));
-    Args a{static_cast<uint8_t*>(dst), static_cast<const uint8_t*>(src), static_cast<const uint8_t*>(mask),
-           width, height, dstPitch, srcPitch, maskPitch, params->masks, level};
+    Args a{static_cast<uint8_t*>(dst),
+           static_cast<const uint8_t*>(src),
+           static_cast<const uint8_t*>(mask),
+           width,
+           height,
+           dstPitch,
+           srcPitch,
+           maskPitch,
+           params->masks,
+           level};
     if constexpr (Op == BlitOp::Blend) {
       // Above 256 a blend brightens toward white exactly as Bright does.
       if (level > 256) return ByMode<BlitOp::Bright, Policy>(mode, a);
@@ -56,7 +64,7 @@ struct Row32Scalar {
         if constexpr (Op == BlitOp::MaskFade) m = LoadPixel32(a.mask + 4 * x);
         uint8_t* d = a.dst + 4 * x;
         StorePixel32(d, Row32Pixel<F, Op, Policy, Composite, Keyed>(LoadPixel32(a.src + 4 * x), LoadPixel32(d), m,
-                                                                     a.masks, a.level));
+                                                                    a.masks, a.level));
       }
       a.dst += a.dstPitch;
       a.src += a.srcPitch;

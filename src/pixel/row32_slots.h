@@ -31,31 +31,33 @@ constexpr std::array<RowOp, kRowOpTableSize> MakeRow32Table() {
 }
 
 // Defines the named routines of one family, each the body of its slot: Row32<Op><Policy><Suffix>.
-#define SN_ROW32_DEFINE(name, impl, op, policy)                                                             \
-  void name(void* dst, const void* src, const void* mask, int width, const BltParams* params, int dstPitch,  \
-            int srcPitch, int maskPitch, int height) {                                                       \
+#define SN_ROW32_DEFINE(name, impl, op, policy)                                                                   \
+  void name(void* dst, const void* src, const void* mask, int width, const BltParams* params, int dstPitch,       \
+            int srcPitch, int maskPitch, int height) {                                                            \
     impl::template Run<BlitOp::op, policy>(dst, src, mask, width, params, dstPitch, srcPitch, maskPitch, height); \
   }
-#define SN_ROW32_DEFINE_POLICIES(impl, op, suffix)                  \
-  SN_ROW32_DEFINE(Row32##op##suffix, impl, op, 0)                   \
-  SN_ROW32_DEFINE(Row32##op##AlphaAdd##suffix, impl, op, 1)         \
-  SN_ROW32_DEFINE(Row32##op##AlphaCut##suffix, impl, op, 2)         \
+#define SN_ROW32_DEFINE_POLICIES(impl, op, suffix)          \
+  SN_ROW32_DEFINE(Row32##op##suffix, impl, op, 0)           \
+  SN_ROW32_DEFINE(Row32##op##AlphaAdd##suffix, impl, op, 1) \
+  SN_ROW32_DEFINE(Row32##op##AlphaCut##suffix, impl, op, 2) \
   SN_ROW32_DEFINE(Row32##op##AlphaKeep##suffix, impl, op, 3)
-#define SN_ROW32_DEFINE_ALL(impl, suffix)               \
-  SN_ROW32_DEFINE_POLICIES(impl, Copy, suffix)          \
-  SN_ROW32_DEFINE_POLICIES(impl, Bright, suffix)        \
-  SN_ROW32_DEFINE_POLICIES(impl, Blend, suffix)         \
-  SN_ROW32_DEFINE_POLICIES(impl, Add, suffix)           \
-  SN_ROW32_DEFINE_POLICIES(impl, Sub, suffix)           \
-  SN_ROW32_DEFINE_POLICIES(impl, MaskFade, suffix)      \
-  SN_ROW32_DEFINE_POLICIES(impl, Xor, suffix)           \
+#define SN_ROW32_DEFINE_ALL(impl, suffix)          \
+  SN_ROW32_DEFINE_POLICIES(impl, Copy, suffix)     \
+  SN_ROW32_DEFINE_POLICIES(impl, Bright, suffix)   \
+  SN_ROW32_DEFINE_POLICIES(impl, Blend, suffix)    \
+  SN_ROW32_DEFINE_POLICIES(impl, Add, suffix)      \
+  SN_ROW32_DEFINE_POLICIES(impl, Sub, suffix)      \
+  SN_ROW32_DEFINE_POLICIES(impl, MaskFade, suffix) \
+  SN_ROW32_DEFINE_POLICIES(impl, Xor, suffix)      \
   SN_ROW32_DEFINE(Row32BlendDstAlpha##suffix, impl, BlendDstAlpha, 0)
 
 // The table of one family's named routines, in slot order.
-#define SN_ROW32_SLOT_ROW(pol, suffix)                                                                           \
-  Row32Copy##pol##suffix, Row32Bright##pol##suffix, Row32Blend##pol##suffix, Row32Add##pol##suffix,              \
+#define SN_ROW32_SLOT_ROW(pol, suffix)                                                                              \
+  Row32Copy##pol##suffix, Row32Bright##pol##suffix, Row32Blend##pol##suffix, Row32Add##pol##suffix,                 \
       Row32Sub##pol##suffix, Row32MaskFade##pol##suffix, nullptr, nullptr, nullptr, nullptr, Row32Xor##pol##suffix, \
       Row32BlendDstAlpha##suffix, nullptr, nullptr, nullptr, nullptr
-#define SN_ROW32_TABLE(suffix)                                                                    \
-  {SN_ROW32_SLOT_ROW(, suffix), SN_ROW32_SLOT_ROW(AlphaAdd, suffix), SN_ROW32_SLOT_ROW(AlphaCut, suffix), \
-   SN_ROW32_SLOT_ROW(AlphaKeep, suffix)}
+#define SN_ROW32_TABLE(suffix)                                                                             \
+  {                                                                                                        \
+    SN_ROW32_SLOT_ROW(, suffix), SN_ROW32_SLOT_ROW(AlphaAdd, suffix), SN_ROW32_SLOT_ROW(AlphaCut, suffix), \
+        SN_ROW32_SLOT_ROW(AlphaKeep, suffix)                                                               \
+  }

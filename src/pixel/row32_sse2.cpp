@@ -45,18 +45,28 @@ struct Sse2 {
   static V Min16(V a, V b) { return _mm_min_epi16(a, b); }
   static V CmpGt16(V a, V b) { return _mm_cmpgt_epi16(a, b); }
   template <int N>
-  static V Srl16(V a) { return _mm_srli_epi16(a, N); }
+  static V Srl16(V a) {
+    return _mm_srli_epi16(a, N);
+  }
   template <int N>
-  static V Sll16(V a) { return _mm_slli_epi16(a, N); }
+  static V Sll16(V a) {
+    return _mm_slli_epi16(a, N);
+  }
   template <int N>
-  static V Srl32(V a) { return _mm_srli_epi32(a, N); }
+  static V Srl32(V a) {
+    return _mm_srli_epi32(a, N);
+  }
   static V AddSat8(V a, V b) { return _mm_adds_epu8(a, b); }
   static V SubSat8(V a, V b) { return _mm_subs_epu8(a, b); }
   // Every T byte 0 / every T byte 255 (the T bytes are bits 3, 7, 11 and 15 of the byte mask).
-  static bool AllOpaque(V a, V) { return (_mm_movemask_epi8(_mm_cmpeq_epi8(a, _mm_setzero_si128())) & 0x8888) == 0x8888; }
+  static bool AllOpaque(V a, V) {
+    return (_mm_movemask_epi8(_mm_cmpeq_epi8(a, _mm_setzero_si128())) & 0x8888) == 0x8888;
+  }
   static bool AllClear(V a, V) { return (_mm_movemask_epi8(_mm_cmpeq_epi8(a, _mm_set1_epi32(-1))) & 0x8888) == 0x8888; }
   // Colour bytes of colour, T bytes of t.
-  static V MergeT(V colour, V t, V tMask) { return _mm_or_si128(_mm_andnot_si128(tMask, colour), _mm_and_si128(tMask, t)); }
+  static V MergeT(V colour, V t, V tMask) {
+    return _mm_or_si128(_mm_andnot_si128(tMask, colour), _mm_and_si128(tMask, t));
+  }
   static V Lo(V a, V zero) { return _mm_unpacklo_epi8(a, zero); }
   static V Hi(V a, V zero) { return _mm_unpackhi_epi8(a, zero); }
   static V Pack(V lo, V hi) { return _mm_packus_epi16(lo, hi); }
@@ -86,7 +96,9 @@ void Fill32MMX(void* dst, int width, int pitch, uint32_t value, int height) {
 #else
 using Row32VectorFamily = Row32Scalar<Row32Form::Vector>;
 
-void Fill32MMX(void* dst, int width, int pitch, uint32_t value, int height) { Fill32(dst, width, pitch, value, height); }
+void Fill32MMX(void* dst, int width, int pitch, uint32_t value, int height) {
+  Fill32(dst, width, pitch, value, height);
+}
 #endif
 
 SN_ROW32_DEFINE_ALL(Row32VectorFamily, MMX)

@@ -21,8 +21,14 @@ struct Row32Vector {
                   int srcPitch, int maskPitch, int height) {
     const uint32_t mode = params->mode;
     const int level = ClampRow32Level<Op>(params->level);
-    Args a{static_cast<uint8_t*>(dst), static_cast<const uint8_t*>(src), static_cast<const uint8_t*>(mask),
-           width, height, dstPitch, srcPitch, maskPitch};
+    Args a{static_cast<uint8_t*>(dst),
+           static_cast<const uint8_t*>(src),
+           static_cast<const uint8_t*>(mask),
+           width,
+           height,
+           dstPitch,
+           srcPitch,
+           maskPitch};
     Consts c(params->masks, level);
     const bool masked = (params->masks | 0xFF000000u) != 0xFFFFFFFFu;
     if constexpr (Op == BlitOp::Blend) {
@@ -65,8 +71,8 @@ struct Row32Vector {
   // Opaque operations with a byte-wise form at some levels: Add, Sub and Xor at 256 are the byte-wise
   // saturating operations; Blend at 1..255 weighs byte pairs where the set has such a multiply.
   template <BlitOp Op>
-  static constexpr bool kHasByteWise =
-      Op == BlitOp::Add || Op == BlitOp::Sub || Op == BlitOp::Xor || (Op == BlitOp::Blend && T::kBytePairs);
+  static constexpr bool kHasByteWise = Op == BlitOp::Add || Op == BlitOp::Sub || Op == BlitOp::Xor ||
+                                       (Op == BlitOp::Blend && T::kBytePairs);
   template <BlitOp Op>
   static constexpr bool ByteWiseAt(int level) {
     if constexpr (Op == BlitOp::Blend) return kHasByteWise<Op> && level > 0 && level < 256;
@@ -86,7 +92,8 @@ struct Row32Vector {
     }
   }
 
-  // FullLevel: the operation's byte-wise form (see ByteWise). Masked: the channel masks clear some colour bit; otherwise ANDing with them changes nothing.
+  // FullLevel: the operation's byte-wise form (see ByteWise). Masked: the channel masks clear some colour bit;
+  // otherwise ANDing with them changes nothing.
   template <BlitOp Op, uint32_t Policy, bool Composite, bool FullLevel, bool Masked>
   static void Loop(Args a, const Consts& c) {
     constexpr int kStep = T::kPixels;
@@ -224,8 +231,7 @@ struct Row32Vector {
 
   // Operations whose weight varies from pixel to pixel.
   template <BlitOp Op, bool Composite>
-  static constexpr bool kPerPixelWeight =
-      Composite || Op == BlitOp::BlendDstAlpha || Op == BlitOp::MaskFade;
+  static constexpr bool kPerPixelWeight = Composite || Op == BlitOp::BlendDstAlpha || Op == BlitOp::MaskFade;
 
   // W(n) = n + 1 for n > 0, else 0; also on four-byte lanes whose high word is 0, which it keeps 0.
   static V W(V n, const Consts& c) { return T::Sub16(n, T::CmpGt16(n, c.zero)); }

@@ -9,8 +9,8 @@
 // Routines check nothing: sizes are the caller's duty (32-bit levels are clamped to their range).
 // The 32-bit blit hands the vector routines an even width and the plain routine the odd last
 // column; the vector routines compute every column they are given by the vector formulas.
-using RowOp = void (*)(void* dst, const void* src, const void* mask, int width, const BltParams* params,
-                       int dstPitch, int srcPitch, int maskPitch, int height);
+using RowOp = void (*)(void* dst, const void* src, const void* mask, int width, const BltParams* params, int dstPitch,
+                       int srcPitch, int maskPitch, int height);
 
 inline constexpr int kRowOpTableSize = 64;
 

@@ -46,8 +46,8 @@ AudioBuffer::~AudioBuffer() {
   list.erase(std::remove(list.begin(), list.end(), this), list.end());
 }
 
-AudioResult AudioBuffer::Lock(uint32_t offset, uint32_t bytes, void** first, uint32_t* firstBytes,
-                              void** second, uint32_t* secondBytes) {
+AudioResult AudioBuffer::Lock(uint32_t offset, uint32_t bytes, void** first, uint32_t* firstBytes, void** second,
+                              uint32_t* secondBytes) {
   if (!first || !firstBytes) return kAudioInvalidParam;
   *first = nullptr;
   *firstBytes = 0;
@@ -153,8 +153,7 @@ int32_t AudioBuffer::Pan() const {
 AudioResult AudioBuffer::GetStatus(uint32_t* status) const {
   if (!status) return kAudioInvalidParam;
   std::lock_guard lock(core_->mutex);
-  *status = (playing_ ? kBufferPlaying : 0) | (playing_ && looping_ ? kBufferLooping : 0) |
-            (*lost_ ? kBufferLost : 0);
+  *status = (playing_ ? kBufferPlaying : 0) | (playing_ && looping_ ? kBufferLooping : 0) | (*lost_ ? kBufferLost : 0);
   return kAudioOk;
 }
 

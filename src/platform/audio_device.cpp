@@ -43,8 +43,8 @@ AudioResult AudioDevice::SetCooperativeLevel(int level) {
 }
 
 AudioResult AudioDevice::SetOutputFormat(const WaveFormat& format) {
-  if (format.formatTag != kWaveFormatPcm || format.bitsPerSample != 16 || format.channels < 1 ||
-      format.channels > 2 || format.samplesPerSec < 8000 || format.samplesPerSec > 192000)
+  if (format.formatTag != kWaveFormatPcm || format.bitsPerSample != 16 || format.channels < 1 || format.channels > 2 ||
+      format.samplesPerSec < 8000 || format.samplesPerSec > 192000)
     return kAudioBadFormat;
   if (backend_ == AudioBackend::Sdl) {
     if (sdlDevice_) {
@@ -97,8 +97,7 @@ AudioResult AudioDevice::CreateBuffer(const WaveFormat& format, uint32_t size, s
   if (!out) return kAudioInvalidParam;
   out->reset();
   if (!IsPlayableFormat(format)) return kAudioBadFormat;
-  if (size < format.blockAlign || size > kMaxBufferBytes || size % format.blockAlign != 0)
-    return kAudioInvalidParam;
+  if (size < format.blockAlign || size > kMaxBufferBytes || size % format.blockAlign != 0) return kAudioInvalidParam;
   if (failCreate_) return kAudioOutOfMemory;
   auto samples = std::make_shared<std::vector<uint8_t>>(size, format.bitsPerSample == 8 ? 0x80 : 0);
   std::shared_ptr<AudioBuffer> buffer(new AudioBuffer(core_, format, size, std::move(samples)));

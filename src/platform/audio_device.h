@@ -18,7 +18,7 @@
 #pragma pack(push, 1)
 // The PCM format record of sound buffers and WAVE files (18 bytes, little-endian as stored).
 struct WaveFormat {
-  uint16_t formatTag;       // 1 = PCM
+  uint16_t formatTag;  // 1 = PCM
   uint16_t channels;
   uint32_t samplesPerSec;
   uint32_t avgBytesPerSec;

@@ -28,8 +28,7 @@ const CodeTable& Table() {
       iconv(cd, nullptr, nullptr, nullptr, nullptr);
       if (iconv(cd, &inPtr, &inLen, &outPtr, &outLeft) == static_cast<size_t>(-1) || outLeft != 4) return 0;
       return static_cast<char32_t>(static_cast<unsigned char>(out[0]) | static_cast<unsigned char>(out[1]) << 8 |
-                                   static_cast<unsigned char>(out[2]) << 16 |
-                                   static_cast<unsigned char>(out[3]) << 24);
+                                   static_cast<unsigned char>(out[2]) << 16 | static_cast<unsigned char>(out[3]) << 24);
     };
     for (unsigned b = 0; b < 0x100; ++b) {
       if (IsSjisLeadByte(static_cast<unsigned char>(b))) continue;

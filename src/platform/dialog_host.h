@@ -67,14 +67,14 @@ int RunDialog(Dialog& dialog);
 class ScriptedDialogHost : public DialogHost {
  public:
   struct Action {
-    int control = 0;     // the control the action works
-    int value = 0;       // a combo box selection, a slider value, a check box state
-    std::string text;    // an edit's new text
+    int control = 0;   // the control the action works
+    int value = 0;     // a combo box selection, a slider value, a check box state
+    std::string text;  // an edit's new text
   };
   struct Run_ {
     int resourceId;
     int result;
-    std::vector<std::string> texts;  // the static texts and labels seen in the first pass
+    std::vector<std::string> texts;                    // the static texts and labels seen in the first pass
     std::vector<std::vector<std::string>> comboItems;  // each combo box's items in the first pass
   };
 

@@ -95,8 +95,7 @@ uint8_t* FileView::Map(uint64_t offset, size_t length) {
   uint64_t skew = offset % AllocationGranularity();
   size_t bytes = length + static_cast<size_t>(skew);
   int protection = writable_ ? PROT_READ | PROT_WRITE : PROT_READ;
-  void* p = ::mmap(nullptr, bytes, protection, MAP_SHARED, file_->Descriptor(),
-                   static_cast<off_t>(offset - skew));
+  void* p = ::mmap(nullptr, bytes, protection, MAP_SHARED, file_->Descriptor(), static_cast<off_t>(offset - skew));
   if (p == MAP_FAILED) return nullptr;
   base_ = static_cast<uint8_t*>(p);
   mappedBytes_ = bytes;

@@ -15,9 +15,8 @@ struct TableEntry {
 
 // fontconfig's own aliases send these names to DejaVu; the game's text wants the IPA faces.
 const TableEntry kFaceTable[] = {
-    {"ＭＳ ゴシック", u8"IPAGothic"}, {"ＭＳ 明朝", u8"IPAMincho"},
-    {"ＭＳ Ｐゴシック", u8"IPAPGothic"}, {"ＭＳ Ｐ明朝", u8"IPAPMincho"},
-    {"MS Gothic", u8"IPAGothic"},      {"MS Mincho", u8"IPAMincho"},
+    {"ＭＳ ゴシック", u8"IPAGothic"}, {"ＭＳ 明朝", u8"IPAMincho"}, {"ＭＳ Ｐゴシック", u8"IPAPGothic"},
+    {"ＭＳ Ｐ明朝", u8"IPAPMincho"},  {"MS Gothic", u8"IPAGothic"}, {"MS Mincho", u8"IPAMincho"},
 };
 
 constexpr const char* kDefaultFamily = u8"IPAGothic";
@@ -35,8 +34,7 @@ FaceFile Match(const std::string& utf8Family, bool wantFamily) {
   std::lock_guard guard(FontConfigLock());
   FcPattern* pattern = FcPatternCreate();
   if (!pattern) return {};
-  if (!utf8Family.empty())
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(utf8Family.c_str()));
+  if (!utf8Family.empty()) FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(utf8Family.c_str()));
   FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>("ja"));
   FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
   FcConfigSubstitute(nullptr, pattern, FcMatchPattern);

@@ -35,8 +35,7 @@ std::unique_ptr<Font> CreateGothicFont(int height) {
   return CreateFontFromDescription(d);
 }
 
-void TextOut(PixelView view, Font& font, int x, int y, std::string_view text, uint32_t colour,
-             const PixelRect* clip) {
+void TextOut(PixelView view, Font& font, int x, int y, std::string_view text, uint32_t colour, const PixelRect* clip) {
   if (!view.top || (view.bpp != 8 && view.bpp != 16 && view.bpp != 32)) return;
   PixelRect bounds{0, 0, view.width, view.height};
   if (clip) bounds = Intersect(bounds, *clip);
@@ -86,7 +85,9 @@ void ScrollPixels(PixelView view, int dx, int dy, const PixelRect& area, const P
   PixelRect dest = Intersect(Intersect(moved, clip), {0, 0, view.width, view.height});
   if (dest.left >= dest.right) return;
   size_t bytes = static_cast<size_t>(dest.right - dest.left) * (view.bpp / 8);
-  auto copyRow = [&](int row) { std::memmove(Pixel(view, dest.left, row), Pixel(view, dest.left - dx, row - dy), bytes); };
+  auto copyRow = [&](int row) {
+    std::memmove(Pixel(view, dest.left, row), Pixel(view, dest.left - dx, row - dy), bytes);
+  };
   if (dy <= 0) {
     for (int row = dest.top; row < dest.bottom; ++row) copyRow(row);
   } else {

@@ -166,7 +166,8 @@ class FreeTypeFont final : public Font {
     int grays = std::max(2, static_cast<int>(bm.num_grays)) - 1;
     for (unsigned row = 0; row < bm.rows; ++row) {
       const uint8_t* src = Row(bm, static_cast<int>(row));
-      for (unsigned col = 0; col < bm.width; ++col) buffer[row * pitch + col] = static_cast<uint8_t>((src[col] * 64 + grays / 2) / grays);
+      for (unsigned col = 0; col < bm.width; ++col)
+        buffer[row * pitch + col] = static_cast<uint8_t>((src[col] * 64 + grays / 2) / grays);
     }
     return needed;
   }

@@ -164,9 +164,7 @@ struct GameWindow::Impl {
   bool Process(const SDL_Event& e) {
     ImGuiIO* io = imgui ? &ImGui::GetIO() : nullptr;
     switch (e.type) {
-      case SDL_QUIT:
-        Post(WM_CLOSE, 0, 0);
-        break;
+      case SDL_QUIT: Post(WM_CLOSE, 0, 0); break;
       case SDL_WINDOWEVENT:
         switch (e.window.event) {
           case SDL_WINDOWEVENT_CLOSE: Post(WM_CLOSE, 0, 0); break;
@@ -188,7 +186,10 @@ struct GameWindow::Impl {
             needImGuiFrame = true;
             Post(WM_PAINT, 0, 0);
             break;
-          case SDL_WINDOWEVENT_ENTER: pointerInWindow = true; UpdatePointer(); break;
+          case SDL_WINDOWEVENT_ENTER:
+            pointerInWindow = true;
+            UpdatePointer();
+            break;
           case SDL_WINDOWEVENT_LEAVE:
             pointerInWindow = false;
             if (io) io->MousePos = ImVec2(-FLT_MAX, -FLT_MAX);
@@ -210,8 +211,10 @@ struct GameWindow::Impl {
         break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP: {
-        int b = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1
-                : e.button.button == SDL_BUTTON_MIDDLE ? 2 : -1;
+        int b = e.button.button == SDL_BUTTON_LEFT     ? 0
+                : e.button.button == SDL_BUTTON_RIGHT  ? 1
+                : e.button.button == SDL_BUTTON_MIDDLE ? 2
+                                                       : -1;
         if (b < 0) break;
         bool down = e.type == SDL_MOUSEBUTTONDOWN;
         if (!down && buttonSeen[b] && imgui && renderer) return false;
@@ -487,16 +490,28 @@ bool GameWindow::Create(std::string_view titleCp932, int clientWidth, int client
   io.BackendRendererName = "soranagi03-sdlrenderer";
   io.BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;
   static constexpr std::pair<ImGuiKey_, SDL_Scancode> keys[] = {
-      {ImGuiKey_Tab, SDL_SCANCODE_TAB}, {ImGuiKey_LeftArrow, SDL_SCANCODE_LEFT},
-      {ImGuiKey_RightArrow, SDL_SCANCODE_RIGHT}, {ImGuiKey_UpArrow, SDL_SCANCODE_UP},
-      {ImGuiKey_DownArrow, SDL_SCANCODE_DOWN}, {ImGuiKey_PageUp, SDL_SCANCODE_PAGEUP},
-      {ImGuiKey_PageDown, SDL_SCANCODE_PAGEDOWN}, {ImGuiKey_Home, SDL_SCANCODE_HOME},
-      {ImGuiKey_End, SDL_SCANCODE_END}, {ImGuiKey_Insert, SDL_SCANCODE_INSERT},
-      {ImGuiKey_Delete, SDL_SCANCODE_DELETE}, {ImGuiKey_Backspace, SDL_SCANCODE_BACKSPACE},
-      {ImGuiKey_Space, SDL_SCANCODE_SPACE}, {ImGuiKey_Enter, SDL_SCANCODE_RETURN},
-      {ImGuiKey_Escape, SDL_SCANCODE_ESCAPE}, {ImGuiKey_KeyPadEnter, SDL_SCANCODE_KP_ENTER},
-      {ImGuiKey_A, SDL_SCANCODE_A}, {ImGuiKey_C, SDL_SCANCODE_C}, {ImGuiKey_V, SDL_SCANCODE_V},
-      {ImGuiKey_X, SDL_SCANCODE_X}, {ImGuiKey_Y, SDL_SCANCODE_Y}, {ImGuiKey_Z, SDL_SCANCODE_Z},
+      {ImGuiKey_Tab, SDL_SCANCODE_TAB},
+      {ImGuiKey_LeftArrow, SDL_SCANCODE_LEFT},
+      {ImGuiKey_RightArrow, SDL_SCANCODE_RIGHT},
+      {ImGuiKey_UpArrow, SDL_SCANCODE_UP},
+      {ImGuiKey_DownArrow, SDL_SCANCODE_DOWN},
+      {ImGuiKey_PageUp, SDL_SCANCODE_PAGEUP},
+      {ImGuiKey_PageDown, SDL_SCANCODE_PAGEDOWN},
+      {ImGuiKey_Home, SDL_SCANCODE_HOME},
+      {ImGuiKey_End, SDL_SCANCODE_END},
+      {ImGuiKey_Insert, SDL_SCANCODE_INSERT},
+      {ImGuiKey_Delete, SDL_SCANCODE_DELETE},
+      {ImGuiKey_Backspace, SDL_SCANCODE_BACKSPACE},
+      {ImGuiKey_Space, SDL_SCANCODE_SPACE},
+      {ImGuiKey_Enter, SDL_SCANCODE_RETURN},
+      {ImGuiKey_Escape, SDL_SCANCODE_ESCAPE},
+      {ImGuiKey_KeyPadEnter, SDL_SCANCODE_KP_ENTER},
+      {ImGuiKey_A, SDL_SCANCODE_A},
+      {ImGuiKey_C, SDL_SCANCODE_C},
+      {ImGuiKey_V, SDL_SCANCODE_V},
+      {ImGuiKey_X, SDL_SCANCODE_X},
+      {ImGuiKey_Y, SDL_SCANCODE_Y},
+      {ImGuiKey_Z, SDL_SCANCODE_Z},
   };
   for (auto [key, scancode] : keys) io.KeyMap[key] = scancode;
   ImGui::StyleColorsLight();
@@ -564,7 +579,9 @@ void GameWindow::SetMenu(Menu* menu) {
 Menu* GameWindow::GetMenu() const { return impl_->menu; }
 void GameWindow::DrawMenuBar() { impl_->needImGuiFrame = true; }
 int GameWindow::MenuBarHeight() const { return impl_->barHeight; }
-void GameWindow::SetAccelerators(std::vector<Accelerator> accelerators) { impl_->accelerators = std::move(accelerators); }
+void GameWindow::SetAccelerators(std::vector<Accelerator> accelerators) {
+  impl_->accelerators = std::move(accelerators);
+}
 
 std::vector<std::string> GameWindow::RenderDriverNames() const {
   std::vector<std::string> names;
@@ -593,8 +610,8 @@ bool GameWindow::CreateRenderer(int driverIndex, std::string* error) {
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(m.renderer, &info);
   m.vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-  m.texture = SDL_CreateTexture(m.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, m.clientWidth,
-                                m.clientHeight);
+  m.texture =
+      SDL_CreateTexture(m.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, m.clientWidth, m.clientHeight);
   m.imguiRenderer = std::make_unique<ImGuiSdlRenderer>(m.renderer);
   if (!m.texture || !m.imguiRenderer->CreateFontTexture()) {
     if (error) *error = SDL_GetError();
@@ -750,8 +767,9 @@ bool GameWindow::ReadClient(FrameImage* out) {
   m.EndImGuiFrame();
   m.DrawScene();
   SDL_Rect g = m.GameRect();
-  bool ok = g.w == m.clientWidth && g.h == m.clientHeight &&
-            SDL_RenderReadPixels(m.renderer, &g, SDL_PIXELFORMAT_ARGB8888, out->Pixels().data(), m.clientWidth * 4) == 0;
+  bool ok =
+      g.w == m.clientWidth && g.h == m.clientHeight &&
+      SDL_RenderReadPixels(m.renderer, &g, SDL_PIXELFORMAT_ARGB8888, out->Pixels().data(), m.clientWidth * 4) == 0;
   SDL_RenderPresent(m.renderer);
   return ok;
 }

@@ -11,8 +11,8 @@
 struct ScriptedEvent {
   enum Kind { kKeyDown, kKeyUp, kMove, kButtonDown, kButtonUp, kWheel, kText, kClose, kFocus, kBlur, kLeave, kExpose };
   Kind kind;
-  int32_t a = 0;  // key code, button index (0 left, 1 right, 2 middle), x, wheel notches
-  int32_t b = 0;  // y
+  int32_t a = 0;     // key code, button index (0 left, 1 right, 2 middle), x, wheel notches
+  int32_t b = 0;     // y
   std::string text;  // UTF-8 typed text
 };
 

@@ -8,10 +8,10 @@
 struct MenuEntry {
   enum Kind { kItem, kPopup, kSeparator };
   Kind kind = kItem;
-  uint32_t id = 0;         // command id of an item
-  std::string label;       // CP932; "&X" marks the mnemonic
+  uint32_t id = 0;    // command id of an item
+  std::string label;  // CP932; "&X" marks the mnemonic
   bool enabled = true;
-  bool checked = false;    // radio check
+  bool checked = false;             // radio check
   std::vector<MenuEntry> children;  // a popup's entries
 };
 

@@ -51,7 +51,10 @@ class RecordingPresenter : public Presenter {
   const FrameImage& Image() const { return image_; }
   const std::vector<Rect>& Rects() const { return rects_; }
   int FramesDrawn() const { return framesDrawn_; }
-  void ClearLog() { rects_.clear(); framesDrawn_ = 0; }
+  void ClearLog() {
+    rects_.clear();
+    framesDrawn_ = 0;
+  }
 
  private:
   FrameImage image_;

@@ -19,7 +19,8 @@ class ImGuiControls : public DialogControls {
     return ImGui::Button(Label(id, label).c_str(), ImVec2(88, 0));
   }
   bool ComboBox(int id, const std::vector<std::string>& items, int* selection) override {
-    std::string preview = *selection >= 0 && size_t(*selection) < items.size() ? Cp932ToUtf8(items[size_t(*selection)]) : "";
+    std::string preview =
+        *selection >= 0 && size_t(*selection) < items.size() ? Cp932ToUtf8(items[size_t(*selection)]) : "";
     bool changed = false;
     ImGui::SetNextItemWidth(320);
     if (ImGui::BeginCombo(Label(id, "").c_str(), preview.c_str())) {

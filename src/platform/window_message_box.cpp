@@ -52,7 +52,10 @@ std::string BoxText(std::string_view cp932) {
 class MessageBoxBody : public ModalBody {
  public:
   MessageBoxBody(std::string_view text, std::string_view caption, unsigned flags)
-      : text_(BoxText(text)), caption_(Cp932ToUtf8(caption)), flags_(flags), buttons_(ButtonsOf(flags)),
+      : text_(BoxText(text)),
+        caption_(Cp932ToUtf8(caption)),
+        flags_(flags),
+        buttons_(ButtonsOf(flags)),
         default_(DefaultIndex(flags, buttons_.size())) {}
 
   int Answer() const { return answer_; }
@@ -152,7 +155,7 @@ int SdlBox(std::string_view text, std::string_view caption, unsigned flags) {
   }
   std::string t = BoxText(text), c = Cp932ToUtf8(caption);
   unsigned icon = flags & MB_ICONMASK;
-  Uint32 boxFlags = icon == MB_ICONERROR ? SDL_MESSAGEBOX_ERROR
+  Uint32 boxFlags = icon == MB_ICONERROR     ? SDL_MESSAGEBOX_ERROR
                     : icon == MB_ICONWARNING ? SDL_MESSAGEBOX_WARNING
                                              : SDL_MESSAGEBOX_INFORMATION;
   SDL_MessageBoxData box{boxFlags, nullptr, c.c_str(), t.c_str(), int(data.size()), data.data(), nullptr};

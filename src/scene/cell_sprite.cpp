@@ -103,9 +103,7 @@ int CellSprite::HandleMessage(uint32_t message, MsgArg a, MsgArg b) {
       pending_ = 0;
       if (surface_) surface_->SetDirtyRect({});
       return 1;
-    case Msg::HitTest:
-      return HitTest(ArgPtr<Point>(a), ArgPtr<Node*>(b));
-    default:
-      return SpriteBase::HandleMessage(message, a, b);
+    case Msg::HitTest: return HitTest(ArgPtr<Point>(a), ArgPtr<Node*>(b));
+    default: return SpriteBase::HandleMessage(message, a, b);
   }
 }

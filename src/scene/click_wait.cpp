@@ -73,9 +73,7 @@ int32_t ClickWaitProc(ACT* task, uint32_t message, intptr_t a, intptr_t b) {
     case kACTRunBefore:
       if (!record) break;
       switch (task->status) {
-        case kPhaseWaiting:
-          StepPhaseWaiting(task, *record);
-          break;
+        case kPhaseWaiting: StepPhaseWaiting(task, *record); break;
         case kPhaseSkipHeld:
           if (record->autoAdvanceTime >= 0 && TimeGetTime() - record->frameTime >= uint32_t(record->autoAdvanceTime))
             task->status = kPhaseEnding;

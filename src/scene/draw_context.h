@@ -7,7 +7,7 @@ class Surface;
 class Presenter;
 
 struct DrawContext {
-  Surface* target = nullptr;        // set by the buffered screen to its back surface
-  Presenter* presenter = nullptr;   // the window's presenter (the frame function fills it in)
-  Rect clip;                        // screen coordinates; set by Screen::Render per rectangle
+  Surface* target = nullptr;       // set by the buffered screen to its back surface
+  Presenter* presenter = nullptr;  // the window's presenter (the frame function fills it in)
+  Rect clip;                       // screen coordinates; set by Screen::Render per rectangle
 };

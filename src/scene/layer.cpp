@@ -18,16 +18,11 @@ int Layer::HandleMessage(uint32_t message, MsgArg a, MsgArg b) {
       // Hidden layers pass it on too: their sprites must report the area they leave.
       WithTransform([&] { ForEachChild([&](Node* child) { child->HandleMessage(message, a, b); }); });
       return 1;
-    case Msg::CommitDirty:
-      ForEachChild([&](Node* child) { child->HandleMessage(message, a, b); });
-      return 1;
-    case Msg::Invalidate:
-      ForEachChild([&](Node* child) { child->HandleMessage(message, a, 0); });
-      return 1;
+    case Msg::CommitDirty: ForEachChild([&](Node* child) { child->HandleMessage(message, a, b); }); return 1;
+    case Msg::Invalidate: ForEachChild([&](Node* child) { child->HandleMessage(message, a, 0); }); return 1;
     case Msg::AddDirtyRect:
       if (NodeGroup* parent = Parent()) parent->HandleMessage(message, a, b);
       return 1;
-    default:
-      return TransformGroup::HandleMessage(message, a, b);
+    default: return TransformGroup::HandleMessage(message, a, b);
   }
 }

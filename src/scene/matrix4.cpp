@@ -4,9 +4,7 @@
 
 #include "scene/truncate.h"
 
-double AngleToRadians(int32_t angle) {
-  return static_cast<double>(static_cast<float>(angle & 0xFFFF) * kAngleUnit);
-}
+double AngleToRadians(int32_t angle) { return static_cast<double>(static_cast<float>(angle & 0xFFFF) * kAngleUnit); }
 
 namespace {
 // Rows a and b become c a + s b and c b - s a.

@@ -36,7 +36,8 @@ MessageWindow::MessageWindow(int32_t width, int32_t height, int32_t left, int32_
     button->MarkChanged(kChangeAppearance);
     AddChild(button);
     buttons[size_t(i)] = button;
-    hitRects[size_t(i)] = {kButtonLeft, kWindowScreenY + y, kButtonLeft + kButtonWidth, kWindowScreenY + y + kButtonHeight};
+    hitRects[size_t(i)] = {kButtonLeft, kWindowScreenY + y, kButtonLeft + kButtonWidth,
+                           kWindowScreenY + y + kButtonHeight};
   }
 }
 
@@ -47,7 +48,8 @@ void ApplyMessageWindowColor(const GameSettings* settings) {
   if (SystemImage) {
     BltParams params;
     params.mode = BltMode(BlitOp::Copy, 0, kBltColorKey);
-    params.masks = 0xFF000000u | uint32_t(settings->windowR) << 16 | uint32_t(settings->windowG) << 8 | settings->windowB;
+    params.masks =
+        0xFF000000u | uint32_t(settings->windowR) << 16 | uint32_t(settings->windowG) << 8 | settings->windowB;
     background.Blt(0, 0, SystemImage, &kBackdropSource, nullptr, &params);
   }
   background.Params().mode = BltMode(BlitOp::Blend, 0, kBltSourceAlpha);

@@ -34,10 +34,8 @@ int NodeGroup::HandleMessage(uint32_t message, MsgArg a, MsgArg b) {
 
 int NodeGroup::Route(uint32_t route, uint32_t message, MsgArg a, MsgArg b) {
   switch (route) {
-    case 0:
-      return HandleMessage(message, a, b);
-    case 1:
-      return focus_ ? focus_->Route(1, message, a, b) : 1;
+    case 0: return HandleMessage(message, a, b);
+    case 1: return focus_ ? focus_->Route(1, message, a, b) : 1;
     case 2: {
       Node* first = GetFirstChild();
       return first ? first->Route(2, message, a, b) : 1;
@@ -46,8 +44,7 @@ int NodeGroup::Route(uint32_t route, uint32_t message, MsgArg a, MsgArg b) {
       HandleMessage(message, a, b);
       ForEachChild([&](Node* child) { child->Route(3, message, a, b); });
       return 1;
-    default:
-      return 1;
+    default: return 1;
   }
 }
 

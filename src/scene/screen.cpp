@@ -76,7 +76,6 @@ int Screen::HandleMessage(uint32_t message, MsgArg a, MsgArg b) {
       if (a) list_->Add(*ArgPtr<Rect>(a));
       Render(ArgPtr<Presenter>(b), 0, nullptr, 1);
       return 1;
-    default:
-      return Layer::HandleMessage(message, a, b);
+    default: return Layer::HandleMessage(message, a, b);
   }
 }

@@ -28,9 +28,7 @@ void SpriteBase::SetFlags(uint16_t mask, int on) {
 
 int SpriteBase::HandleMessage(uint32_t message, MsgArg a, MsgArg b) {
   switch (message) {
-    case Msg::Attached:
-      MarkChanged(kChangeAppearance);
-      return 1;
+    case Msg::Attached: MarkChanged(kChangeAppearance); return 1;
     case Msg::Detached:
       if (!lastBounds_.IsEmpty())
         if (NodeGroup* parent = Parent()) parent->HandleMessage(Msg::AddDirtyRect, ToArg(&lastBounds_), 0);
@@ -48,10 +46,7 @@ int SpriteBase::HandleMessage(uint32_t message, MsgArg a, MsgArg b) {
       lastBounds_ = newBounds_;
       pending_ = 0;
       return 1;
-    case Msg::Invalidate:
-      MarkChanged(static_cast<uint32_t>(a));
-      return 1;
-    default:
-      return TransformNode::HandleMessage(message, a, b);
+    case Msg::Invalidate: MarkChanged(static_cast<uint32_t>(a)); return 1;
+    default: return TransformNode::HandleMessage(message, a, b);
   }
 }

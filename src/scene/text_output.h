@@ -53,8 +53,8 @@ class TextOutput {
                           CharCallback callback, void* data) = 0;
   // Parses the text and prints it as DrawTokens does. Text that already had its hero names put in
   // is passed with kKeepHeroNameCodes.
-  void Print(const void* owner, uint32_t rgb, int32_t delayMs, std::string_view text, CharCallback callback,
-             void* data, HeroNameCodes codes = kExpandHeroNameCodes);
+  void Print(const void* owner, uint32_t rgb, int32_t delayMs, std::string_view text, CharCallback callback, void* data,
+             HeroNameCodes codes = kExpandHeroNameCodes);
   // Applies every token up to the terminator.
   virtual void RunTokens(const void* owner, const MessageToken* tokens) = 0;
   // Shows the click-wait cursor of the type (0 or 1) and waits; answers the input bits that ended it.

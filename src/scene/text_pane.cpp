@@ -129,24 +129,12 @@ void TextPane::RunToken(const void*, const MessageToken* token) {
         if (!(InputState.held & kInputCtrl) && !*InstantTextSwitch) WaitInputTimeout(uint32_t(delay), 3);
       }
       break;
-    case kTokenDelay:
-      delay = token->value;
-      break;
-    case kTokenColor:
-      cursor_.textColour = uint32_t(token->value);
-      break;
-    case kTokenBold:
-      cursor_.style = SetBit(cursor_.style, kTextBold, token->value);
-      break;
-    case kTokenDelayEnabled:
-      delayEnabled = token->value;
-      break;
-    case kTokenShadow:
-      cursor_.style = SetBit(cursor_.style, kTextShadow, token->value);
-      break;
-    case kTokenOutline:
-      cursor_.style = SetBit(cursor_.style, kTextOutline, token->value);
-      break;
+    case kTokenDelay: delay = token->value; break;
+    case kTokenColor: cursor_.textColour = uint32_t(token->value); break;
+    case kTokenBold: cursor_.style = SetBit(cursor_.style, kTextBold, token->value); break;
+    case kTokenDelayEnabled: delayEnabled = token->value; break;
+    case kTokenShadow: cursor_.style = SetBit(cursor_.style, kTextShadow, token->value); break;
+    case kTokenOutline: cursor_.style = SetBit(cursor_.style, kTextOutline, token->value); break;
     default:  // kTokenNone, kTokenBuffer and kinds nothing makes
       break;
   }

@@ -44,8 +44,8 @@ class TextPane : public TextOutput, public CanvasSprite {
   int32_t GetHeight() override { return Dib::GetHeight(); }
   void Hide() override { CanvasSprite::Hide(); }
   void Show() override { CanvasSprite::Show(); }
-  void DrawTokens(const void* owner, uint32_t rgb, int32_t delayMs, const MessageToken* tokens,
-                  CharCallback callback, void* data) override;
+  void DrawTokens(const void* owner, uint32_t rgb, int32_t delayMs, const MessageToken* tokens, CharCallback callback,
+                  void* data) override;
   void RunTokens(const void* owner, const MessageToken* tokens) override;
   uint32_t WaitClick(int32_t cursorType, int32_t voiceChannel) override;
   void SetStyle(uint32_t style) override { cursor_.style = style; }

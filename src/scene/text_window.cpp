@@ -7,8 +7,7 @@
 
 TextWindow::TextWindow(int32_t width, int32_t height, int32_t left, int32_t right, int32_t top, int32_t bottom,
                        int32_t antialias)
-    : background_(new CanvasSprite(width, height)),
-      pane_(new TextPane(width - left - right, height - top - bottom)) {
+    : background_(new CanvasSprite(width, height)), pane_(new TextPane(width - left - right, height - top - bottom)) {
   background_->Params().mode = BltMode(BlitOp::Blend);
   background_->Params().level = 128;
   background_->FillRect(nullptr, 0, 255);

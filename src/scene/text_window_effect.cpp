@@ -198,8 +198,12 @@ int32_t WindowEffectProc(ACT* task, uint32_t message, bool opening) {
   return 0;
 }
 
-int32_t WindowOpenProc(ACT* task, uint32_t message, intptr_t, intptr_t) { return WindowEffectProc(task, message, true); }
-int32_t WindowCloseProc(ACT* task, uint32_t message, intptr_t, intptr_t) { return WindowEffectProc(task, message, false); }
+int32_t WindowOpenProc(ACT* task, uint32_t message, intptr_t, intptr_t) {
+  return WindowEffectProc(task, message, true);
+}
+int32_t WindowCloseProc(ACT* task, uint32_t message, intptr_t, intptr_t) {
+  return WindowEffectProc(task, message, false);
+}
 
 }  // namespace
 

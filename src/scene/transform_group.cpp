@@ -21,9 +21,7 @@ void TransformGroup::GetBounds(Rect* out) {
 
 int TransformGroup::HandleMessage(uint32_t message, MsgArg a, MsgArg b) {
   switch (message) {
-    case Msg::RunHook:
-      RunHook();
-      return 0;
+    case Msg::RunHook: RunHook(); return 0;
     case Msg::GetParentState:
       if (b) *ArgPtr<TransformState>(b) = state_;
       if (a) *ArgPtr<Matrix4*>(a) = matrix_;
@@ -33,10 +31,8 @@ int TransformGroup::HandleMessage(uint32_t message, MsgArg a, MsgArg b) {
       ApplyTransform(ArgPtr<Matrix4>(a));
       AccumulateState(ArgPtr<TransformState>(b));
       return 0;
-    case Msg::HitTest:
-      return HitTestChildren(ArgPtr<Point>(a), ArgPtr<Node*>(b));
-    default:
-      return NodeGroup::HandleMessage(message, a, b);
+    case Msg::HitTest: return HitTestChildren(ArgPtr<Point>(a), ArgPtr<Node*>(b));
+    default: return NodeGroup::HandleMessage(message, a, b);
   }
 }
 

@@ -64,28 +64,19 @@ ScriptCommand* CompareJump(ScriptCommand& command) {
 
 ScriptCommand* Step(ScriptCommand& command) {
   switch (command.type) {
-    case CMD_PST:
-      return Assign(command);
+    case CMD_PST: return Assign(command);
     case CMD_CLM: {
       ScriptCommand* next = command.NextCommand();
       while (next && next->type == CMD_CLM) next = next->NextCommand();
       return next;
     }
-    case CMD_JMP:
-      return LabelTarget(*command.Script(), command.ArgText(0));
-    case CMD_RJP:
-      return RandomJump(command);
-    case CMD_PJP:
-      return CompareJump(command);
-    case CMD_RSP:
-      LiveVariables.SetInt(command.ArgText(0), 0);
-      return command.NextCommand();
+    case CMD_JMP: return LabelTarget(*command.Script(), command.ArgText(0));
+    case CMD_RJP: return RandomJump(command);
+    case CMD_PJP: return CompareJump(command);
+    case CMD_RSP: LiveVariables.SetInt(command.ArgText(0), 0); return command.NextCommand();
     case CMD_RST:
-    case CMD_RSX:
-      ResetByFirstLetter(command.ArgText(0), command.type == CMD_RST);
-      return command.NextCommand();
-    case CMD_IVG:
-      return command.Script()->EvalIvBranch(GetIntValue(command.ArgText(0), 0));
+    case CMD_RSX: ResetByFirstLetter(command.ArgText(0), command.type == CMD_RST); return command.NextCommand();
+    case CMD_IVG: return command.Script()->EvalIvBranch(GetIntValue(command.ArgText(0), 0));
     default:  // LGR, DON, 32, 33, and what a game's commands show
       return command.NextCommand();
   }

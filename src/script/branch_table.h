@@ -26,7 +26,7 @@ enum IvOperator : char {
 };
 
 struct IvCondition {
-  std::string left;   // a name (upper-cased) or an unsigned decimal number
+  std::string left;  // a name (upper-cased) or an unsigned decimal number
   std::string right;
   char op = IV_NONE;
 

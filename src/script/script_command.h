@@ -111,8 +111,8 @@ class ScriptCommand : public LinkedItem {
 
   uint16_t line = 0;  // low 16 bits of the source line after the command
   uint8_t type = CMD_RETURN;
-  char op = 0;        // '=', '<', '>', '+', '-' for PJP and PST; 0 otherwise
-  int32_t page = 0;   // page number of a page break, from 1
+  char op = 0;       // '=', '<', '>', '+', '-' for PJP and PST; 0 otherwise
+  int32_t page = 0;  // page number of a page break, from 1
   ScriptArgLink* args = nullptr;
 
   // Appends an argument; the command owns it from now on.

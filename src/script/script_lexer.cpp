@@ -4,15 +4,14 @@
 #include "script/text_script.h"
 
 const ScriptCommandName ScriptCommandTable[36] = {
-    {"GRP", TOKEN_GRP},  {"CHR", TOKEN_CHR},   {"CHL", TOKEN_CHL},   {"LAB", TOKEN_LAB},
-    {"WAV", TOKEN_WAV},  {"PST", TOKEN_PST},   {"SEL", TOKEN_SEL},   {"RMS", TOKEN_RMS},
-    {"CLM", TOKEN_CLM},  {"LGR", TOKEN_LGR},   {"VOI", TOKEN_VOI},   {"FLS", TOKEN_FLS},
-    {"JMP", TOKEN_JMP},  {"RJP", TOKEN_RJP},   {"PJP", TOKEN_PJP},   {"RSP", TOKEN_RSP},
-    {"RST", TOKEN_RST},  {"RSX", TOKEN_RSX},   {"SFS", TOKEN_SFS},   {"DON", TOKEN_DON},
-    {"DOF", TOKEN_DOF},  {"TOF", TOKEN_TOF},   {"IVG", TOKEN_IVG},   {"SSL", TOKEN_SSL},
-    {"END", TOKEN_END_COMMAND}, {"END1", TOKEN_END1}, {"END2", TOKEN_END2}, {"SED", TOKEN_SED},
-    {"DGR", TOKEN_DGR},  {"S1A", TOKEN_S1A},   {"S1B", TOKEN_S1B},   {"S1M", TOKEN_S1M},
-    {"S2A", TOKEN_S2A},  {"S2B", TOKEN_S2B},   {"S2M", TOKEN_S2M},   {nullptr, 0},
+    {"GRP", TOKEN_GRP},   {"CHR", TOKEN_CHR},   {"CHL", TOKEN_CHL}, {"LAB", TOKEN_LAB}, {"WAV", TOKEN_WAV},
+    {"PST", TOKEN_PST},   {"SEL", TOKEN_SEL},   {"RMS", TOKEN_RMS}, {"CLM", TOKEN_CLM}, {"LGR", TOKEN_LGR},
+    {"VOI", TOKEN_VOI},   {"FLS", TOKEN_FLS},   {"JMP", TOKEN_JMP}, {"RJP", TOKEN_RJP}, {"PJP", TOKEN_PJP},
+    {"RSP", TOKEN_RSP},   {"RST", TOKEN_RST},   {"RSX", TOKEN_RSX}, {"SFS", TOKEN_SFS}, {"DON", TOKEN_DON},
+    {"DOF", TOKEN_DOF},   {"TOF", TOKEN_TOF},   {"IVG", TOKEN_IVG}, {"SSL", TOKEN_SSL}, {"END", TOKEN_END_COMMAND},
+    {"END1", TOKEN_END1}, {"END2", TOKEN_END2}, {"SED", TOKEN_SED}, {"DGR", TOKEN_DGR}, {"S1A", TOKEN_S1A},
+    {"S1B", TOKEN_S1B},   {"S1M", TOKEN_S1M},   {"S2A", TOKEN_S2A}, {"S2B", TOKEN_S2B}, {"S2M", TOKEN_S2M},
+    {nullptr, 0},
 };
 
 namespace {

@@ -17,9 +17,9 @@ constexpr int kAssignOp = -2;   // '=', '+', '-'
 
 enum FormAction : uint8_t {
   kNoAction,
-  kDeclareFirst,      // the first operand names a variable
-  kDeclareFirstTwo,   // both compared operands name variables
-  kOneLetter,         // the operand must be one character long
+  kDeclareFirst,     // the first operand names a variable
+  kDeclareFirstTwo,  // both compared operands name variables
+  kOneLetter,        // the operand must be one character long
 };
 
 constexpr int kMaxElements = 7;
@@ -147,15 +147,16 @@ class Parser {
           return Build(kForms[i], statementLine, operands, operandCount, op);
       int token = Read();
       any = false;
-      for (int i = 0; i < kFormCount; ++i) any |= candidate[i] = candidate[i] && Accepts(kForms[i].elements[pos], token);
+      for (int i = 0; i < kFormCount; ++i)
+        any |= candidate[i] = candidate[i] && Accepts(kForms[i].elements[pos], token);
       if (!any) SyntaxError();
       if (token == TOKEN_WORD || token == TOKEN_TEXT) operands[operandCount++] = value_;
       if (Accepts(kCompareOp, token) || Accepts(kAssignOp, token)) op = static_cast<char>(token);
     }
   }
 
-  void Build(const StatementForm& form, int statementLine, const std::array<std::string, 3>& operands,
-             int operandCount, char op) {
+  void Build(const StatementForm& form, int statementLine, const std::array<std::string, 3>& operands, int operandCount,
+             char op) {
     if (form.action == kOneLetter && operands[0].size() != 1)
       ParserError(script_, statementLine, "変数名は１文字にして下さい");
     std::unique_ptr<ScriptCommand> node(script_.CreateCommand());

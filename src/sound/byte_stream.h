@@ -10,7 +10,6 @@ class Archive;
 
 class ByteStream : public RefCounted {
  public:
-
   // 1 ok, 0 failure. The name is CP932.
   virtual int Open(const char* name) = 0;
   virtual int Close() = 0;

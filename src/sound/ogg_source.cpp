@@ -69,8 +69,8 @@ int OggSource::Open(const char* name) {
   format_.samplesPerSec = static_cast<uint32_t>(info->rate);
   format_.bitsPerSample = 16;
   format_.blockAlign = static_cast<uint16_t>(2 * info->channels);
-  format_.avgBytesPerSec = static_cast<uint32_t>(
-      std::min<uint64_t>(static_cast<uint64_t>(info->rate) * format_.blockAlign, UINT32_MAX));
+  format_.avgBytesPerSec =
+      static_cast<uint32_t>(std::min<uint64_t>(static_cast<uint64_t>(info->rate) * format_.blockAlign, UINT32_MAX));
   format_.cbSize = 0;
   totalBytes_ = static_cast<uint64_t>(frames) * format_.blockAlign;
   link_ = 0;
@@ -112,8 +112,8 @@ uint32_t OggSource::ReadPcm(void* buffer, uint32_t n) {
   int errors = 0;
   while (done < wanted) {
     int link = link_;
-    long got = ov_read(&file_, out + done, static_cast<int>(std::min<uint32_t>(wanted - done, 1u << 20)), 0, 2, 1,
-                       &link);
+    long got =
+        ov_read(&file_, out + done, static_cast<int>(std::min<uint32_t>(wanted - done, 1u << 20)), 0, 2, 1, &link);
     if (got == 0) break;
     if (got < 0) {
       if (++errors > kMaxDecodeErrors) break;

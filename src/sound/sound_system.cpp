@@ -79,8 +79,7 @@ int32_t SoundInit(void* /*window*/, const SoundConfig& config) {
     ErrorBox("DirectSound", "SetCooperativeLevel(%x)", static_cast<unsigned>(r));
     return r;
   }
-  WaveFormat primary = MakePcmFormat(config.channels, static_cast<uint32_t>(config.sampleRate),
-                                     config.bitsPerSample);
+  WaveFormat primary = MakePcmFormat(config.channels, static_cast<uint32_t>(config.sampleRate), config.bitsPerSample);
   if (AudioResult r = device->SetOutputFormat(primary); r != kAudioOk) {
     ErrorBox("DirectSound", "SetPrimaryFormat(%x)", static_cast<unsigned>(r));
     return r;

@@ -42,10 +42,10 @@ struct StreamChannel {
   uint32_t segmentSize = 0;
   uint32_t bufferSize = 0;
   uint32_t flags = 0;
-  WaveFormat format{};          // the buffer's format (rate scaled for the playback speed)
+  WaveFormat format{};                  // the buffer's format (rate scaled for the playback speed)
   std::shared_ptr<AudioBuffer> buffer;  // null: the channel is free
   int (*refill)(StreamChannel* channel, int event) = nullptr;  // 0 fill a segment, 1 data ended
-  SoundSource* source = nullptr;  // one reference owned
+  SoundSource* source = nullptr;                               // one reference owned
   int32_t fadeLevel = 0;
   int32_t fadeStep = 0;
   uint32_t lastFadeTime = 0;

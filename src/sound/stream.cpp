@@ -89,8 +89,8 @@ int SoundSource::Refill(StreamChannel* channel, int event) {
       FillSilence(channel->format, region, regionBytes);
     }
     channel->buffer->Unlock(region, regionBytes, second, secondBytes);
-    channel->writeCursor = static_cast<uint32_t>(
-        (static_cast<uint64_t>(channel->writeCursor) + channel->segmentSize) % channel->bufferSize);
+    channel->writeCursor = static_cast<uint32_t>((static_cast<uint64_t>(channel->writeCursor) + channel->segmentSize) %
+                                                 channel->bufferSize);
     channel->writtenBytes += channel->segmentSize;
     return 1;
   }

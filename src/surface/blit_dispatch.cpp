@@ -10,11 +10,15 @@
 int16_t ClampBltLevel(int depth, uint32_t op, int16_t level) {
   int16_t top = -1;
   if (depth == 32) {
-    if (op == 1 || op == 2 || op == 5) top = 512;
-    else if (op == 3 || op == 4 || op == 10 || op == 11) top = 256;
+    if (op == 1 || op == 2 || op == 5)
+      top = 512;
+    else if (op == 3 || op == 4 || op == 10 || op == 11)
+      top = 256;
   } else {
-    if (op == 1 || op == 5) top = 64;
-    else if ((op >= 2 && op <= 9) || op == 11 || op == 12) top = 32;
+    if (op == 1 || op == 5)
+      top = 64;
+    else if ((op >= 2 && op <= 9) || op == 11 || op == 12)
+      top = 32;
   }
   if (top < 0) return level;  // the operation does not read its level
   return std::clamp<int16_t>(level, 0, top);

@@ -18,8 +18,8 @@ inline constexpr size_t kBmpFileHeaderSize = 14;
 struct BmpFileInfo {
   BitmapInfoHeader header;
   size_t headerOffset = kBmpFileHeaderSize;  // where the bitmap header starts in the file
-  size_t tableEnd = 0;    // offset of the first byte after the colour table
-  size_t bitsOffset = 0;  // offset of the rows in the file
+  size_t tableEnd = 0;                       // offset of the first byte after the colour table
+  size_t bitsOffset = 0;                     // offset of the rows in the file
   size_t rowBytes = 0;
   size_t imageBytes = 0;
 };

@@ -17,7 +17,8 @@ struct Rect64 {
   bool IsEmpty() const { return right <= left || bottom <= top; }
   // Only for a rectangle that lies inside some int32 rectangle (any intersection with one).
   Rect ToRect() const {
-    return {static_cast<int32_t>(left), static_cast<int32_t>(top), static_cast<int32_t>(right), static_cast<int32_t>(bottom)};
+    return {static_cast<int32_t>(left), static_cast<int32_t>(top), static_cast<int32_t>(right),
+            static_cast<int32_t>(bottom)};
   }
 };
 

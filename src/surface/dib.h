@@ -58,7 +58,7 @@ class Dib {
   int32_t GetAbsPitch() const;
   int32_t GetWidth() const { return header_ ? Header()->width : 0; }
   int32_t GetHeight() const { return header_ ? Header()->height : 0; }  // as stored
-  int32_t GetRows() const;                                             // abs(height)
+  int32_t GetRows() const;                                              // abs(height)
   int GetBpp() const { return header_ ? Header()->bitCount : 0; }
   int DepthRequested() const { return bpp_; }
 

@@ -61,8 +61,8 @@ int LayOutChar(Surface& surface, TextCursor& c, uint32_t code, Pass drawPass) {
   c.x += twoByte ? c.cellWidth : c.cellWidth / 2;
   bool bold = c.style & kTextBold, shadow = c.style & kTextShadow;
   int32_t w = c.cellWidth + bold + shadow, h = c.lineHeight + shadow;
-  Rect dirty = c.style & (kTextOutline | kTextOutlineOnly) ? Rect{X - 1, Y - 1, X + 1 + w, Y + 1 + h}
-                                                          : Rect{X, Y, X + w, Y + h};
+  Rect dirty =
+      c.style & (kTextOutline | kTextOutlineOnly) ? Rect{X - 1, Y - 1, X + 1 + w, Y + 1 + h} : Rect{X, Y, X + w, Y + h};
   surface.AddDirty(&dirty);
   c.Notify(&surface, kTextEventDrawn, code);
   surface.ReleaseDC();

@@ -105,7 +105,8 @@ bool DecodeFrame(const uint8_t* bytes, size_t size, JpegOutput* out) {
       cinfo.output_height != cinfo.image_height)
     ERREXIT(&cinfo, JERR_CONVERSION_NOTIMPL);
 
-  out->dib = PackedDib::Make(static_cast<int32_t>(cinfo.output_width), static_cast<int32_t>(cinfo.output_height), 24, 0);
+  out->dib =
+      PackedDib::Make(static_cast<int32_t>(cinfo.output_width), static_cast<int32_t>(cinfo.output_height), 24, 0);
   if (!out->dib) ERREXIT(&cinfo, JERR_OUT_OF_MEMORY);
   PackedDib& dib = *out->dib;
   while (cinfo.output_scanline < cinfo.output_height) {

@@ -44,8 +44,8 @@ void PngWarningCallback(png_structp, png_const_charp message) {
 // Transforms for the output form; answers the output depth and fills the colour table's needs.
 struct PngForm {
   int bpp = 0;
-  int greyEntries = 0;  // a grey ramp of this many entries
-  bool palette = false; // the PLTE entries as the colour table
+  int greyEntries = 0;   // a grey ramp of this many entries
+  bool palette = false;  // the PLTE entries as the colour table
 };
 
 PngForm ChooseForm(png_structp png, png_infop info, int depth, int colourType) {

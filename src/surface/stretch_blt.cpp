@@ -68,8 +68,8 @@ void Surface32::StretchBlt(const Rect& destination, Surface* source, const Rect&
   Surface* p = sourceRect.Width() == width ? source->Duplicate(2, &sourceRect)
                                            : ResampleWidth(static_cast<int32_t>(width), source, sourceRect);
   if (!p) return;
-  Surface* q = sourceRect.Height() == height ? p->Duplicate(0)
-                                             : ResampleHeight(p->ClipRect(), static_cast<int32_t>(height), p);
+  Surface* q =
+      sourceRect.Height() == height ? p->Duplicate(0) : ResampleHeight(p->ClipRect(), static_cast<int32_t>(height), p);
   if (q) {
     Blt(destination.left, destination.top, q, nullptr, nullptr, nullptr);
     q->Release();

@@ -15,10 +15,10 @@ class Surface;
 
 // An open drawing context (filled by SuperFont::BeginDraw).
 struct SuperFontContext {
-  int32_t mode = 0;            // non-zero: supersampled; 0: direct text on the target
+  int32_t mode = 0;  // non-zero: supersampled; 0: direct text on the target
   Surface* target = nullptr;
-  Dib* held = nullptr;         // whose DC the context holds: the scratch bitmap or the target
-  Font* font = nullptr;        // the font the context draws with
+  Dib* held = nullptr;   // whose DC the context holds: the scratch bitmap or the target
+  Font* font = nullptr;  // the font the context draws with
 };
 
 class SuperFont {

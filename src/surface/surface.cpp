@@ -82,6 +82,4 @@ Rect Surface::FillArea(const Rect* rect) const {
   return rect->IsEmpty() ? Rect{} : IntersectRect(*rect, Bounds());
 }
 
-void Surface::MarkFilled(const Rect* rect, const Rect& area) {
-  AddDirty(rect ? &area : nullptr);
-}
+void Surface::MarkFilled(const Rect* rect, const Rect& area) { AddDirty(rect ? &area : nullptr); }

@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-
 namespace {
 
 // The 16-bit fills of the pixel pipeline are not built yet; these loops give the same pixels.

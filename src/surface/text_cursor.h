@@ -19,12 +19,12 @@ constexpr uint32_t kTextAntialiased = 0x8000;
 
 // Events the callback receives.
 enum TextEvent : int {
-  kTextEventBefore = 0,   // before a character; answering 1 skips it
-  kTextEventDrawn = 1,    // after a character was drawn
-  kTextEventWrapped = 2,  // after a wrap moved the pen to the next line
-  kTextEventLineFeed = 3, // after a line feed moved the pen
-  kTextEventScroll = 4,   // before the area scrolls; non-zero = the caller moves the pixels
-  kTextEventAfterEach = 5 // after each character of a string, when the event-5 flag is set
+  kTextEventBefore = 0,    // before a character; answering 1 skips it
+  kTextEventDrawn = 1,     // after a character was drawn
+  kTextEventWrapped = 2,   // after a wrap moved the pen to the next line
+  kTextEventLineFeed = 3,  // after a line feed moved the pen
+  kTextEventScroll = 4,    // before the area scrolls; non-zero = the caller moves the pixels
+  kTextEventAfterEach = 5  // after each character of a string, when the event-5 flag is set
 };
 
 constexpr uint32_t kLineFeed = 10;
@@ -46,14 +46,12 @@ struct TextCursor {
   int32_t spare = 0;   // the owner's
   int32_t event5 = 0;  // non-zero: strings report event 5 after each character
   Callback callback = nullptr;
-  SuperFont* superFont = nullptr;            // when set, antialiased passes go through it
-  SuperFontContext* fontContext = nullptr;   // an open drawing context of that font, or null
+  SuperFont* superFont = nullptr;           // when set, antialiased passes go through it
+  SuperFontContext* fontContext = nullptr;  // an open drawing context of that font, or null
 
   static void Init(TextCursor& cursor) { cursor = TextCursor{}; }
 
   Font* CurrentFont() const { return fontOverride ? fontOverride : font; }
   // The callback's answer for an event, 0 without a callback.
-  int Notify(Surface* surface, int event, uint32_t code) {
-    return callback ? callback(this, surface, event, code) : 0;
-  }
+  int Notify(Surface* surface, int event, uint32_t code) { return callback ? callback(this, surface, event, code) : 0; }
 };

@@ -149,7 +149,8 @@ std::optional<PackedDib> DecodeTiffDib(const void* bytes, size_t size) {
   TiffHandle tif = OpenTiff(stream);
   if (!tif) return std::nullopt;
   TiffLayout l;
-  if (!TIFFGetField(tif.get(), TIFFTAG_IMAGEWIDTH, &l.width) || !TIFFGetField(tif.get(), TIFFTAG_IMAGELENGTH, &l.height))
+  if (!TIFFGetField(tif.get(), TIFFTAG_IMAGEWIDTH, &l.width) ||
+      !TIFFGetField(tif.get(), TIFFTAG_IMAGELENGTH, &l.height))
     return std::nullopt;
   TIFFGetFieldDefaulted(tif.get(), TIFFTAG_BITSPERSAMPLE, &l.bitsPerSample);
   TIFFGetFieldDefaulted(tif.get(), TIFFTAG_SAMPLESPERPIXEL, &l.samples);

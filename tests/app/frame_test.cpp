@@ -17,7 +17,8 @@ TEST_F(AppTest, FixedFrameSkipDrawsOneFrameInN) {
     uint32_t command;
     const char* pattern;
   };
-  for (const Case& c : {Case{kCmdSpeedNormal, "DDDDDDDD"}, Case{kCmdSpeed2, "D.D.D.D."}, Case{kCmdSpeed4, "D...D..."}}) {
+  for (const Case& c :
+       {Case{kCmdSpeedNormal, "DDDDDDDD"}, Case{kCmdSpeed2, "D.D.D.D."}, Case{kCmdSpeed4, "D...D..."}}) {
     app.HandleMessage(WM_COMMAND, c.command, 0);
     EXPECT_TRUE(MainMenu->Find(c.command)->checked);
     scene.drawn.clear();
@@ -118,7 +119,7 @@ TEST_F(AppTest, InactiveApplicationKeepsPumpingUntilActive) {
   WaitFrame();
   EXPECT_EQ(1, AppActive);
   EXPECT_TRUE(script.Empty());
-  EXPECT_GE(TimeGetTime() - before, 5u * 17u);   // every pump ran while inactive
+  EXPECT_GE(TimeGetTime() - before, 5u * 17u);  // every pump ran while inactive
   EXPECT_EQ(1, scene.updates);                  // but only one frame
   EXPECT_EQ('a', InputState.typedChar);         // and messages were still answered
   EXPECT_TRUE(InputState.held & kInputTypedChar);

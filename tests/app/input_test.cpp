@@ -88,7 +88,7 @@ TEST_F(AppTest, WaitInputTimeoutModes) {
   EXPECT_EQ(uint32_t(kInputLeftShift), WaitInputTimeout(3000, 3));
   script.KeyUp(0x2A).NextPump().KeyDown(0x01).NextPump().KeyUp(0x01);
   start = TimeGetTime();
-  EXPECT_EQ(0u, WaitInputTimeout(200, 0));  // mode 0 waits out the time
+  EXPECT_EQ(0u, WaitInputTimeout(200, 0));                // mode 0 waits out the time
   EXPECT_EQ(uint32_t(kInputEscape), InputState.pressed);  // but keeps what was pressed
   script.KeyDown(0x2A).NextPump().KeyDown(0x01).NextPump().KeyUp(0x01).KeyUp(0x2A);
   EXPECT_EQ(uint32_t(kInputEscape), WaitInputTimeout(1000, 1));  // mode 1 ignores Shift

@@ -25,8 +25,8 @@
 #include "scene/matrix_stack.h"
 #include "scene/transform_group.h"
 #include "scene/widget_resources.h"
-#include "surface/surface.h"
 #include "support/test_support.h"
+#include "surface/surface.h"
 
 class StoryTest : public ::testing::Test {
  protected:

@@ -44,11 +44,11 @@ TEST_F(StoryTest, ACompileErrorLeavesThePassWithTheScriptName) {
 TEST_F(StoryTest, MessagesExpandHeroNamesAndTakeTheAdjacentVoiceIntoTheBackLog) {
   SetHeroNames("山田", "太郎");
   GuiScript gui;
-  gui.Compile(std::string("@V01\n　一。\n.PST A = 1\n"         // the voice before
-                   "@00\n　二。\n@V02\n.PST A = 1\n"  // "00" before: none, and the one after is not looked at
-                   "　三。\n@V03\n.PST A = 1\n"        // nothing before: the voice after
-                   "　四。\n.PST A = 1\n"               // no voice around
-                   "　#1と#2、#3。\n"),
+  gui.Compile(std::string("@V01\n　一。\n.PST A = 1\n"       // the voice before
+                          "@00\n　二。\n@V02\n.PST A = 1\n"  // "00" before: none, and the one after is not looked at
+                          "　三。\n@V03\n.PST A = 1\n"       // nothing before: the voice after
+                          "　四。\n.PST A = 1\n"             // no voice around
+                          "　#1と#2、#3。\n"),
               "_start.txt");
   BackLog.clear();
   EXPECT_EQ(gui.Run(-1), 0);
@@ -97,8 +97,8 @@ TEST(PrologueSkipTest, ThePageBeforeTheLabelOrTheBeginning) {
   };
   const Case cases[] = {
       {"　一。\n\n.LAB PRSK\n　二。\n", 1},
-      {"　一。\n\n　二。\n", -1},         // no label
-      {".LAB PRSK\n　一。\n", -1},        // no page break in front of it
+      {"　一。\n\n　二。\n", -1},   // no label
+      {".LAB PRSK\n　一。\n", -1},  // no page break in front of it
   };
   for (const Case& c : cases) {
     TextScript script;

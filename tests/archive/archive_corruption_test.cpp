@@ -24,10 +24,13 @@ const std::string kContent = Pattern(10000);
 
 std::vector<CorruptionCase> Cases() {
   auto field = [](int f, uint32_t value) {
-    return [f, value](std::vector<uint8_t>& image, int version, int a) { SetU32(RecordField(image, version, a, f), value); };
+    return [f, value](std::vector<uint8_t>& image, int version, int a) {
+      SetU32(RecordField(image, version, a, f), value);
+    };
   };
   auto rootField = [](int f, uint32_t value) {
-    return [f, value](std::vector<uint8_t>& image, int version, int) { SetU32(RecordField(image, version, 0, f), value); };
+    return
+        [f, value](std::vector<uint8_t>& image, int version, int) { SetU32(RecordField(image, version, 0, f), value); };
   };
   auto dataOf = [](std::vector<uint8_t>& image, int version, int a) {
     return image.data() + GetU32(RecordField(image, version, a, 0)) * kArchiveSectorSize;
@@ -36,20 +39,27 @@ std::vector<CorruptionCase> Cases() {
       {"intact", {3, 4, 5, 6}, [](auto&, int, int) {}, Outcome::kLoads},
       {"header cut to two bytes", {3, 4, 5, 6}, [](auto& image, int, int) { image.resize(2); }, Outcome::kNoArchive},
       {"version-6 header cut to six bytes", {6}, [](auto& image, int, int) { image.resize(6); }, Outcome::kNoArchive},
-      {"directory cut short", {3, 4, 5, 6},
+      {"directory cut short",
+       {3, 4, 5, 6},
        [](auto& image, int version, int) { image.resize(HeaderSize(version) + RecordSize(version) + 5); },
        Outcome::kNoArchive},
-      {"entry count past the file", {3, 4, 5, 6},
-       [](auto& image, int, int) { image[2] = image[3] = 0xFF; }, Outcome::kNoArchive},
-      {"name pool past the file", {6}, [](auto& image, int, int) { SetU32(image.data() + 4, 0x7FFFFFFF); },
+      {"entry count past the file",
+       {3, 4, 5, 6},
+       [](auto& image, int, int) { image[2] = image[3] = 0xFF; },
        Outcome::kNoArchive},
-      {"name pool without its last NUL", {6},
+      {"name pool past the file",
+       {6},
+       [](auto& image, int, int) { SetU32(image.data() + 4, 0x7FFFFFFF); },
+       Outcome::kNoArchive},
+      {"name pool without its last NUL",
+       {6},
        [](auto& image, int, int) {
          uint32_t pool = GetU32(image.data() + 4);
          image[kArchive6HeaderSize + 3 * sizeof(ArchiveEntry6) + pool - 1] = 'x';
        },
        Outcome::kNoArchive},
-      {"name offset outside the pool", {6},
+      {"name offset outside the pool",
+       {6},
        [](auto& image, int, int a) { SetU32(image.data() + kArchive6HeaderSize + a * 16, 0x7FFFFF00); },
        Outcome::kMissing},
       {"root's first child out of range", {4, 5, 6}, rootField(0, 60000), Outcome::kMissing},
@@ -57,29 +67,36 @@ std::vector<CorruptionCase> Cases() {
       {"start sector past the file", {3, 4, 5, 6}, field(0, 0x00FFFFFF), Outcome::kMissing},
       {"start sector that overflows 32-bit offsets", {3, 4, 5, 6}, field(0, 0xFFFFFFFF), Outcome::kMissing},
       {"stored size past the file", {3, 4, 5, 6}, field(1, 0x7FFFFFFF), Outcome::kMissing},
-      {"entry data cut off the file", {3, 4, 5, 6},
+      {"entry data cut off the file",
+       {3, 4, 5, 6},
        [](auto& image, int version, int a) { image.resize(GetU32(RecordField(image, version, a, 0)) * 2048 + 10); },
        Outcome::kMissing},
-      {"unpacked size beyond zlib's expansion", {3, 4, 5, 6},
+      {"unpacked size beyond zlib's expansion",
+       {3, 4, 5, 6},
        [](auto& image, int version, int a) {
          uint32_t stored = GetU32(RecordField(image, version, a, 1));
          SetU32(RecordField(image, version, a, 2), stored * 1032 + 1);
        },
        Outcome::kMissing},
       {"unpacked size far too large", {3, 4, 5, 6}, field(2, 0xFFFFFFFF), Outcome::kMissing},
-      {"unpacked size beyond the cap", {3, 4, 5, 6},
+      {"unpacked size beyond the cap",
+       {3, 4, 5, 6},
        [](auto& image, int version, int a) {
          SetU32(RecordField(image, version, a, 1), 300000);
          SetU32(RecordField(image, version, a, 2), (257u << 20));
          image.resize(image.size() + 300000);
        },
        Outcome::kMissing},
-      {"bad zlib header", {3, 4, 5, 6}, [dataOf](auto& image, int version, int a) { dataOf(image, version, a)[0] = 0x12; },
+      {"bad zlib header",
+       {3, 4, 5, 6},
+       [dataOf](auto& image, int version, int a) { dataOf(image, version, a)[0] = 0x12; },
        Outcome::kInflateError},
-      {"bad zlib data", {3, 4, 5, 6},
+      {"bad zlib data",
+       {3, 4, 5, 6},
        [dataOf](auto& image, int version, int a) { std::memset(dataOf(image, version, a) + 2, 0xFF, 40); },
        Outcome::kInflateError},
-      {"zlib stream cut short", {3, 4, 5, 6},
+      {"zlib stream cut short",
+       {3, 4, 5, 6},
        [](auto& image, int version, int a) {
          uint8_t* stored = RecordField(image, version, a, 1);
          SetU32(stored, GetU32(stored) / 2);
@@ -90,8 +107,9 @@ std::vector<CorruptionCase> Cases() {
 }
 
 const char* InflateMessage(int version) {
-  return version == 5 ? "Archive5::ReadDecode: inflate error" : version == 6 ? "Archive6::ReadDecode: inflate error"
-                                                                              : "Archive3::ReadDecode: inflate error";
+  return version == 5   ? "Archive5::ReadDecode: inflate error"
+         : version == 6 ? "Archive6::ReadDecode: inflate error"
+                        : "Archive3::ReadDecode: inflate error";
 }
 
 // Reads the current entry the way the sound streams do: 100 bytes at a time into a buffer of

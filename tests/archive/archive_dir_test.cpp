@@ -49,8 +49,9 @@ TEST_F(ArchiveDirTest, OneEntryFileAtATime) {
 }
 
 TEST_F(ArchiveDirTest, RefusesNamesThatLeaveTheFolderAndNonFiles) {
-  const char* refused[] = {"../../outside.txt", "bg/../../../outside.txt", "/etc/passwd", "\\etc\\passwd",
-                           "C:outside.txt", "bg", "bg/", "", "missing.txt"};
+  const char* refused[] = {
+      "../../outside.txt", "bg/../../../outside.txt", "/etc/passwd", "\\etc\\passwd", "C:outside.txt", "bg", "bg/", "",
+      "missing.txt"};
   for (const char* name : refused) {
     EXPECT_FALSE(archive_->SelectEntry(name)) << name;
     EXPECT_EQ(ThrownMessage([&] { ArchiveLoad(archive_, name); }), std::string("File not found '") + name + "'.");

@@ -36,7 +36,8 @@ inline std::vector<uint8_t> BuildArchive(const ArchiveWriterOptions& options, co
   return image ? *image : std::vector<uint8_t>();
 }
 
-inline std::string WriteImage(const TempDir& dir, const std::vector<uint8_t>& image, const std::string& name = "a.saf") {
+inline std::string WriteImage(const TempDir& dir, const std::vector<uint8_t>& image,
+                              const std::string& name = "a.saf") {
   return dir.Write(name, std::string_view(reinterpret_cast<const char*>(image.data()), image.size()));
 }
 

@@ -108,8 +108,8 @@ TEST(PackedArchive, RarelyUsedOperations) {
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(view->Data()), view->Length()), "raw bytes");
     EXPECT_EQ(stored->MapEntry("none"), nullptr);
   }
-  ArchiveHolder archive(OpenArchive(
-      WriteImage(dir, BuildArchive({6, false, true}, {{"a.bin", content}, {"raw.bin", "raw bytes"}}))));
+  ArchiveHolder archive(
+      OpenArchive(WriteImage(dir, BuildArchive({6, false, true}, {{"a.bin", content}, {"raw.bin", "raw bytes"}}))));
   ASSERT_TRUE(archive);
 
   EXPECT_EQ(archive->GetCurrentEntry(), nullptr);

@@ -1,8 +1,8 @@
+#include "archive/lzss.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
-
-#include "archive/lzss.h"
 
 namespace {
 std::vector<uint8_t> Decode(const std::vector<uint8_t>& src, size_t capacity = 64) {
@@ -20,8 +20,9 @@ TEST(Lzss, DecodesLiteralsAndReferences) {
   const Case cases[] = {
       {"eight literals", {0xFF, 1, 2, 3, 4, 5, 6, 7, 8}, {1, 2, 3, 4, 5, 6, 7, 8}},
       {"reference into the zeroed ring end", {0x00, 0xEE, 0xF0}, {0, 0, 0}},
-      {"reference to earlier output", {0x07, 'a', 'b', 'c', 0xEE, 0xFF}, {'a', 'b', 'c', 'a', 'b', 'c', 'a', 'b',
-                                                                               'c', 'a', 'b', 'c', 'a', 'b', 'c', 'a', 'b', 'c', 'a', 'b', 'c'}},
+      {"reference to earlier output",
+       {0x07, 'a', 'b', 'c', 0xEE, 0xFF},
+       {'a', 'b', 'c', 'a', 'b', 'c', 'a', 'b', 'c', 'a', 'b', 'c', 'a', 'b', 'c', 'a', 'b', 'c', 'a', 'b', 'c'}},
       {"source ends inside a reference", {0x01, 'x', 0xEE}, {'x'}},
       {"source ends after a flag byte", {0xFF}, {}},
       {"empty source", {}, {}},

@@ -13,9 +13,9 @@ struct LookupCase {
 };
 
 std::vector<LookupCase> Cases() {
-  const std::string kana = Sjis(u8"ア.txt");      // trail byte 0x41, an ASCII 'A'
-  const std::string other = Sjis(u8"ヂ.txt");     // trail byte 0x61, an ASCII 'a'
-  const std::string table = Sjis(u8"表.txt");     // trail byte 0x5C, a backslash
+  const std::string kana = Sjis(u8"ア.txt");   // trail byte 0x41, an ASCII 'A'
+  const std::string other = Sjis(u8"ヂ.txt");  // trail byte 0x61, an ASCII 'a'
+  const std::string table = Sjis(u8"表.txt");  // trail byte 0x5C, a backslash
   const std::string longName(40, 'n');
   return {
       {"exact name", {3, 4, 5, 6}, {{"a.ogg", "A"}}, "a.ogg", "A"},
@@ -30,14 +30,22 @@ std::vector<LookupCase> Cases() {
       {"doubled separator is an empty component", {4, 5, 6}, {{"bg/x.png", "X"}}, "bg//x.png", ""},
       {"drive ignored", {4, 5, 6}, {{"bg/x.png", "X"}}, "C:bg/x.png", "X"},
       {"file in the wrong folder", {4, 5, 6}, {{"bg/x.png", "X"}, {"fg/y.png", "Y"}}, "fg/x.png", ""},
-      {"folder walk reaches a folder after other files", {4, 5, 6},
-       {{"a", "1"}, {"b", "2"}, {"data/x", "X"}}, "DATA/x", "X"},
-      {"folder walk takes a plain file of the folder's name first", {4, 5, 6},
-       {{"DATA", "F"}, {"DATA/x", "X"}}, "DATA/x", ""},
-      {"a plain file of a folder's name is still found", {4, 5, 6},
-       {{"DATA", "F"}, {"DATA/x", "X"}}, "DATA", "F"},
-      {"component prefix: 12 characters of a longer folder name", {4},
-       {{"abcdefghijkl/x", "X"}}, "abcdefghijklmn/x", "X"},
+      {"folder walk reaches a folder after other files",
+       {4, 5, 6},
+       {{"a", "1"}, {"b", "2"}, {"data/x", "X"}},
+       "DATA/x",
+       "X"},
+      {"folder walk takes a plain file of the folder's name first",
+       {4, 5, 6},
+       {{"DATA", "F"}, {"DATA/x", "X"}},
+       "DATA/x",
+       ""},
+      {"a plain file of a folder's name is still found", {4, 5, 6}, {{"DATA", "F"}, {"DATA/x", "X"}}, "DATA", "F"},
+      {"component prefix: 12 characters of a longer folder name",
+       {4},
+       {{"abcdefghijkl/x", "X"}},
+       "abcdefghijklmn/x",
+       "X"},
       {"20-character names", {5, 6}, {{"abcdefghijklmnopqrst", "L"}}, "ABCDEFGHIJKLMNOPQRST", "L"},
       {"40-character names", {6}, {{longName, "L"}}, longName, "L"},
       {"whole names: no prefix match", {6}, {{"abcdefghijkl", "X"}}, "abcdefghijklmn", ""},

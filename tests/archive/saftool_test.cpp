@@ -1,6 +1,5 @@
 // The archive tool end to end: pack a folder, list it and print every entry back.
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -38,7 +37,7 @@ TEST(Saftool, PacksListsAndPrintsEveryEntryBack) {
       for (const FixtureFile& f : files) dir.Write("in/" + f.name, f.bytes);
       std::string archive = dir.Prefix() + "out.saf";
       ASSERT_EQ(RunTool(Tool() + " pack --version " + std::to_string(version) + " " + flags + " " + archive + " " +
-                    dir.Prefix() + "in"),
+                        dir.Prefix() + "in"),
                 0);
       ASSERT_EQ(RunTool(Tool() + " list " + archive + " > " + dir.Prefix() + "list.txt"), 0);
       std::istringstream list(ReadText(dir.Prefix() + "list.txt"));

@@ -100,8 +100,8 @@ TEST_F(Act, LayersRunInOrderAndChildrenBetweenTheirParentsPhases) {
   Take();
 
   RunACT(0, -1);
-  EXPECT_EQ(Take(), (Events{"L0:5", "L0:6", "A:5", "A1:5", "A1:6", "A:6", "B:5", "B1:5", "B1:6", "B:6", "C:5",
-                            "C:6", "L5:5", "L5:6", "L14:5", "L14:6", "L15:5", "L15:6"}));
+  EXPECT_EQ(Take(), (Events{"L0:5", "L0:6", "A:5", "A1:5", "A1:6", "A:6", "B:5", "B1:5", "B1:6", "B:6", "C:5", "C:6",
+                            "L5:5", "L5:6", "L14:5", "L14:6", "L15:5", "L15:6"}));
   RunACT(5, 14);
   EXPECT_EQ(Take(), (Events{"L5:5", "L5:6", "L14:5", "L14:6"}));
 

@@ -56,7 +56,7 @@ TEST(ArgReader, CommandLineWords) {
       {"x\"y z\"w", {"xy zw"}},       // quoted parts join the word around them
       {"a\"\"b \"\"", {"ab", ""}},    // a pair of quotes gives nothing
       {"\"open end", {"open end"}},
-      {"\"a\\\"b\"", {"a\\b"}},        // no escape inside a quoted part
+      {"\"a\\\"b\"", {"a\\b"}},  // no escape inside a quoted part
       {"", {}},
   };
   for (const Case& c : cases) EXPECT_EQ(Words(c.line), c.words) << c.line;
@@ -169,8 +169,16 @@ TEST_F(CommandLine, StartReadsTheSettingsBesideTheProgramAndItsOptions) {
 }
 
 TEST(ProcessArguments, JoinedWordsReadBackAsTheyWere) {
-  const char* args[] = {"/opt/Game Dir/soranagi03", "-d2", "a\"b", "x y\"z\"", "", "tab\there",
-                        "back\\", "\\\"q", "\"", u8"/ゲーム/ソ\""};
+  const char* args[] = {"/opt/Game Dir/soranagi03",
+                        "-d2",
+                        "a\"b",
+                        "x y\"z\"",
+                        "",
+                        "tab\there",
+                        "back\\",
+                        "\\\"q",
+                        "\"",
+                        u8"/ゲーム/ソ\""};
   int n = static_cast<int>(std::size(args));
   std::string line = JoinProcessArguments(n, args);
   List expected;

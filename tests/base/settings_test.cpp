@@ -38,10 +38,12 @@ TEST_F(Settings, MissingFileGivesTheDefaults) {
   EXPECT_EQ(s.fastGraphics, 0);
   EXPECT_EQ(s.stopSkipAtUnread, 1);
   EXPECT_EQ(s.cancelSkipOnChoice, 1);
-  EXPECT_EQ((std::array<int, 4>{s.windowR, s.windowG, s.windowB, s.windowAlpha}), (std::array<int, 4>{64, 64, 240, 160}));
+  EXPECT_EQ((std::array<int, 4>{s.windowR, s.windowG, s.windowB, s.windowAlpha}),
+            (std::array<int, 4>{64, 64, 240, 160}));
   EXPECT_STREQ(s.fontName, "ＭＳ 明朝");
   EXPECT_EQ((std::array<int, 3>{s.voiceOn, s.bgmOn, s.seOn}), (std::array<int, 3>{1, 1, 1}));
-  EXPECT_EQ((std::array<int, 4>{s.masterVolume, s.bgmVolume, s.voiceVolume, s.seVolume}), (std::array<int, 4>{50, 50, 50, 50}));
+  EXPECT_EQ((std::array<int, 4>{s.masterVolume, s.bgmVolume, s.voiceVolume, s.seVolume}),
+            (std::array<int, 4>{50, 50, 50, 50}));
   EXPECT_EQ((std::array<int, 7>{FrameSkipSetting, RefreshRateSetting, SoundFreqSetting, SoundPrioritySetting,
                                 StreamSizeValue, MessageWaitIndex, AutoSpeedIndex}),
             (std::array<int, 7>{1, 0, 0, 0, 4, 2, 3}));
@@ -66,7 +68,7 @@ TEST_F(Settings, ValuesAsTheyAreStored) {
       {"MainVolume=-1", byte(SettingsBlock.masterVolume), 0},
       {"MainVolume=", byte(SettingsBlock.masterVolume), 50},
       {"MainVolume= +75kg", byte(SettingsBlock.masterVolume), 75},
-      {"BgmVolume=150", byte(SettingsBlock.bgmVolume), 150},  // no upper bound
+      {"BgmVolume=150", byte(SettingsBlock.bgmVolume), 150},     // no upper bound
       {"VoiceVolume=300", byte(SettingsBlock.voiceVolume), 44},  // the low 8 bits
       {"SkipFrame=-4", &FrameSkipSetting, 1},
       {"SkipFrame=3", &FrameSkipSetting, 3},
@@ -82,8 +84,8 @@ TEST_F(Settings, ValuesAsTheyAreStored) {
   for (const Case& c : cases) {
     ResetSettings();
     ReadSection(std::string(c.line) + "\n");
-    bool isByte = c.field >= static_cast<const void*>(&SettingsBlock) &&
-                  c.field < static_cast<const void*>(&SettingsBlock + 1);
+    bool isByte =
+        c.field >= static_cast<const void*>(&SettingsBlock) && c.field < static_cast<const void*>(&SettingsBlock + 1);
     int got = isByte ? *static_cast<const uint8_t*>(c.field) : *static_cast<const int32_t*>(c.field);
     EXPECT_EQ(got, c.expected) << c.line;
   }
@@ -95,9 +97,8 @@ TEST_F(Settings, BaseColorAndFontName) {
     std::array<int, 4> rgba;
   };
   const Case colors[] = {
-      {"1,2,3,4", {1, 2, 3, 4}},        {" 10 , 20,30,256", {10, 64, 240, 160}},
-      {"10,20", {10, 20, 240, 160}},    {"", {64, 64, 240, 160}},
-      {"-1,300,3,4", {255, 44, 3, 4}},  {"x,1,2,3", {64, 64, 240, 160}},
+      {"1,2,3,4", {1, 2, 3, 4}}, {" 10 , 20,30,256", {10, 64, 240, 160}}, {"10,20", {10, 20, 240, 160}},
+      {"", {64, 64, 240, 160}},  {"-1,300,3,4", {255, 44, 3, 4}},         {"x,1,2,3", {64, 64, 240, 160}},
   };
   for (const Case& c : colors) {
     ReadSection(std::string("BaseColor=") + c.value + "\n");

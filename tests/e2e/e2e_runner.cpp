@@ -258,7 +258,8 @@ bool Runner::Condition(const Step& step, size_t first, std::string* why) {
     seen << (PageWaiting ? "waiting" : "not waiting");
   } else if (c == "button") {
     int i = number(first + 1);
-    bool shown = MainMessageWindow && i >= 0 && i < kMessageWindowButtons && MainMessageWindow->buttons[size_t(i)]->IsShown();
+    bool shown =
+        MainMessageWindow && i >= 0 && i < kMessageWindowButtons && MainMessageWindow->buttons[size_t(i)]->IsShown();
     holds = (first + 2 < w.size() && w[first + 2] == "shown") == shown;
     seen << "button " << i << (shown ? " shown" : " hidden");
   } else if (c == "window") {
@@ -387,8 +388,10 @@ bool Runner::AfterRun(int exitCode) {
       std::ifstream f(program_.parent_path() / w[1]);
       std::stringstream text;
       text << f.rdbuf();
-      if (!f) Fail(s, "no file " + w[1]);
-      else if (w.size() >= 3 && text.str().find(w[2]) == std::string::npos) Fail(s, w[1] + " lacks '" + w[2] + "'");
+      if (!f)
+        Fail(s, "no file " + w[1]);
+      else if (w.size() >= 3 && text.str().find(w[2]) == std::string::npos)
+        Fail(s, w[1] + " lacks '" + w[2] + "'");
     } else {
       Fail(s, "unknown check");
     }
@@ -437,10 +440,14 @@ int main(int argc, char** argv) {
   Options options;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
-    if (a == "--data" && i + 1 < argc) options.data = argv[++i];
-    else if (a == "--iv" && i + 1 < argc) options.iv = argv[++i];
-    else if (a == "--out" && i + 1 < argc) options.out = argv[++i];
-    else options.casePath = a;
+    if (a == "--data" && i + 1 < argc)
+      options.data = argv[++i];
+    else if (a == "--iv" && i + 1 < argc)
+      options.iv = argv[++i];
+    else if (a == "--out" && i + 1 < argc)
+      options.out = argv[++i];
+    else
+      options.casePath = a;
   }
   if (options.data.empty() || options.out.empty() || options.casePath.empty()) {
     std::fprintf(stderr, "usage: e2e_runner --data DATADIR --iv IVTXT --out OUTDIR CASE.e2e\n");

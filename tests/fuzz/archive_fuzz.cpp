@@ -55,8 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } catch (const ExceptionHandle&) {
   }
   if (!archive) return 0;
-  static const char* const kNames[] = {"a", "a.bin", "bg/x.png", "BG\\SUB\\X.PNG", "/x", "DATA/x", "C:a", "",
-                                       "abcdefghijklmnopqrstuvwxyz"};
+  static const char* const kNames[] = {
+      "a", "a.bin", "bg/x.png", "BG\\SUB\\X.PNG", "/x", "DATA/x", "C:a", "", "abcdefghijklmnopqrstuvwxyz"};
   for (const char* name : kNames) Exercise(archive, name);
   int listed = 0;
   for (const ArchiveListing& entry : ListArchiveEntries(archive)) {

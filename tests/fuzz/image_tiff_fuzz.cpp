@@ -1,4 +1,6 @@
 // Any bytes through the TIFF decoder and into a 32-bit surface.
 #include "image_fuzz.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) { return FuzzDecoder(DecodeTiffDib, data, size); }
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  return FuzzDecoder(DecodeTiffDib, data, size);
+}

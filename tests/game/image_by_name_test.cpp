@@ -1,10 +1,11 @@
+#include "game/image_by_name.h"
+
 #include <gtest/gtest.h>
 #include <png.h>
 
 #include <memory>
 
 #include "archive/archive_fixture.h"
-#include "game/image_by_name.h"
 #include "game/script_text.h"
 #include "script/name_lists.h"
 #include "surface/image_fixtures.h"
@@ -100,7 +101,8 @@ TEST_F(ImageByName, MissingAndDamagedPicturesSayWhich) {
                {"badpng", "LoadSurfaceArchive_Dx: file not found 'badpng.png'.\n"},
                {"badbmp", "Script Error: file not found 'badbmp.bmp'."}};
   const int before = LiveSurfaces;
-  for (const Case& c : cases) EXPECT_EQ(ThrownMessage([&] { LoadImageByName(archive(), c.name, false, false); }), c.message);
+  for (const Case& c : cases)
+    EXPECT_EQ(ThrownMessage([&] { LoadImageByName(archive(), c.name, false, false); }), c.message);
   EXPECT_EQ(LiveSurfaces, before);
   try {
     LoadImageByName(archive(), "none", false, false);

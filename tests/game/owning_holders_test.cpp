@@ -1,6 +1,7 @@
+#include "game/owning_holders.h"
+
 #include <gtest/gtest.h>
 
-#include "game/owning_holders.h"
 #include "base/error.h"
 #include "surface/surface.h"
 

@@ -71,14 +71,19 @@ TEST_F(GlobalSave, DamagedFilesReadWhatIsWhole) {
       {"cut in a flag", [](auto& f) { f.resize(kGlobalSaveHeadSize + 4); }, {"AB"}, {}, ""},
       {"no end of the codes", [](auto& f) { f.pop_back(); }, {"AB", "CD"}, {"bga", "bgb"}, ""},
       {"cut in a code", [](auto& f) { f.resize(f.size() - 3); }, {"AB", "CD"}, {"bga"}, ""},
-      {"name without its NUL", [](auto& f) { std::fill_n(f.begin() + 4, 64, 'n'); }, {"AB", "CD"}, {"bga", "bgb"},
+      {"name without its NUL",
+       [](auto& f) { std::fill_n(f.begin() + 4, 64, 'n'); },
+       {"AB", "CD"},
+       {"bga", "bgb"},
        std::string(63, 'n')},
       {"name ending in half a character",
        [lead](auto& f) {
          std::fill_n(f.begin() + 4, 64, 'n');
          f[4 + 62] = uint8_t(lead[0]);
        },
-       {"AB", "CD"}, {"bga", "bgb"}, std::string(62, 'n')},
+       {"AB", "CD"},
+       {"bga", "bgb"},
+       std::string(62, 'n')},
   };
   for (const auto& c : cases) {
     std::vector<uint8_t> f = valid;

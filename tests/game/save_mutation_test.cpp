@@ -12,9 +12,7 @@ namespace {
 
 std::vector<uint8_t> Damaged(std::vector<uint8_t> f, std::mt19937& random) {
   switch (random() % 3) {
-    case 0:
-      f.resize(random() % (f.size() + 1));
-      break;
+    case 0: f.resize(random() % (f.size() + 1)); break;
     case 1:
       for (int i = 0; i < 4; ++i) f[random() % f.size()] = uint8_t(random());
       break;

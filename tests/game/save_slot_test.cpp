@@ -1,3 +1,5 @@
+#include "game/save_slot.h"
+
 #include <gtest/gtest.h>
 #include <png.h>
 
@@ -7,7 +9,6 @@
 #include <memory>
 
 #include "archive/archive_fixture.h"
-#include "game/save_slot.h"
 #include "game/save_thumbnail.h"
 #include "save_test_support.h"
 #include "scene/cell_sprite.h"
@@ -22,7 +23,8 @@ std::string At(const std::vector<uint8_t>& f, size_t offset, size_t n) {
   return std::string(reinterpret_cast<const char*>(f.data()) + offset, n);
 }
 uint32_t U32At(const std::vector<uint8_t>& f, size_t offset) {
-  return uint32_t(f[offset]) | uint32_t(f[offset + 1]) << 8 | uint32_t(f[offset + 2]) << 16 | uint32_t(f[offset + 3]) << 24;
+  return uint32_t(f[offset]) | uint32_t(f[offset + 1]) << 8 | uint32_t(f[offset + 2]) << 16 |
+         uint32_t(f[offset + 3]) << 24;
 }
 bool AllZero(const std::vector<uint8_t>& f, size_t from, size_t to) {
   for (size_t i = from; i < to; ++i)
@@ -107,9 +109,13 @@ TEST_F(SaveSlot, OneCommittedVariableIsLaidOutByteForByte) {
   EXPECT_TRUE(AllZero(f, 76, 100));
   EXPECT_TRUE(AllZero(f, 100, 58900));  // nothing shown: a black thumbnail
   EXPECT_TRUE(AllZero(f, 58900, 65636));
-  EXPECT_EQ(At(f, 65636, 32), std::string("\x02" "abc0001") + std::string(24, '\0'));
+  EXPECT_EQ(At(f, 65636, 32), std::string("\x02"
+                                          "abc0001") +
+                                  std::string(24, '\0'));
   EXPECT_EQ(At(f, 65636 + 32, 32), std::string(32, '\0'));
-  EXPECT_EQ(At(f, 65636 + 64, 32), std::string("\x01" "bgm01") + std::string(26, '\0'));
+  EXPECT_EQ(At(f, 65636 + 64, 32), std::string("\x01"
+                                               "bgm01") +
+                                       std::string(26, '\0'));
   EXPECT_EQ(At(f, 65796, 12), std::string("\0COUNT\0\x05\0\0\0\0", 12));
   EXPECT_FALSE(Exists("save/save01.dat.tmp"));
 }
@@ -161,8 +167,8 @@ TEST_F(SaveSlot, ThumbnailShowsTheBackgroundBottomRowFirst) {
   ASSERT_EQ(preview->LoadBitmap(block.data(), block.size()), 1);
   EXPECT_EQ(preview->GetWidth(), kThumbnailWidth);
   EXPECT_EQ(preview->GetRows(), kThumbnailHeight);
-  EXPECT_EQ(preview->PixelAddress(3, 0)[2], 0xFF);        // top row red
-  EXPECT_EQ(preview->PixelAddress(3, 104)[0], 0xFF);      // bottom row blue
+  EXPECT_EQ(preview->PixelAddress(3, 0)[2], 0xFF);    // top row red
+  EXPECT_EQ(preview->PixelAddress(3, 104)[0], 0xFF);  // bottom row blue
 }
 
 TEST_F(SaveSlot, ABackgroundImageUsesItsThumbnailFromTheScriptArchive) {
@@ -260,9 +266,7 @@ TEST_F(SaveSlot, DamagedFilesAreRefusedAndChangeNothing) {
       {"thumbnail depth", [](auto& f) { f[74] = 24; }},
       {"page that does not exist", [](auto& f) { f[56] = 99; }},
       {"back-log text past the limit",
-       [](auto& f) {
-         f.insert(f.begin() + kSaveBlocksOffset + 160, kSaveStringLimit + 1, 'y');
-       }},
+       [](auto& f) { f.insert(f.begin() + kSaveBlocksOffset + 160, kSaveStringLimit + 1, 'y'); }},
   };
   for (const auto& c : cases) {
     std::vector<uint8_t> f = valid;

@@ -1,9 +1,10 @@
+#include "game/story_state.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 
-#include "game/story_state.h"
 #include "game/text_speed.h"
 #include "script/text_script.h"
 

@@ -139,11 +139,12 @@ TEST(Row32Differential, ScalarRoutinesMatchTheirFormulas) {
       PixelRows want = in.dst;
       for (int y = 0; y < b.height; ++y)
         for (int x = 0; x < b.width; ++x)
-          want.Set(x, y, OraclePixel(family.form, b.slot, b.mode, in.src.Get(x, y), in.dst.Get(x, y),
-                                     in.mask.Get(x, y), b.masks, b.level));
+          want.Set(x, y,
+                   OraclePixel(family.form, b.slot, b.mode, in.src.Get(x, y), in.dst.Get(x, y), in.mask.Get(x, y),
+                               b.masks, b.level));
       RunRows(family.table[b.slot], in.dst, in.src, &in.mask, b.width, b.height, Params(b));
-      ASSERT_EQ(in.dst.Bytes(), want.Bytes()) << family.name << " slot " << b.slot << " mode " << std::hex
-                                              << b.mode << std::dec << " level " << b.level;
+      ASSERT_EQ(in.dst.Bytes(), want.Bytes())
+          << family.name << " slot " << b.slot << " mode " << std::hex << b.mode << std::dec << " level " << b.level;
     }
   }
 }

@@ -9,8 +9,8 @@ enum class Form { Plain, Vector };
 
 inline const char* FormName(Form f) { return f == Form::Plain ? "plain" : "vector"; }
 
-inline uint32_t OraclePixel(Form form, uint32_t slot, uint32_t mode, uint32_t s, uint32_t d, uint32_t m,
-                            uint32_t masks, int level) {
+inline uint32_t OraclePixel(Form form, uint32_t slot, uint32_t mode, uint32_t s, uint32_t d, uint32_t m, uint32_t masks,
+                            int level) {
   const bool plain = form == Form::Plain;
   const uint32_t t = mode & 0xFF0000;
   const bool composite = plain ? (t == 0x10000 || t == 0x50000) : (mode & 0x10000) != 0;
@@ -22,7 +22,9 @@ inline uint32_t OraclePixel(Form form, uint32_t slot, uint32_t mode, uint32_t s,
   auto md = [](int a, int b) { return a * b / 255; };
   auto w = [](int n) { return n == 0 ? 0 : n + 1; };
   auto over = [&](int sc, int dc) { return plain ? md(aS, sc) + md(sT, dc) : (sc * (256 - w(sT)) + dc * w(sT)) >> 8; };
-  auto mix = [&](int sc, int dc, int u) { return plain ? md(u, sc) + md(255 - u, dc) : (sc * w(u) + dc * (256 - w(u))) >> 8; };
+  auto mix = [&](int sc, int dc, int u) {
+    return plain ? md(u, sc) + md(255 - u, dc) : (sc * w(u) + dc * (256 - w(u))) >> 8;
+  };
   auto amount = [&](int sc) {
     if (!composite) return (L * sc) >> 8;
     return plain ? md(aS, (L * sc) >> 8) : (sc * w((L * aS) >> 8)) >> 8;
@@ -43,8 +45,10 @@ inline uint32_t OraclePixel(Form form, uint32_t slot, uint32_t mode, uint32_t s,
         break;
       }
       case 2:
-        if (composite) r = mix(sc, dc, (L * aS) >> 8);
-        else r = plain ? ((L * sc) >> 8) + (((256 - L) * dc) >> 8) : (sc * L + dc * (256 - L)) >> 8;
+        if (composite)
+          r = mix(sc, dc, (L * aS) >> 8);
+        else
+          r = plain ? ((L * sc) >> 8) + (((256 - L) * dc) >> 8) : (sc * L + dc * (256 - L)) >> 8;
         break;
       case 3: r = dc + amount(sc) > 255 ? 255 : dc + amount(sc); break;
       case 4:
@@ -72,9 +76,12 @@ inline uint32_t OraclePixel(Form form, uint32_t slot, uint32_t mode, uint32_t s,
     out |= static_cast<uint32_t>(r) << shift;
   }
   int tr = sT;
-  if (op == 11 || policy == 3) tr = dT;
-  else if (policy == 1) tr = sT + dT - 255 < 0 ? 0 : sT + dT - 255;
-  else if (policy == 2) tr = 255 - (sT - dT < 0 ? 0 : sT - dT);
+  if (op == 11 || policy == 3)
+    tr = dT;
+  else if (policy == 1)
+    tr = sT + dT - 255 < 0 ? 0 : sT + dT - 255;
+  else if (policy == 2)
+    tr = 255 - (sT - dT < 0 ? 0 : sT - dT);
   return out | static_cast<uint32_t>(tr) << 24;
 }
 

@@ -62,9 +62,9 @@ TEST(Row32Sweep, EverySlotAndModeMatchesItsForm) {
             uint32_t want = OraclePixel(family.form, slot, p.mode, in.s[x], in.d[x], in.m[x], masks, level);
             if (dst.Get(x, 0) != want) {
               ++failures;
-              ADD_FAILURE() << family.name << " slot " << slot << " mode " << std::hex << tmode << std::dec
-                            << " level " << level << " s " << std::hex << in.s[x] << " d " << in.d[x] << " m "
-                            << in.m[x] << ": got " << dst.Get(x, 0) << " want " << want;
+              ADD_FAILURE() << family.name << " slot " << slot << " mode " << std::hex << tmode << std::dec << " level "
+                            << level << " s " << std::hex << in.s[x] << " d " << in.d[x] << " m " << in.m[x] << ": got "
+                            << dst.Get(x, 0) << " want " << want;
             }
           }
         }

@@ -15,9 +15,15 @@ inline uint32_t Grey32(uint32_t t, uint32_t c) { return Pixel32(t, c, c, c); }
 class PixelRows {
  public:
   PixelRows(int width, int height, int shift = 0, bool bottom_up = false)
-      : width_(width), height_(height), stride_(width * 4 + 16), shift_(shift), bottom_up_(bottom_up),
+      : width_(width),
+        height_(height),
+        stride_(width * 4 + 16),
+        shift_(shift),
+        bottom_up_(bottom_up),
         bytes_(static_cast<size_t>(stride_) * height + 32, 0xA5) {}
-  uint8_t* Row(int y) { return bytes_.data() + 16 + shift_ + static_cast<size_t>(bottom_up_ ? height_ - 1 - y : y) * stride_; }
+  uint8_t* Row(int y) {
+    return bytes_.data() + 16 + shift_ + static_cast<size_t>(bottom_up_ ? height_ - 1 - y : y) * stride_;
+  }
   uint8_t* First() { return Row(0); }
   int Pitch() const { return bottom_up_ ? -stride_ : stride_; }
   uint32_t Get(int x, int y) {

@@ -1,11 +1,11 @@
 #include "platform/audio_device.h"
 
-#include "platform/clock.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
+
+#include "platform/clock.h"
 
 namespace {
 class OfflineDevice : public ::testing::Test {
@@ -149,7 +149,8 @@ TEST_F(OfflineDevice, RefusesFormatsAndSizesItCannotPlay) {
   WaveFormat slow = MakePcmFormat(2, 50, 16);
   WaveFormat odd = MakePcmFormat(2, 44100, 16);
   odd.blockAlign = 3;
-  for (const WaveFormat& f : {three, bits24, slow, odd}) EXPECT_EQ(device_->CreateBuffer(f, 400, &buffer), kAudioBadFormat);
+  for (const WaveFormat& f : {three, bits24, slow, odd})
+    EXPECT_EQ(device_->CreateBuffer(f, 400, &buffer), kAudioBadFormat);
   WaveFormat fine = MakePcmFormat(2, 44100, 16);
   EXPECT_EQ(device_->CreateBuffer(fine, 401, &buffer), kAudioInvalidParam);
   EXPECT_EQ(device_->CreateBuffer(fine, 0, &buffer), kAudioInvalidParam);

@@ -1,8 +1,9 @@
+#include "platform/data_path.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "platform/data_path.h"
 #include "support/test_support.h"
 
 namespace {

@@ -1,8 +1,9 @@
+#include "platform/file_view.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "platform/file_view.h"
 #include "support/test_support.h"
 
 namespace {

@@ -1,3 +1,5 @@
+#include "platform/font.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -5,7 +7,6 @@
 #include <set>
 #include <vector>
 
-#include "platform/font.h"
 #include "platform/sjis.h"
 #include "support/test_support.h"
 

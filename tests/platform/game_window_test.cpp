@@ -78,11 +78,12 @@ class GameWindowTest : public ::testing::Test {
 TEST_F(GameWindowTest, PresentedFrameReadsBackEqual) {
   std::vector<uint32_t> surface(800 * 600);
   for (int y = 0; y < 600; ++y)
-    for (int x = 0; x < 800; ++x) surface[size_t(y) * 800 + size_t(x)] = uint32_t((x * 7) & 0xFF) << 16 | uint32_t(y & 0xFF) << 8 | uint32_t((x ^ y) & 0xFF);
+    for (int x = 0; x < 800; ++x)
+      surface[size_t(y) * 800 + size_t(x)] =
+          uint32_t((x * 7) & 0xFF) << 16 | uint32_t(y & 0xFF) << 8 | uint32_t((x ^ y) & 0xFF);
   // A bottom-up surface: the top row is the last in memory.
   std::vector<uint32_t> bottomUp(800 * 600);
-  for (int y = 0; y < 600; ++y)
-    std::copy_n(&surface[size_t(y) * 800], 800, &bottomUp[size_t(599 - y) * 800]);
+  for (int y = 0; y < 600; ++y) std::copy_n(&surface[size_t(y) * 800], 800, &bottomUp[size_t(599 - y) * 800]);
   window.WindowPresenter()->Present(&bottomUp[size_t(599) * 800], -800 * 4, Rect{0, 0, 800, 600});
   Pump(1);
   FrameImage shown(800, 600);

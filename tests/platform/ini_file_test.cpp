@@ -47,10 +47,10 @@ TEST(IniFile, WritingKeepsEveryOtherLine) {
   ini.Parse(kSample);
   EXPECT_EQ(ini.Text(), kSample);  // untouched text comes back byte for byte
 
-  ini.Set("SORANAGI03", "MAINVOLUME", "5");   // replaced in place, the file's spelling kept
-  ini.Set("soranagi03", "SeVolume", "6");     // added after the section's last key
-  ini.Set("Last", "B", "2");                  // the last line had no line end
-  ini.Set("New", "Key", "v\r\nInjected=1");   // a value stays on its line
+  ini.Set("SORANAGI03", "MAINVOLUME", "5");  // replaced in place, the file's spelling kept
+  ini.Set("soranagi03", "SeVolume", "6");    // added after the section's last key
+  ini.Set("Last", "B", "2");                 // the last line had no line end
+  ini.Set("New", "Key", "v\r\nInjected=1");  // a value stays on its line
   EXPECT_EQ(ini.Text(),
             "; player settings\r\n"
             "[Other]\r\n"

@@ -56,7 +56,9 @@ TEST(Cp932, RoundTripsThroughUtf8) {
 
 TEST(Cp932, BadBytesNeverFail) {
   EXPECT_EQ(Cp932ToUtf8("a\x83"), u8"a\uFFFD");
-  EXPECT_EQ(Utf8ToCp932("a\xFF" "b"), "a?b");
+  EXPECT_EQ(Utf8ToCp932("a\xFF"
+                        "b"),
+            "a?b");
   // Kept out of the assertion: its text is stringized into a CP932 literal, which has no emoji.
   const std::string emoji = u8"a😀b";
   EXPECT_EQ(Utf8ToCp932(emoji), "a?b");

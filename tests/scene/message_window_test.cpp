@@ -1,10 +1,11 @@
+#include "scene/message_window.h"
+
 #include <gtest/gtest.h>
 
 #include "base/error.h"
 #include "base/settings.h"
 #include "scene/canvas_sprite.h"
 #include "scene/cell_sprite.h"
-#include "scene/message_window.h"
 #include "scene/text_pane.h"
 #include "scene/widget_resources.h"
 #include "text_fixture.h"
@@ -31,8 +32,8 @@ class MessageWindowTest : public TextTest {
 };
 
 TEST_F(MessageWindowTest, ButtonsAndTheirHitRectangles) {
-  const Rect hits[] = {{752, 440, 800, 464}, {752, 464, 800, 488}, {752, 488, 800, 512},
-                       {752, 512, 800, 536}, {752, 536, 800, 560}};
+  const Rect hits[] = {
+      {752, 440, 800, 464}, {752, 464, 800, 488}, {752, 488, 800, 512}, {752, 512, 800, 536}, {752, 536, 800, 560}};
   for (int i = 0; i < kMessageWindowButtons; ++i) {
     EXPECT_EQ(window_->hitRects[size_t(i)], hits[i]) << i;
     CellSprite& button = *window_->buttons[size_t(i)];

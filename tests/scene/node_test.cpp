@@ -8,10 +8,10 @@
 namespace {
 
 struct ListStep {
-  const char* op;      // "add", "insert", "remove"
-  char node;           // the node acted on
-  char before;         // insert: the node to insert in front of; 0 none; 'z' a node of another group
-  const char* expect;  // the order afterwards
+  const char* op;        // "add", "insert", "remove"
+  char node;             // the node acted on
+  char before;           // insert: the node to insert in front of; 0 none; 'z' a node of another group
+  const char* expect;    // the order afterwards
   const char* attached;  // nodes that received Attached so far, in order
 };
 
@@ -29,21 +29,22 @@ class AttachLog : public LoggingNode {
 
 TEST(NodeGroupTest, ListOperationsKeepTheRing) {
   const ListStep steps[] = {
-      {"remove", 'a', 0, "", ""},           // empty group: nothing
-      {"add", 'a', 0, "a", "a"},            // its own next sibling
-      {"remove", 'b', 0, "a", "a"},         // not a child
+      {"remove", 'a', 0, "", ""},    // empty group: nothing
+      {"add", 'a', 0, "a", "a"},     // its own next sibling
+      {"remove", 'b', 0, "a", "a"},  // not a child
       {"add", 'b', 0, "ab", "ab"},
-      {"insert", 'c', 'a', "cab", "ab"},    // in front of the first: new first, no message
-      {"insert", 'd', 0, "cabd", "ab"},     // null before appends without Attached
+      {"insert", 'c', 'a', "cab", "ab"},  // in front of the first: new first, no
+                                          // message
+      {"insert", 'd', 0, "cabd", "ab"},   // null before appends without Attached
       {"insert", 'e', 'b', "caebd", "ab"},
-      {"insert", 'f', 'z', "caebdf", "ab"}, // a foreign before appends
-      {"remove", 'c', 0, "aebdf", "ab"},    // the first
-      {"remove", 'f', 0, "aebd", "ab"},     // the last: its predecessor becomes last
+      {"insert", 'f', 'z', "caebdf", "ab"},  // a foreign before appends
+      {"remove", 'c', 0, "aebdf", "ab"},     // the first
+      {"remove", 'f', 0, "aebd", "ab"},      // the last: its predecessor becomes last
       {"remove", 'e', 0, "abd", "ab"},
       {"remove", 'a', 0, "bd", "ab"},
       {"remove", 'd', 0, "b", "ab"},
       {"remove", 'b', 0, "", "ab"},
-      {"insert", 'c', 'a', "c", "ab"},      // before not a child of an empty group
+      {"insert", 'c', 'a', "c", "ab"},  // before not a child of an empty group
   };
   // The groups outlive the nodes: a removed node still names its group, and its destructor looks for
   // itself there.
@@ -115,15 +116,13 @@ TEST(NodeTest, DetachAndDestroyOrder) {
   log.clear();
 
   EXPECT_EQ(outer->Destroy(), 0);
-  const EventLog expected = {
-      // children hidden, last first
-      "c flags 1 off", "i flags 1 off", "a flags 1 off",
-      // then destroyed, last first; each was hidden already, so Detach hides nothing
-      "c detached", "c deleted",
-      "x flags 1 off", "x detached", "x deleted", "i detached", "i deleted",
-      "a detached", "a deleted",
-      // the group itself last
-      "g detached", "g flags 1 off", "g deleted"};
+  const EventLog expected = {// children hidden, last first
+                             "c flags 1 off", "i flags 1 off", "a flags 1 off",
+                             // then destroyed, last first; each was hidden already, so Detach hides nothing
+                             "c detached", "c deleted", "x flags 1 off", "x detached", "x deleted", "i detached",
+                             "i deleted", "a detached", "a deleted",
+                             // the group itself last
+                             "g detached", "g flags 1 off", "g deleted"};
   EXPECT_EQ(log, expected);
   EXPECT_EQ(root.GetLastChild(), nullptr);
 }
@@ -211,8 +210,8 @@ TEST(NodeTest, Routes) {
     const char* reached;
   };
   const RouteCase cases[] = {
-      {0, true, "g"},       {1, true, "b"},  {1, false, ""},   {2, true, "x"},
-      {3, true, "g a x b"}, {4, true, ""},   {5, true, ""},
+      {0, true, "g"},       {1, true, "b"}, {1, false, ""}, {2, true, "x"},
+      {3, true, "g a x b"}, {4, true, ""},  {5, true, ""},
   };
   for (const RouteCase& rc : cases) {
     SCOPED_TRACE(rc.route);

@@ -84,9 +84,7 @@ class RenderProperty : public SceneTest {
     const int op = Pick(13);
     ops_ += " " + std::to_string(op);
     switch (op) {
-      case 0:
-        RandomLayer()->AddChild(NewSprite());
-        break;
+      case 0: RandomLayer()->AddChild(NewSprite()); break;
       case 1: {  // in front of a sibling, or appended
         NodeGroup* g = RandomLayer();
         g->InsertChild(NewSprite(), s && s->Parent() == g ? s : nullptr);
@@ -171,9 +169,9 @@ class RenderProperty : public SceneTest {
       const int slack = MMXInUse ? 8 : 0;
       for (int shift = 0; shift < 32; shift += 8) {
         const int a = int(shown[i] >> shift & 0xFF), b = int(expected[i] >> shift & 0xFF);
-        ASSERT_LE(std::abs(a - b), slack) << "pixel (" << i % 64 << ", " << i / 64 << ") " << std::hex << shown[i]
-                                          << " instead of " << expected[i] << std::dec << " after step " << step
-                                          << ", changes" << ops_;
+        ASSERT_LE(std::abs(a - b), slack)
+            << "pixel (" << i % 64 << ", " << i / 64 << ") " << std::hex << shown[i] << " instead of " << expected[i]
+            << std::dec << " after step " << step << ", changes" << ops_;
       }
     }
   }

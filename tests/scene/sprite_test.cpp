@@ -132,13 +132,11 @@ TEST(HoverTrackerTest, Sequences) {
   };
   const Step steps[] = {
       {50, 50, -1, 1, -1},  // the first update always reports a change
-      {50, 50, -1, 0, -1},
-      {5, 5, 0, 1, -1},
-      {5, 5, 0, 0, 0},   // a new item's point is not remembered, so this counts as a move
-      {6, 5, 0, 0, 0},   // moved on the same item: no change
-      {10, 5, -1, 1, 0}, // half-open: x = right is outside
-      {25, 5, 1, 1, -1},
-      {5, 5, 0, 1, 1},
+      {50, 50, -1, 0, -1}, {5, 5, 0, 1, -1},
+      {5, 5, 0, 0, 0},    // a new item's point is not remembered, so this counts as a move
+      {6, 5, 0, 0, 0},    // moved on the same item: no change
+      {10, 5, -1, 1, 0},  // half-open: x = right is outside
+      {25, 5, 1, 1, -1},   {5, 5, 0, 1, 1},
   };
   HoverTracker t;
   t.Reset();

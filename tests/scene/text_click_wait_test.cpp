@@ -54,13 +54,13 @@ class ClickWaitTest : public TextTest {
   TextPane* pane_ = nullptr;
 };
 
-
 TEST_F(ClickWaitTest, BlinksBesideThePaneUntilAnAdvancePress) {
   std::vector<int32_t> cellsSeen;
   TestFrames::stepMs = 10;
   TestFrames::onFrame = [&](int) {
     if (CellSprite* cursor = Cursor()) {
-      if (cellsSeen.empty() || cellsSeen.back() != cursor->Cell().source.left) cellsSeen.push_back(cursor->Cell().source.left);
+      if (cellsSeen.empty() || cellsSeen.back() != cursor->Cell().source.left)
+        cellsSeen.push_back(cursor->Cell().source.left);
       EXPECT_EQ(cursor->PosX(), 120.0f);
       EXPECT_EQ(cursor->PosY(), 70.0f);
       EXPECT_EQ(cursor->Params().mode, kBltSourceAlpha);

@@ -24,7 +24,9 @@ void TestFrames::Reset() {
   onFrame = nullptr;
 }
 
-uint32_t SheetColour(int x, int y) { return uint32_t(x & 0xFF) << 16 | uint32_t(y & 0xFF) << 8 | uint32_t((x + y) & 0xFF); }
+uint32_t SheetColour(int x, int y) {
+  return uint32_t(x & 0xFF) << 16 | uint32_t(y & 0xFF) << 8 | uint32_t((x + y) & 0xFF);
+}
 
 uint32_t PixelAt(const Surface& surface, int x, int y) {
   uint32_t p;

@@ -12,9 +12,12 @@ struct Tok {
   int32_t kind, value;
   friend bool operator==(const Tok&, const Tok&) = default;
 };
-std::ostream& operator<<(std::ostream& os, const Tok& t) { return os << "(" << t.kind << ", 0x" << std::hex << t.value << std::dec << ")"; }
+std::ostream& operator<<(std::ostream& os, const Tok& t) {
+  return os << "(" << t.kind << ", 0x" << std::hex << t.value << std::dec << ")";
+}
 
-std::vector<Tok> Parse(const std::string& text, HeroNameCodes codes = kExpandHeroNameCodes, size_t capacity = kMessageTokenCapacity) {
+std::vector<Tok> Parse(const std::string& text, HeroNameCodes codes = kExpandHeroNameCodes,
+                       size_t capacity = kMessageTokenCapacity) {
   std::vector<MessageToken> out(capacity, MessageToken{99, 99});
   MessageToken* end = ParseMessageText(nullptr, out, text, codes);
   std::vector<Tok> tokens;

@@ -1,3 +1,5 @@
+#include "scene/text_pane.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -6,7 +8,6 @@
 #include "base/error.h"
 #include "base/input.h"
 #include "scene/layer.h"
-#include "scene/text_pane.h"
 #include "scene/widget_resources.h"
 #include "support/test_support.h"
 #include "surface/super_font.h"
@@ -100,7 +101,7 @@ TEST_F(TextPaneTest, DrawTokensSwapsTheColourAndClearsTheCursorCallback) {
 TEST_F(TextPaneTest, TokensSwitchDelayColourAndStyle) {
   pane_->SetStyle(0);
   MessageToken tokens[] = {{kTokenDelay, 7},   {kTokenColor, 0x0000FF}, {kTokenBold, 1},  {kTokenShadow, 1},
-                           {kTokenOutline, 1}, {kTokenDelayEnabled, 0}, {kTokenNone, 5}, {kTokenBuffer, 0},
+                           {kTokenOutline, 1}, {kTokenDelayEnabled, 0}, {kTokenNone, 5},  {kTokenBuffer, 0},
                            {kTokenBold, 0},    {kTokenEnd, 0},          {kTokenChar, 'x'}};
   pane_->RunTokens(nullptr, tokens);
   EXPECT_EQ(pane_->delay, 7);

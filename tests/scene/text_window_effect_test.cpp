@@ -192,7 +192,7 @@ TEST_F(TextWindowEffectTest, AnExceptionDuringAnEffectPutsTheWindowBack) {
   struct Case {
     int32_t effect;
     bool opening;
-  } cases[] = {{kWindowEffectFade, true},  {kWindowEffectFade, false},  {kWindowEffectWipeX, true},
+  } cases[] = {{kWindowEffectFade, true},   {kWindowEffectFade, false}, {kWindowEffectWipeX, true},
                {kWindowEffectWipeX, false}, {kWindowEffectWipeY, true}, {kWindowEffectWipeY, false}};
   for (const Case& c : cases) {
     window_->effect = c.effect;

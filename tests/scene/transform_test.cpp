@@ -54,14 +54,14 @@ TEST_F(TransformTest, RotationsAndCompositionOnRealPoints) {
     int16_t x, y;  // after the rotation, then the translation (100.5, 200.5)
   };
   const Case cases[] = {
-      {0, 0, 16384, 10, 0, 0, 100, 210},       // Z quarter: x axis to y
-      {0, 0, 32768, 10, 20, 0, 90, 180},       // half turn
-      {16384, 0, 0, 0, 0, 10, 100, 190},       // X quarter: z axis to -y
-      {0, 16384, 0, 10, 0, 0, 100, 200},       // Y quarter: x axis to -z, leaving the plane
-      {0, 16384, 0, 0, 0, 10, 110, 200},       // Y quarter: z axis to x
-      {16384, 16384, 0, 0, 10, 0, 110, 200},   // X first (y to z), then Y (z to x)
-      {0, 16384, 16384, 10, 0, 0, 100, 210},   // Z first (x to y), Y leaves y alone
-      {8192, 0, 0, 0, 100, 0, 100, 271},       // an eighth about X: y shrinks to 70.7
+      {0, 0, 16384, 10, 0, 0, 100, 210},      // Z quarter: x axis to y
+      {0, 0, 32768, 10, 20, 0, 90, 180},      // half turn
+      {16384, 0, 0, 0, 0, 10, 100, 190},      // X quarter: z axis to -y
+      {0, 16384, 0, 10, 0, 0, 100, 200},      // Y quarter: x axis to -z, leaving the plane
+      {0, 16384, 0, 0, 0, 10, 110, 200},      // Y quarter: z axis to x
+      {16384, 16384, 0, 0, 10, 0, 110, 200},  // X first (y to z), then Y (z to x)
+      {0, 16384, 16384, 10, 0, 0, 100, 210},  // Z first (x to y), Y leaves y alone
+      {8192, 0, 0, 0, 100, 0, 100, 271},      // an eighth about X: y shrinks to 70.7
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.ax << " " << c.ay << " " << c.az);
@@ -94,9 +94,18 @@ TEST_F(TransformTest, TruncationIsDefinedForEveryInput) {
     float v;
     int16_t expect;
   } cases[] = {
-      {-0.5f, 0},       {2.9f, 2},        {-2.9f, -2},         {32767.9f, 32767},
-      {32768.0f, -32768}, {65537.5f, 1},  {-32769.0f, 32767},  {67108880.0f, 16},
-      {1e30f, 0},       {-1e30f, 0},      {inf, 0},            {-inf, 0},
+      {-0.5f, 0},
+      {2.9f, 2},
+      {-2.9f, -2},
+      {32767.9f, 32767},
+      {32768.0f, -32768},
+      {65537.5f, 1},
+      {-32769.0f, 32767},
+      {67108880.0f, 16},
+      {1e30f, 0},
+      {-1e30f, 0},
+      {inf, 0},
+      {-inf, 0},
       {std::numeric_limits<float>::quiet_NaN(), 0},
   };
   for (const auto& c : cases) {

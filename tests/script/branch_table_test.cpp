@@ -99,17 +99,34 @@ TEST_F(BranchTable, Operators) {
     int32_t count;
     bool holds;
   } rows[] = {
-      {"COUNT == 10", 10, true},   {"COUNT == 10", 9, false},   {"COUNT >> 10", 11, true},
-      {"COUNT >> 10", 10, false},  {"COUNT >= 10", 10, true},   {"COUNT >= 10", 9, false},
-      {"COUNT << 10", 9, true},    {"COUNT << 10", 10, false},  {"COUNT <= 10", 10, true},
-      {"COUNT <= 10", 11, false},  {"COUNT <> 10", 9, true},    {"COUNT <> 10", 10, false},
-      {"COUNT << 1", -5, true},    {"10 << COUNT", 11, true},   {"count == 10", 10, true},
-      {"COUNT == OTHER", 0, true}, {"COUNT == 0010", 10, true}, {"COUNT == 10 // note", 10, true},
+      {"COUNT == 10", 10, true},
+      {"COUNT == 10", 9, false},
+      {"COUNT >> 10", 11, true},
+      {"COUNT >> 10", 10, false},
+      {"COUNT >= 10", 10, true},
+      {"COUNT >= 10", 9, false},
+      {"COUNT << 10", 9, true},
+      {"COUNT << 10", 10, false},
+      {"COUNT <= 10", 10, true},
+      {"COUNT <= 10", 11, false},
+      {"COUNT <> 10", 9, true},
+      {"COUNT <> 10", 10, false},
+      {"COUNT << 1", -5, true},
+      {"10 << COUNT", 11, true},
+      {"count == 10", 10, true},
+      {"COUNT == OTHER", 0, true},
+      {"COUNT == 0010", 10, true},
+      {"COUNT == 10 // note", 10, true},
       // '=' takes any second character: "= 10" is still equality, "=10" compares with 0.
-      {"COUNT = 10", 10, true},    {"COUNT=10", 10, false},     {"COUNT=10", 0, true},
+      {"COUNT = 10", 10, true},
+      {"COUNT=10", 10, false},
+      {"COUNT=10", 0, true},
       // A second character that makes no operator leaves none, and the condition is false.
-      {"COUNT > 10", 11, false},   {"COUNT < 10", 9, false},    {"COUNT >< 10", 10, false},
-      {"COUNT <=> 10", 10, false}, {"COUNT ! 10", 9, false},
+      {"COUNT > 10", 11, false},
+      {"COUNT < 10", 9, false},
+      {"COUNT >< 10", 10, false},
+      {"COUNT <=> 10", 10, false},
+      {"COUNT ! 10", 9, false},
   };
   for (const Row& row : rows) {
     RecordingScript script;
@@ -163,7 +180,8 @@ TEST_F(BranchTable, MalformedTablesNameTheirLine) {
       EXPECT_STREQ(e.source, "data/iv.txt") << row.name;
       EXPECT_EQ(std::string(e.message), Sjis(u8"書式が違います")) << row.name;
       EXPECT_EQ(script.LastCompileErrorText().line, row.line) << row.name;
-      EXPECT_EQ(debug.All(), "data/iv.txt(" + std::to_string(row.line) + "): Compile Error: " + Sjis(u8"書式が違います") + "\n")
+      EXPECT_EQ(debug.All(),
+                "data/iv.txt(" + std::to_string(row.line) + "): Compile Error: " + Sjis(u8"書式が違います") + "\n")
           << row.name;
     }
   }

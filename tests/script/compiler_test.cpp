@@ -34,8 +34,8 @@ TEST_F(Compiler, StatementFormsAndEdgeCases) {
       {"empty script", u8"", u8"1|0|-|0\n"},
       {"two message lines join", u8"あ\nい\n", u8"3|1|-|0|あ\nい\n3|0|-|0\n"},
       {"blank line between messages", u8"あ\n\nい\n", u8"2|1|-|0|あ\n3|34|-|1\n4|1|-|0|い\n4|0|-|0\n"},
-      {"blank, comment, sharp and four-slash runs make one break",
-       u8"あ\n\n\n\n// c\n＃ x\n//// y\n/// z\nい\n", u8"2|1|-|0|あ\n9|34|-|1\n10|1|-|0|い\n10|0|-|0\n"},
+      {"blank, comment, sharp and four-slash runs make one break", u8"あ\n\n\n\n// c\n＃ x\n//// y\n/// z\nい\n",
+       u8"2|1|-|0|あ\n9|34|-|1\n10|1|-|0|い\n10|0|-|0\n"},
       {"pages numbered in order", u8"あ\n\nい\n\n\nう\n",
        u8"2|1|-|0|あ\n3|34|-|1\n4|1|-|0|い\n6|34|-|2\n7|1|-|0|う\n7|0|-|0\n"},
       {"lower-case GRP operand upper-cased", u8".grp bg01\n.Grp 012 bg02\n",
@@ -54,11 +54,12 @@ TEST_F(Compiler, StatementFormsAndEdgeCases) {
        u8"2|15|-|0|L@B_2\n3|5|-|0|ABC9\n3|0|-|0\n"},
       {"leading blank lines", u8"\n\n.SED\n", u8"3|34|-|1\n4|30|-|0\n4|0|-|0\n"},
       {"blank run at the end", u8".SED\n\n\n", u8"2|30|-|0\n4|34|-|1\n4|0|-|0\n"},
-      {"every form", u8"あ\n.SEL 1 はい\n.RMS て\n.CLM く\n.GRP b\n.GRP b c\n.CHR c\n.CHL c\n.LGR l\n.WAV w\n"
-                     u8".VOI v\n@v\n.S1A a\n.S1B b\n.S1M\n.S2A a\n.S2B b\n.S2M\n.FLS 3\n.JMP l\n.RJP r\n"
-                     u8".PJP x = y l\n.PJP x < 5 l\n.PJP 5 > y l\n.PST v = 1\n.PST v + 2\n.PST v - 3\n"
-                     u8".RSP q\n.RST a\n.RSX B\n.SFS s\n.DGR d\n.DON f\n.DOF\n.TOF\n.IVG 7\n.SSL s\n"
-                     u8".END e\n.END1 e\n.END2 e\n.END\n.END1\n.END2\n.SED\n.LAB n\n",
+      {"every form",
+       u8"あ\n.SEL 1 はい\n.RMS て\n.CLM く\n.GRP b\n.GRP b c\n.CHR c\n.CHL c\n.LGR l\n.WAV w\n"
+       u8".VOI v\n@v\n.S1A a\n.S1B b\n.S1M\n.S2A a\n.S2B b\n.S2M\n.FLS 3\n.JMP l\n.RJP r\n"
+       u8".PJP x = y l\n.PJP x < 5 l\n.PJP 5 > y l\n.PST v = 1\n.PST v + 2\n.PST v - 3\n"
+       u8".RSP q\n.RST a\n.RSX B\n.SFS s\n.DGR d\n.DON f\n.DOF\n.TOF\n.IVG 7\n.SSL s\n"
+       u8".END e\n.END1 e\n.END2 e\n.END\n.END1\n.END2\n.SED\n.LAB n\n",
        u8"2|1|-|0|あ\n3|10|-|0|1|はい\n4|11|-|0|て\n5|12|-|0|く\n6|2|-|0|B\n7|2|-|0|B|C\n8|3|-|0|C\n"
        u8"9|4|-|0|C\n10|13|-|0|L\n11|8|-|0|W\n12|14|-|0|V\n13|14|-|0|V\n14|36|-|0|A\n15|37|-|0|B\n"
        u8"16|38|-|0\n17|39|-|0|A\n18|40|-|0|B\n19|41|-|0\n20|35|-|0|3\n21|15|-|0|L\n22|16|-|0|R\n"

@@ -12,8 +12,8 @@ TEST_F(Variables, HashVectors) {
   struct Case {
     const char* name;
     uint32_t hash;
-  } cases[] = {{"", 0}, {"A", 0x9F49F478u}, {"AB", 0xF01233E1u}, {"ab", 0xF01233E1u}, {"AC", 0x02468A59u},
-               {"BA", 0x02468A59u}};
+  } cases[] = {
+      {"", 0}, {"A", 0x9F49F478u}, {"AB", 0xF01233E1u}, {"ab", 0xF01233E1u}, {"AC", 0x02468A59u}, {"BA", 0x02468A59u}};
   for (const Case& c : cases) EXPECT_EQ(HashName(c.name), c.hash) << c.name;
   // Trail bytes of a double-byte character are not folded.
   EXPECT_NE(HashName("\x82\x61"), HashName("\x82\x41"));
@@ -54,7 +54,7 @@ TEST_F(Variables, GetIntValue) {
       {"007", 9, 7},
       {"12X", 0, 12 * 10 + (0x58 - 0x30)},
       {"FLAG", 9, 9},
-      {"4294967297", 0, 1},             // wraps in 32 bits
+      {"4294967297", 0, 1},  // wraps in 32 bits
       {"2147483648", 0, INT32_MIN},
       {"", 5, 5},
   };

@@ -17,7 +17,8 @@ std::vector<uint8_t> Counting(size_t n) {
   return bytes;
 }
 
-std::string WriteArchive(const TempDir& dir, bool compress, const std::vector<std::pair<std::string, std::string>>& files) {
+std::string WriteArchive(const TempDir& dir, bool compress,
+                         const std::vector<std::pair<std::string, std::string>>& files) {
   ArchiveWriterOptions options;
   options.compress = compress;
   ArchiveWriter writer(options);

@@ -1,10 +1,10 @@
 // Ogg Vorbis fixtures made with libvorbisenc, and a bare libvorbisfile decode to compare against.
 #pragma once
+#include <vorbis/vorbisfile.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include <vorbis/vorbisfile.h>
 
 // Interleaved 16-bit PCM: a sum of two tones, different per channel, frames long.
 std::vector<int16_t> TonePcm(int channels, int rate, int frames, int seed = 0);

@@ -40,7 +40,7 @@ TEST(OggSource, SegmentsHoldAnEighthOfTheStreamSizeInWholeFrames) {
     uint32_t segment;
   };
   const Case cases[] = {
-      {2, 44100, 4, 88200}, {1, 22050, 3, 16538}, {2, 44100, 0, 22052},
+      {2, 44100, 4, 88200},  {1, 22050, 3, 16538},   {2, 44100, 0, 22052},
       {2, 44100, -7, 22052}, {2, 44100, 32, 705600}, {2, 44100, 100, 705600},
   };
   for (const Case& c : cases) {
@@ -129,9 +129,11 @@ TEST(OggSource, EmptyStreamsPlayOnceAndNeverLoop) {
 TEST(OggSource, DamagedFilesEndCleanlyWithoutStaleAudio) {
   std::string good = EncodeOgg(TonePcm(2, 44100, 60000, 3), 2, 44100);
   std::vector<std::pair<std::string, std::string>> damaged;
-  for (int percent : {20, 50, 90}) damaged.push_back({"cut " + std::to_string(percent), good.substr(0, good.size() * percent / 100)});
+  for (int percent : {20, 50, 90})
+    damaged.push_back({"cut " + std::to_string(percent), good.substr(0, good.size() * percent / 100)});
   std::string flipped = good;
-  for (size_t i = flipped.size() / 2; i < flipped.size() / 2 + 64; ++i) flipped[i] = static_cast<char>(flipped[i] ^ 0x5A);
+  for (size_t i = flipped.size() / 2; i < flipped.size() / 2 + 64; ++i)
+    flipped[i] = static_cast<char>(flipped[i] ^ 0x5A);
   damaged.push_back({"flipped", flipped});
   std::string noise(20000, '\0');
   std::mt19937 random(7);
@@ -158,7 +160,8 @@ TEST(OggSource, DamagedFilesEndCleanlyWithoutStaleAudio) {
 }
 
 TEST(OggSource, ChainedLinksOfOneFormatPlayOnAsOne) {
-  std::string chained = EncodeOgg(TonePcm(1, 22050, 90000, 1), 1, 22050, 1) + EncodeOgg(TonePcm(1, 22050, 7000, 2), 1, 22050, 2);
+  std::string chained =
+      EncodeOgg(TonePcm(1, 22050, 90000, 1), 1, 22050, 1) + EncodeOgg(TonePcm(1, 22050, 7000, 2), 1, 22050, 2);
   TempDir dir;
   std::string path = dir.Write("chain.ogg", chained);
   std::vector<int16_t> decoded = DecodeOgg(chained);

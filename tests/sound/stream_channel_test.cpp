@@ -35,10 +35,16 @@ TEST(StreamChannels, RefillRuleCatchesUpEveryPassedSegment) {
     uint32_t boundary, play, refills, boundaryAfter;
   };
   const Case cases[] = {
-      {99, 150, 1, 199}, {99, 99, 0, 99},   {99, 199, 1, 199}, {99, 0, 0, 99},
-      {799, 50, 1, 99},  {799, 799, 0, 799},
+      {99, 150, 1, 199},
+      {99, 99, 0, 99},
+      {99, 199, 1, 199},
+      {99, 0, 0, 99},
+      {799, 50, 1, 99},
+      {799, 799, 0, 799},
       // More than one segment behind: every passed segment, in order, in the same pass.
-      {99, 200, 2, 299}, {99, 750, 7, 799}, {599, 150, 4, 199},
+      {99, 200, 2, 299},
+      {99, 750, 7, 799},
+      {599, 150, 4, 199},
   };
   for (const Case& c : cases) {
     SoundLockGuard guard;  // keeps the sound thread out while the cursor is placed
@@ -124,7 +130,7 @@ TEST(StreamChannels, IdsWrapAt31Bits) {
 
 TEST(StreamChannels, VolumeToDecibels) {
   const std::pair<int, int32_t> table[] = {{0, -10000}, {-5, -10000}, {1, -2406}, {25, -1008},
-                                           {128, -299}, {254, -1},    {255, 0},     {300, 0}};
+                                           {128, -299}, {254, -1},    {255, 0},   {300, 0}};
   for (auto [level, volume] : table) EXPECT_EQ(VolumeToDecibels(level), volume) << level;
 }
 
@@ -158,7 +164,8 @@ TEST(StreamChannels, SetUpFailuresShowTheirBoxAndAnswerTheCode) {
   format.channels = 3;
   EXPECT_EQ(SoundInit(nullptr, format), kAudioBadFormat);
   EXPECT_EQ(IsSoundEnabled(), 0);
-  EXPECT_EQ(boxes, std::vector<std::string>({"DirectSound: SetCooperativeLevel(1001)", "DirectSound: SetPrimaryFormat(1002)"}));
+  EXPECT_EQ(boxes, std::vector<std::string>(
+                       {"DirectSound: SetCooperativeLevel(1001)", "DirectSound: SetPrimaryFormat(1002)"}));
   SoundTerm();
   SetMessageBoxHook(nullptr);
   SetAudioBackend(AudioBackend::Sdl);

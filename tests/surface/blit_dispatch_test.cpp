@@ -1,10 +1,11 @@
+#include "surface/blit_dispatch.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 #include "blit_tables.h"
 #include "pixel/blt_params.h"
-#include "surface/blit_dispatch.h"
 #include "surface/sprite_cell.h"
 #include "surface/surface16.h"
 #include "surface/surface32.h"
@@ -85,7 +86,7 @@ TEST_F(BlitDispatch, SixteenBitRecordAdjustments) {
   p.mode = 5;
   ASSERT_EQ(dst16.Blt(0, 0, &src16, nullptr, nullptr, &p), 1);
   EXPECT_EQ(Calls().back().params.invert, 0u);  // always overwritten
-  EXPECT_EQ(p.invert, 0x55u);                    // the caller's record is not touched
+  EXPECT_EQ(p.invert, 0x55u);                   // the caller's record is not touched
 }
 
 TEST_F(BlitDispatch, ThirtyTwoBitRecordAdjustments) {
@@ -285,9 +286,9 @@ TEST_F(BlitDispatch, LevelsLimitedToTheOperationRange) {
     int depth;
     uint32_t mode;
     int16_t level, seen;
-  } cases[] = {{32, 1, 600, 512}, {32, 0x12, -4, 0}, {32, 3, 300, 256}, {32, 0x1A, 257, 256}, {32, 11, 999, 256},
-               {32, 0, 999, 999}, {16, 1, 65, 64},  {16, 2, 33, 32},   {16, 5, 100, 64},   {16, 12, -1, 0},
-               {16, 13, 77, 77},  {32, 2, 300, 300}};
+  } cases[] = {{32, 1, 600, 512},  {32, 0x12, -4, 0}, {32, 3, 300, 256}, {32, 0x1A, 257, 256},
+               {32, 11, 999, 256}, {32, 0, 999, 999}, {16, 1, 65, 64},   {16, 2, 33, 32},
+               {16, 5, 100, 64},   {16, 12, -1, 0},   {16, 13, 77, 77},  {32, 2, 300, 300}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.depth << " " << c.mode << " " << c.level);
     BltParams p = Params(c.mode, c.level);

@@ -80,11 +80,11 @@ TEST_P(RealRows, StretchThroughTheRealCopy) {
   dst.StretchBlt(to, &src, from);
   // Columns 0-1 and rows 0 of the source for output (0, 0): start 0, end 5 * 1 / 2 = 2; rows end 3 / 2 = 1.
   uint8_t want[4];
-  for (int c = 0; c < 4; ++c) want[c] = static_cast<uint8_t>((src.PixelAddress(0, 0)[c] + src.PixelAddress(1, 0)[c]) / 2);
+  for (int c = 0; c < 4; ++c)
+    want[c] = static_cast<uint8_t>((src.PixelAddress(0, 0)[c] + src.PixelAddress(1, 0)[c]) / 2);
   EXPECT_EQ(std::memcmp(dst.PixelAddress(0, 0), want, 4), 0);
   EXPECT_EQ(dst.DirtyRect(), to);
 }
 
-INSTANTIATE_TEST_SUITE_P(Forms, RealRows, testing::Values(0, 1), [](const auto& info) {
-  return info.param ? std::string("Vector") : std::string("Plain");
-});
+INSTANTIATE_TEST_SUITE_P(Forms, RealRows, testing::Values(0, 1),
+                         [](const auto& info) { return info.param ? std::string("Vector") : std::string("Plain"); });

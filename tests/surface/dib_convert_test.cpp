@@ -13,7 +13,7 @@ const RgbQuad kPalette[3] = {{0x10, 0x20, 0x30, 0}, {0xFF, 0x80, 0x08, 0}, {0x08
 struct Source {
   int bpp;
   uint32_t clrUsed;
-  uint32_t paletteEntries;  // entries written after the header
+  uint32_t paletteEntries;           // entries written after the header
   std::vector<uint8_t> top, bottom;  // the two image rows, unpadded
   uint16_t into16[4];                // top-left, top-right, bottom-left, bottom-right
   uint32_t into32[4];
@@ -48,11 +48,27 @@ const Source kSources[] = {
     {4, 0, 16, {0x21}, {0x0F}, {0x7C41, 0x061F, 0x1882, 0x0000}, {0x00F81008, 0x000880FF, 0x00302010, 0}},
     // Index 5 lies past the three entries the table has: black.
     {8, 3, 3, {1, 5}, {0, 2}, {0x061F, 0x0000, 0x1882, 0x7C41}, {0x000880FF, 0, 0x00302010, 0x00F81008}},
-    {16, 0, 0, {0x1F, 0x80, 0x21, 0x04}, {0xFF, 0x7F, 0, 0}, {0x801F, 0x0421, 0x7FFF, 0}, {0xFF0000FF, 0x00090909, 0x00FFFFFF, 0}},
-    {24, 0, 0, {0x10, 0x20, 0x30, 0xFF, 0x80, 0x08}, {0x08, 0x10, 0xF8, 0, 0, 0},
-     {0x1882, 0x061F, 0x7C41, 0}, {0x00302010, 0x000880FF, 0x00F81008, 0}},
-    {32, 0, 0, {0x10, 0x20, 0x30, 0x00, 0xFF, 0x80, 0x08, 0xFF}, {0x08, 0x10, 0xF8, 0x80, 0, 0, 0, 0x01},
-     {0x9882, 0x061F, 0x7C41, 0x0000}, {0xFF302010, 0x000880FF, 0x7FF81008, 0xFE000000}},
+    {16,
+     0,
+     0,
+     {0x1F, 0x80, 0x21, 0x04},
+     {0xFF, 0x7F, 0, 0},
+     {0x801F, 0x0421, 0x7FFF, 0},
+     {0xFF0000FF, 0x00090909, 0x00FFFFFF, 0}},
+    {24,
+     0,
+     0,
+     {0x10, 0x20, 0x30, 0xFF, 0x80, 0x08},
+     {0x08, 0x10, 0xF8, 0, 0, 0},
+     {0x1882, 0x061F, 0x7C41, 0},
+     {0x00302010, 0x000880FF, 0x00F81008, 0}},
+    {32,
+     0,
+     0,
+     {0x10, 0x20, 0x30, 0x00, 0xFF, 0x80, 0x08, 0xFF},
+     {0x08, 0x10, 0xF8, 0x80, 0, 0, 0, 0x01},
+     {0x9882, 0x061F, 0x7C41, 0x0000},
+     {0xFF302010, 0x000880FF, 0x7FF81008, 0xFE000000}},
 };
 
 template <typename T>
@@ -107,8 +123,8 @@ TEST(Conversion, RefusesWhatItCannotRead) {
     std::memcpy(&b[at], &v, 4);
     return b;
   };
-  for (const auto& bad : {patch(14, 2), patch(14, 7), patch(16, 1) /* run-length */, patch(32, 0x40000000),
-                          patch(4, 0), patch(8, 0), patch(0, 12), patch(0, 400)}) {
+  for (const auto& bad : {patch(14, 2), patch(14, 7), patch(16, 1) /* run-length */, patch(32, 0x40000000), patch(4, 0),
+                          patch(8, 0), patch(0, 12), patch(0, 400)}) {
     EXPECT_EQ(s.ConvertTo32(bad.data(), bad.size()), 0);
   }
   EXPECT_EQ(s.GetWidth(), 0);

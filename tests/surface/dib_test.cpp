@@ -93,7 +93,7 @@ TEST(Dib, RefusedSizesLeaveNothingToDrawThrough) {
 
 TEST(Dib, DeviceContextLockCount) {
   Dib dib(32);
-  EXPECT_EQ(dib.ReleaseDC(), 0);  // no DC yet
+  EXPECT_EQ(dib.ReleaseDC(), 0);    // no DC yet
   EXPECT_EQ(dib.GetDC(), nullptr);  // no bitmap to select
   ASSERT_EQ(dib.Create(4, 4), 1);
   MemoryDC* dc = dib.GetDC();

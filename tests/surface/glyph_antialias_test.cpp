@@ -36,8 +36,8 @@ struct CentreCase {
 
 TEST_F(GlyphAntialias, CentresTheBoxExceptForFourPunctuationMarks) {
   const CentreCase cases[] = {
-      {0x82A0, 3},  // (16 - 10) >> 1
-      {'A', -1},    // (8 - 10) >> 1, an arithmetic shift
+      {0x82A0, 3},                                         // (16 - 10) >> 1
+      {'A', -1},                                           // (8 - 10) >> 1, an arithmetic shift
       {0x8141, 0}, {0x8142, 0}, {0x814A, 0}, {0x814B, 0},  // 、 。 ゛ ゜
       {0x8143, 3},
   };

@@ -1,3 +1,5 @@
+#include "surface/glyph_draw.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -7,7 +9,6 @@
 
 #include "glyph_test_fonts.h"
 #include "support/test_support.h"
-#include "surface/glyph_draw.h"
 #include "surface/surface32.h"
 
 namespace {
@@ -110,7 +111,7 @@ TEST_F(GlyphDraw, LineFeedOnTheLastLineScrollsOnlyAtTheNextCharacter) {
   surface.DrawChar(cursor, 'A');
   EXPECT_EQ(cursor.y, 16);
   EXPECT_EQ(cursor.x, 8);
-  EXPECT_EQ(PixelAt(surface, 1, 0), 0x445566u);   // scrolled up by one line
+  EXPECT_EQ(PixelAt(surface, 1, 0), 0x445566u);     // scrolled up by one line
   EXPECT_EQ(PixelAt(surface, 1, 20), 0xFF000000u);  // the new line: transparent black
   EXPECT_EQ(PixelAt(surface, 40, 20), 0x445566u);   // outside the area
   EXPECT_EQ(PixelAt(surface, 0, 16), 0xFF0000u);    // the character on the last line
@@ -164,7 +165,8 @@ struct PassCase {
 
 TEST_F(GlyphDraw, PassesOfEachStyleInOrder) {
   const std::vector<std::pair<int, int>> ring = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0}, {-1, 1}, {0, 1}, {1, 1}};
-  const std::vector<std::pair<int, int>> shadowRing = {{1, 1}, {0, 0}, {1, 0}, {2, 0}, {0, 1}, {2, 1}, {0, 2}, {1, 2}, {2, 2}};
+  const std::vector<std::pair<int, int>> shadowRing = {{1, 1}, {0, 0}, {1, 0}, {2, 0}, {0, 1},
+                                                       {2, 1}, {0, 2}, {1, 2}, {2, 2}};
   auto plus = [](std::vector<std::pair<int, int>> a, std::vector<std::pair<int, int>> b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
@@ -175,8 +177,10 @@ TEST_F(GlyphDraw, PassesOfEachStyleInOrder) {
       {kTextShadow | kTextBold, {{1, 1}, {2, 1}}, {}, {{0, 0}, {1, 0}}},
       {kTextOutlineOnly, {}, ring, {}},
       {kTextShadow | kTextOutline, shadowRing, ring, {{0, 0}}},
-      {kTextShadow | kTextOutline | kTextBold, plus(shadowRing, {{3, 0}, {3, 1}, {3, 2}}),
-       plus(ring, {{2, -1}, {2, 0}, {2, 1}}), {{0, 0}, {1, 0}}},
+      {kTextShadow | kTextOutline | kTextBold,
+       plus(shadowRing, {{3, 0}, {3, 1}, {3, 2}}),
+       plus(ring, {{2, -1}, {2, 0}, {2, 1}}),
+       {{0, 0}, {1, 0}}},
   };
   cursor.shadowColour = 1;
   cursor.outlineColour = 2;

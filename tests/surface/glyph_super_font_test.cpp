@@ -25,9 +25,7 @@ class BlockFont : public DotFont {
                    1, 1, 1, 1, 1, 1, 0, 0,  //
                    1, 1, 1, 1, 1, 1, 0, 0};
   }
-  const MonoGlyph* Mono(unsigned code) override {
-    return Description().lfHeight > 16 ? &block_ : DotFont::Mono(code);
-  }
+  const MonoGlyph* Mono(unsigned code) override { return Description().lfHeight > 16 ? &block_ : DotFont::Mono(code); }
 
  private:
   MonoGlyph block_;

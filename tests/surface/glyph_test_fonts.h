@@ -64,7 +64,8 @@ class DotFont : public Font {
     m = GlyphMetrics{grayWidth_, grayRows_, 0, originY_, 0, 0};
     uint32_t pitch = (grayWidth_ + 3) & ~3u, needed = pitch * grayRows_;
     if (buffer && size >= needed)
-      for (uint32_t r = 0; r < grayRows_; ++r) std::memcpy(buffer + r * pitch, gray_.data() + r * grayWidth_, grayWidth_);
+      for (uint32_t r = 0; r < grayRows_; ++r)
+        std::memcpy(buffer + r * pitch, gray_.data() + r * grayWidth_, grayWidth_);
     return needed;
   }
 

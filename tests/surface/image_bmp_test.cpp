@@ -11,7 +11,9 @@
 namespace {
 
 using SurfacePtr = std::unique_ptr<Surface, void (*)(Surface*)>;
-SurfacePtr NewSurface(int bpp) { return {CreateSurface(bpp), [](Surface* s) { s->Release(); }}; }
+SurfacePtr NewSurface(int bpp) {
+  return {CreateSurface(bpp), [](Surface* s) { s->Release(); }};
+}
 
 uint32_t Pixel32(Surface& s, int x, int y) {
   uint32_t p;
@@ -21,7 +23,8 @@ uint32_t Pixel32(Surface& s, int x, int y) {
 
 // A 3x2 picture (top row red, green, blue; bottom row white, black, grey) in a BMP of each depth.
 BmpSpec Picture(int bpp, bool topDown) {
-  const uint8_t colours[2][3][3] = {{{0, 0, 255}, {0, 255, 0}, {255, 0, 0}}, {{255, 255, 255}, {0, 0, 0}, {128, 128, 128}}};
+  const uint8_t colours[2][3][3] = {{{0, 0, 255}, {0, 255, 0}, {255, 0, 0}},
+                                    {{255, 255, 255}, {0, 0, 0}, {128, 128, 128}}};
   BmpSpec spec;
   spec.width = 3;
   spec.height = topDown ? -2 : 2;
@@ -139,7 +142,8 @@ TEST(ImageBmp, BitmapsAndPalettesFromFiles) {
   EXPECT_FALSE(PaletteFromBmp(file.data(), 20, palette, 0, 256));
 
   TempDir dir;
-  ArchiveHolder archive(OpenArchive(WriteImage(dir, BuildArchive({}, {{"pic.bmp", std::string(file.begin(), file.end())}}))));
+  ArchiveHolder archive(
+      OpenArchive(WriteImage(dir, BuildArchive({}, {{"pic.bmp", std::string(file.begin(), file.end())}}))));
   ASSERT_TRUE(archive);
   auto loaded = LoadArchiveBitmap(archive.get(), "pic.bmp", false);
   ASSERT_TRUE(loaded);

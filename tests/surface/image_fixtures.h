@@ -16,12 +16,12 @@
 #include <jpeglib.h>
 // clang-format on
 
-#include "support/test_support.h"
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "platform/bitmap_info.h"
+#include "support/test_support.h"
 
 using ByteVec = std::vector<uint8_t>;
 
@@ -31,10 +31,10 @@ struct PngSpec {
   int colourType = 0;  // PNG_COLOR_TYPE_*
   int depth = 8;
   bool interlaced = false;
-  std::vector<ByteVec> rows;                   // top row first, packed as the file stores them
-  std::vector<RgbQuad> palette;              // red, green, blue taken from the quad
-  std::vector<uint8_t> trnsAlpha;            // palette alphas
-  bool trnsColour = false;                   // a tRNS colour for grey or RGB
+  std::vector<ByteVec> rows;       // top row first, packed as the file stores them
+  std::vector<RgbQuad> palette;    // red, green, blue taken from the quad
+  std::vector<uint8_t> trnsAlpha;  // palette alphas
+  bool trnsColour = false;         // a tRNS colour for grey or RGB
   uint16_t trnsGrey = 0, trnsRed = 0, trnsGreen = 0, trnsBlue = 0;
 };
 
@@ -52,14 +52,14 @@ struct TiffSpec {
   int height = 1;
   int samples = 3;
   int bitsPerSample = 8;
-  int photometric = 2;  // PHOTOMETRIC_*
+  int photometric = 2;   // PHOTOMETRIC_*
   int rowsPerStrip = 0;  // 0: one strip
   int compression = 1;   // COMPRESSION_*
   bool separatePlanes = false;
   bool tiled = false;
-  bool unassociatedAlpha = false;  // the fourth sample is marked as alpha
+  bool unassociatedAlpha = false;          // the fourth sample is marked as alpha
   std::vector<uint16_t> red, green, blue;  // colormap
-  ByteVec pixels;  // top row first, samples interleaved, packed rows
+  ByteVec pixels;                          // top row first, samples interleaved, packed rows
 };
 
 struct BmpSpec {
@@ -72,7 +72,7 @@ struct BmpSpec {
   uint32_t clrUsed = 0;
   std::vector<uint32_t> masks;  // bit-field masks: after a 40-byte header, else inside the header
   uint32_t gap = 0;             // bytes between the colour table and the rows
-  ByteVec rows;                   // as stored, padded
+  ByteVec rows;                 // as stored, padded
 };
 
 struct HbmSpec {
@@ -81,8 +81,6 @@ struct HbmSpec {
   uint8_t flags = 0;
   ByteVec rows;  // as stored: padded rows, in the flag's order
 };
-
-
 
 namespace fixture {
 

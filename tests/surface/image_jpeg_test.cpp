@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "support/test_support.h"
 #include "surface/image_decoders.h"
 #include "surface/image_fixtures.h"
 #include "surface/image_test_util.h"
-#include "support/test_support.h"
 
 namespace {
 
@@ -38,7 +38,8 @@ JpegSpec Picture(int width, int height, int components, bool progressive) {
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x)
       for (int k = 0; k < components; ++k)
-        spec.pixels[static_cast<size_t>((y * width + x) * components + k)] = static_cast<uint8_t>(x * 9 + y * 5 + k * 80);
+        spec.pixels[static_cast<size_t>((y * width + x) * components + k)] =
+            static_cast<uint8_t>(x * 9 + y * 5 + k * 80);
   return spec;
 }
 
@@ -50,7 +51,8 @@ TEST(ImageJpeg, ColourGreyProgressiveAndNarrowFilesDecodeAsTheLibraryDoes) {
     bool progressive;
   } cases[] = {{17, 13, 3, false}, {17, 13, 1, false}, {24, 20, 3, true}, {1, 9, 3, false}, {1, 5, 1, true}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " components " + std::to_string(c.components));
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " components " +
+                 std::to_string(c.components));
     const ByteVec file = EncodeJpeg(Picture(c.width, c.height, c.components, c.progressive));
     const auto dib = DecodeJpegDib(file.data(), file.size());
     ASSERT_TRUE(dib.has_value());

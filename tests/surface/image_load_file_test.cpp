@@ -13,8 +13,12 @@
 namespace {
 
 using SurfacePtr = std::unique_ptr<Surface, void (*)(Surface*)>;
-SurfacePtr NewSurface(int bpp) { return {CreateSurface(bpp), [](Surface* s) { s->Release(); }}; }
-SurfacePtr Own(Surface* s) { return {s, [](Surface* p) { p->Release(); }}; }
+SurfacePtr NewSurface(int bpp) {
+  return {CreateSurface(bpp), [](Surface* s) { s->Release(); }};
+}
+SurfacePtr Own(Surface* s) {
+  return {s, [](Surface* p) { p->Release(); }};
+}
 
 std::string Str(const ByteVec& b) { return std::string(b.begin(), b.end()); }
 
@@ -26,9 +30,7 @@ ByteVec SmallPng() {
   return EncodePng(spec);
 }
 
-ByteVec SmallHbm() {
-  return EncodeHbm({2, 1, 0, {0x1F, 0x00, 0x00, 0x7C}});
-}
+ByteVec SmallHbm() { return EncodeHbm({2, 1, 0, {0x1F, 0x00, 0x00, 0x7C}}); }
 
 ByteVec SmallBmp() {
   BmpSpec spec;
@@ -45,10 +47,10 @@ TEST(ImageLoadFile, SignaturesChooseTheReader) {
   ByteVec oddPng = SmallPng();
   oddPng[0] = 'X';  // only bytes 1 to 3 are looked at; libpng then refuses the signature
   const ByteVec image = BuildArchive({}, {{"a.png", Str(SmallPng())},
-                                       {"b.bmp", Str(SmallBmp())},
-                                       {"c.hbm", Str(SmallHbm())},
-                                       {"d.txt", "hello"},
-                                       {"e.png", Str(oddPng)}});
+                                          {"b.bmp", Str(SmallBmp())},
+                                          {"c.hbm", Str(SmallHbm())},
+                                          {"d.txt", "hello"},
+                                          {"e.png", Str(oddPng)}});
   ArchiveHolder archive(OpenArchive(WriteImage(dir, image)));
   ASSERT_TRUE(archive);
 
@@ -77,7 +79,8 @@ TEST(ImageLoadFile, SignaturesChooseTheReader) {
 TEST(ImageLoadFile, LoadSurfaceArchiveAnswersASurfaceOrThrows) {
   BoxRecorder boxes;
   TempDir dir;
-  ArchiveHolder archive(OpenArchive(WriteImage(dir, BuildArchive({}, {{"a.png", Str(SmallPng())}, {"d.txt", "hello"}}))));
+  ArchiveHolder archive(
+      OpenArchive(WriteImage(dir, BuildArchive({}, {{"a.png", Str(SmallPng())}, {"d.txt", "hello"}}))));
   const int before = LiveSurfaces;
   auto s = Own(LoadSurfaceArchive_Dx(archive.get(), "a.png"));
   EXPECT_EQ(s->GetBpp(), 32);

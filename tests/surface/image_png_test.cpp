@@ -158,7 +158,8 @@ TEST(ImagePng, EveryColourTypeAndDepthDecodesToTheExactPackedDib) {
       s.push_back(p);
     }
     for (int i = 0; i < paletteSize; ++i)
-      spec.palette.push_back({static_cast<uint8_t>(i * 7), static_cast<uint8_t>(255 - i), static_cast<uint8_t>(i * 3), 0});
+      spec.palette.push_back(
+          {static_cast<uint8_t>(i * 7), static_cast<uint8_t>(255 - i), static_cast<uint8_t>(i * 3), 0});
     if (c.trns) {
       if (paletteSize) {
         for (int i = 0; i < paletteSize / 2 + 1; ++i) spec.trnsAlpha.push_back(static_cast<uint8_t>(i * 37));
@@ -172,7 +173,8 @@ TEST(ImagePng, EveryColourTypeAndDepthDecodesToTheExactPackedDib) {
         }
       }
     }
-    for (int y = 0; y < spec.height; ++y) spec.rows.push_back(PackRow(s, static_cast<size_t>(y * spec.width), spec.width, c.depth));
+    for (int y = 0; y < spec.height; ++y)
+      spec.rows.push_back(PackRow(s, static_cast<size_t>(y * spec.width), spec.width, c.depth));
     const ByteVec file = EncodePng(spec);
     const auto dib = DecodePngDib(file.data(), file.size());
     ASSERT_TRUE(dib.has_value());
@@ -206,7 +208,8 @@ TEST(ImagePng, DamagedFilesFailWithTheLibraryBox) {
   for (int y = 0; y < 30; ++y) spec.rows.emplace_back(pixels.begin() + y * 120, pixels.begin() + (y + 1) * 120);
   const ByteVec good = EncodePng(spec);
   BoxRecorder boxes;
-  for (size_t cut : {size_t{0}, size_t{4}, size_t{8}, size_t{20}, size_t{33}, size_t{60}, good.size() / 2, good.size() - 13}) {
+  for (size_t cut :
+       {size_t{0}, size_t{4}, size_t{8}, size_t{20}, size_t{33}, size_t{60}, good.size() / 2, good.size() - 13}) {
     SCOPED_TRACE(cut);
     EXPECT_FALSE(DecodePngDib(good.data(), cut).has_value());
   }

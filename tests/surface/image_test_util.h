@@ -9,7 +9,8 @@
 #include "surface/image_fixtures.h"
 
 // Header, colour table and the rows (given top row first) bottom-up, each padded to 4 bytes.
-inline ByteVec PackDib(const BitmapInfoHeader& header, const std::vector<RgbQuad>& table, const std::vector<ByteVec>& rows) {
+inline ByteVec PackDib(const BitmapInfoHeader& header, const std::vector<RgbQuad>& table,
+                       const std::vector<ByteVec>& rows) {
   ByteVec out(sizeof header);
   std::memcpy(out.data(), &header, sizeof header);
   for (const RgbQuad& q : table) out.insert(out.end(), {q.blue, q.green, q.red, q.reserved});

@@ -35,7 +35,8 @@ std::vector<ByteVec> SwappedRows(const TiffSpec& spec) {
   std::vector<ByteVec> rows;
   const size_t stride = static_cast<size_t>(spec.width * spec.samples);
   for (int y = 0; y < spec.height; ++y) {
-    ByteVec row(spec.pixels.begin() + static_cast<ptrdiff_t>(y * stride), spec.pixels.begin() + static_cast<ptrdiff_t>((y + 1) * stride));
+    ByteVec row(spec.pixels.begin() + static_cast<ptrdiff_t>(y * stride),
+                spec.pixels.begin() + static_cast<ptrdiff_t>((y + 1) * stride));
     if (spec.samples >= 3)
       for (size_t x = 0; x < row.size(); x += static_cast<size_t>(spec.samples)) std::swap(row[x], row[x + 2]);
     rows.push_back(row);
@@ -43,7 +44,9 @@ std::vector<ByteVec> SwappedRows(const TiffSpec& spec) {
   return rows;
 }
 
-ByteVec Block(const std::optional<PackedDib>& dib) { return dib ? ByteVec(dib->Data(), dib->Data() + dib->Size()) : ByteVec(); }
+ByteVec Block(const std::optional<PackedDib>& dib) {
+  return dib ? ByteVec(dib->Data(), dib->Data() + dib->Size()) : ByteVec();
+}
 
 std::optional<PackedDib> Decode(const ByteVec& file) { return DecodeTiffDib(file.data(), file.size()); }
 
@@ -52,8 +55,10 @@ std::optional<PackedDib> Decode(const ByteVec& file) { return DecodeTiffDib(file
 TEST(ImageTiff, StoredLayoutsDecodeToTheExactPackedDib) {
   struct Case {
     int samples, photometric, rowsPerStrip, compression;
-  } cases[] = {{3, PHOTOMETRIC_RGB, 0, COMPRESSION_NONE}, {3, PHOTOMETRIC_RGB, 3, COMPRESSION_ADOBE_DEFLATE},
-               {4, PHOTOMETRIC_RGB, 4, COMPRESSION_LZW}, {1, PHOTOMETRIC_MINISBLACK, 3, COMPRESSION_NONE}};
+  } cases[] = {{3, PHOTOMETRIC_RGB, 0, COMPRESSION_NONE},
+               {3, PHOTOMETRIC_RGB, 3, COMPRESSION_ADOBE_DEFLATE},
+               {4, PHOTOMETRIC_RGB, 4, COMPRESSION_LZW},
+               {1, PHOTOMETRIC_MINISBLACK, 3, COMPRESSION_NONE}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.samples) + " samples, strips of " + std::to_string(c.rowsPerStrip));
     TiffSpec spec = Picture(c.samples, c.photometric, c.rowsPerStrip);
@@ -61,7 +66,8 @@ TEST(ImageTiff, StoredLayoutsDecodeToTheExactPackedDib) {
     spec.unassociatedAlpha = c.samples == 4;
     std::vector<RgbQuad> table;
     if (c.samples == 1)
-      for (int i = 0; i < 256; ++i) table.push_back({static_cast<uint8_t>(i), static_cast<uint8_t>(i), static_cast<uint8_t>(i), 0});
+      for (int i = 0; i < 256; ++i)
+        table.push_back({static_cast<uint8_t>(i), static_cast<uint8_t>(i), static_cast<uint8_t>(i), 0});
     EXPECT_EQ(Block(Decode(EncodeTiff(spec))), PackDib(GlobalHeader(7, 10, 8 * c.samples), table, SwappedRows(spec)));
   }
 }
@@ -104,7 +110,8 @@ TEST(ImageTiff, OtherLayoutsGoThroughTheRgbaReader) {
     std::vector<ByteVec> rows = SwappedRows(spec);
     for (ByteVec& row : rows) {
       ByteVec withAlpha;
-      for (size_t x = 0; x < row.size(); x += 3) withAlpha.insert(withAlpha.end(), {row[x], row[x + 1], row[x + 2], 255});
+      for (size_t x = 0; x < row.size(); x += 3)
+        withAlpha.insert(withAlpha.end(), {row[x], row[x + 1], row[x + 2], 255});
       row = withAlpha;
     }
     BitmapInfoHeader header;
@@ -136,7 +143,8 @@ TEST(ImageTiff, OtherLayoutsGoThroughTheRgbaReader) {
 
 TEST(ImageTiff, DamagedFilesFailSilently) {
   const ByteVec good = EncodeTiff(Picture(3, PHOTOMETRIC_RGB, 3));
-  for (size_t n = 0; n < good.size(); n += 9) EXPECT_FALSE(Decode(ByteVec(good.begin(), good.begin() + static_cast<ptrdiff_t>(n))).has_value()) << n;
+  for (size_t n = 0; n < good.size(); n += 9)
+    EXPECT_FALSE(Decode(ByteVec(good.begin(), good.begin() + static_cast<ptrdiff_t>(n))).has_value()) << n;
   for (size_t i = 0; i < good.size(); i += 3) {
     ByteVec bad = good;
     bad[i] ^= 0xFF;

@@ -72,8 +72,9 @@ TEST_F(Stretch, ScreenToThumbnailMatchesBoxMeans) {
   ASSERT_EQ(screen.Create(800, 600), 1);
   for (int y = 0; y < 600; ++y)
     for (int x = 0; x < 800; ++x)
-      Put(screen, x, y, static_cast<uint32_t>((x * 7 + y) & 0xFF) | (((x ^ y) & 0xFF) << 8) | (((y * 3) & 0xFF) << 16) |
-                            (((x + y * 5) & 0xFF) << 24));
+      Put(screen, x, y,
+          static_cast<uint32_t>((x * 7 + y) & 0xFF) | (((x ^ y) & 0xFF) << 8) | (((y * 3) & 0xFF) << 16) |
+              (((x + y * 5) & 0xFF) << 24));
   Surface32 thumb;
   ASSERT_EQ(thumb.Create(140, 105), 1);
   const Rect to{0, 0, 140, 105}, from{0, 0, 800, 600};

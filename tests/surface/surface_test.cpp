@@ -59,9 +59,9 @@ TEST(Surface, AddDirty) {
   } cases[] = {
       {{}, {2, 3, 4, 5}, {2, 3, 4, 5}},
       {{2, 3, 4, 5}, {6, 6, 8, 8}, {2, 3, 8, 8}},
-      {{2, 3, 4, 5}, {5, 5, 5, 9}, {2, 3, 4, 5}},   // an empty rectangle adds nothing
-      {{}, {20, 20, 30, 30}, {}},                   // outside the clip
-      {{}, {-5, -5, 3, 3}, {0, 0, 3, 3}},           // cut to the clip
+      {{2, 3, 4, 5}, {5, 5, 5, 9}, {2, 3, 4, 5}},  // an empty rectangle adds nothing
+      {{}, {20, 20, 30, 30}, {}},                  // outside the clip
+      {{}, {-5, -5, 3, 3}, {0, 0, 3, 3}},          // cut to the clip
       {{8, 8, 9, 9}, {12, 0, 20, 2}, {8, 0, 10, 9}},
   };
   for (const Case& c : cases) {
@@ -82,8 +82,8 @@ TEST(Surface, FillOpacityRules) {
   struct Case16 {
     uint32_t colour, opacity;
     uint16_t pixel;
-  } cases16[] = {{0x1234, 0, 0x9234}, {0x1234, 1, 0x1234}, {0x1234, 255, 0x1234}, {0x1234, 0x100, 0x9234},
-                 {0x9234, 7, 0x1234}};
+  } cases16[] = {
+      {0x1234, 0, 0x9234}, {0x1234, 1, 0x1234}, {0x1234, 255, 0x1234}, {0x1234, 0x100, 0x9234}, {0x9234, 7, 0x1234}};
   for (const auto& c : cases16) {
     Surface16 s;
     ASSERT_EQ(s.Create(3, 2), 1);
@@ -93,8 +93,11 @@ TEST(Surface, FillOpacityRules) {
   }
   struct Case32 {
     uint32_t colour, opacity, pixel;
-  } cases32[] = {{0x00112233, 255, 0x00112233}, {0x00112233, 0, 0xFF112233}, {0xAB112233, 255, 0x00112233},
-                 {0x00112233, 0x140, 0xBF112233}, {0x00112233, 128, 0x7F112233}};
+  } cases32[] = {{0x00112233, 255, 0x00112233},
+                 {0x00112233, 0, 0xFF112233},
+                 {0xAB112233, 255, 0x00112233},
+                 {0x00112233, 0x140, 0xBF112233},
+                 {0x00112233, 128, 0x7F112233}};
   for (int vector : {0, 1}) {
     TablesGuard guard;
     MMXInUse = vector;
