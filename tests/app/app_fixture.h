@@ -60,10 +60,6 @@ class AppTest : public ::testing::Test {
       return boxAnswer;
     });
     ResetSettings();
-    MenuRequest = 0;
-    QuitConfirmed = 0;
-    AppActive = 1;
-    DrawSuspendCount = 0;
     ASSERT_TRUE(app.CreateGameWindow(debug));
     ASSERT_EQ(0, display.Init(app.Window(), 800, 600, 24, false, nullptr, 0));
     app.SetDisplay(&display);

@@ -43,7 +43,7 @@ TEST_F(AppTest, ScriptedClickOnMenuItemDispatchesItsCommand) {
     Frames(4);
     ADD_FAILURE() << "no request";
   } catch (const ScriptException& e) {
-    EXPECT_EQ(0, e.code);  // back to the title
+    EXPECT_EQ(0, int32_t(e.code));  // back to the title
   }
 }
 

@@ -35,8 +35,6 @@ class StoryTest : public ::testing::Test {
     SetInputScript(&script);
     SetMessageBoxHook([](std::string_view, std::string_view, unsigned) { return int(IDOK); });
     ResetSettings();
-    MenuRequest = 0;
-    QuitConfirmed = 0;
     font = CreateGothicFont(16);
     DefaultFont = font.get();
     ASSERT_TRUE(app.CreateGameWindow(false));
@@ -59,8 +57,8 @@ class StoryTest : public ::testing::Test {
   }
   void TearDown() override {
     std::filesystem::current_path(home);
-    ArchiveClose(ScriptArchive);
-    ScriptArchive = nullptr;
+    ArchiveClose(app.game.scriptArchive);
+    app.game.scriptArchive = nullptr;
     SystemImage->Release();
     SystemImage = nullptr;
     SetFrameScene(nullptr);
@@ -78,9 +76,9 @@ class StoryTest : public ::testing::Test {
   // The scenario as the pass's _start.txt.
   void UseScenario(std::string_view text) {
     dir.Write("_start.txt", text);
-    ArchiveClose(ScriptArchive);
-    ScriptArchive = ArchiveOpenDirectory(dir.Path().string());
-    ASSERT_NE(ScriptArchive, nullptr);
+    ArchiveClose(app.game.scriptArchive);
+    app.game.scriptArchive = ArchiveOpenDirectory(dir.Path().string());
+    ASSERT_NE(app.game.scriptArchive, nullptr);
   }
 
   TempDir dir;

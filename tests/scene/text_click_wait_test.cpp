@@ -147,7 +147,7 @@ TEST_F(ClickWaitTest, WithoutTheSoundLayerNoVoicePlays) {
 
 TEST_F(ClickWaitTest, AnExceptionInAFrameFreesTheTaskAndTheCursor) {
   TestFrames::onFrame = [](int frame) {
-    if (frame == 5) throw ScriptException{1};
+    if (frame == 5) throw ScriptException{ScriptRequest::LoadSlot};
   };
   EXPECT_THROW(pane_->WaitClick(0, -1), ScriptException);
   EXPECT_EQ(Children(), 1);
