@@ -73,7 +73,7 @@ void DoFrame() {
     if (scene) {
       bool rendered = scene->Draw();
       if (rendered) {
-        if (Presenter* presenter = CurrentPresenter()) presenter->MarkFrameDrawn();
+        if (Presenter* presenter = GameWindow::Get().WindowPresenter()) presenter->MarkFrameDrawn();
       }
       // Automatic frame skip: one skipped frame per 16 ms the drawing took.
       if (FrameSkipSetting == 0 && scene->SkipCounter() == scene->SkipReload()) {

@@ -109,7 +109,7 @@ TEST_F(DisplayTest, UnknownSizeStartsInAWindowWithNoticeFour) {
 
 TEST_F(DisplayTest, DriverDialogListsTheDriversAndCancelTakesTheFirst) {
   ScriptedDialogHost host;
-  SetDialogHost(&host);
+  GameWindow::Get().SetDialogHost(&host);
   host.QueuePress(2);
   display.ReleaseAll();
   ASSERT_EQ(0, display.Init(app.Window(), 800, 600, 24, false, SelectDisplayDriver, 0));
@@ -124,7 +124,7 @@ TEST_F(DisplayTest, DriverDialogListsTheDriversAndCancelTakesTheFirst) {
   display.ReleaseAll();
   EXPECT_EQ(0, display.Init(app.Window(), 800, 600, 24, false, SelectDisplayDriver, 0));
   EXPECT_EQ(DisplayDriverCount - 1, host.Log()[1].result);
-  SetDialogHost(nullptr);
+  GameWindow::Get().SetDialogHost(nullptr);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "pixel/row_ops.h"
 #include "platform/clock.h"
 #include "platform/font.h"
+#include "platform/game_window.h"
 #include "platform/input_script.h"
 #include "platform/message_box.h"
 #include "scene/buffered_screen.h"
@@ -32,7 +33,7 @@ class StoryTest : public ::testing::Test {
  protected:
   void SetUp() override {
     UseVirtualClock(true, 5000);
-    SetInputScript(&script);
+    GameWindow::Get().SetInputScript(&script);
     SetMessageBoxHook([](std::string_view, std::string_view, unsigned) { return int(IDOK); });
     ResetSettings();
     font = CreateGothicFont(16);
@@ -70,7 +71,7 @@ class StoryTest : public ::testing::Test {
     app.Destroy();
     DefaultFont = nullptr;
     SetMessageBoxHook(nullptr);
-    SetInputScript(nullptr);
+    GameWindow::Get().SetInputScript(nullptr);
     UseVirtualClock(false);
   }
   // The scenario as the pass's _start.txt.

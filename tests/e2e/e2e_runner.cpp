@@ -416,7 +416,7 @@ int Runner::Run() {
   UseOfflineSound();
   InputScript script;
   script.SetPumpHandler([this](InputScript& s) { OnPump(s); });
-  SetInputScript(&script);
+  GameWindow::Get().SetInputScript(&script);
   SetMessageBoxHook([this](std::string_view text, std::string_view caption, unsigned flags) {
     std::string line = Cp932ToUtf8(caption) + ": " + Cp932ToUtf8(text);
     std::cout << "box " << line << "\n";
@@ -436,7 +436,7 @@ int Runner::Run() {
 
   SetDebugSink(nullptr);
   SetMessageBoxHook(nullptr);
-  SetInputScript(nullptr);
+  GameWindow::Get().SetInputScript(nullptr);
   std::cout << "exit " << exitCode << " after " << pumps_ << " pumps\n";
   if (next_ < steps_.size() && !failed_) Fail(steps_[next_], "the program ended before this step");
   return AfterRun(exitCode) ? 0 : 1;
