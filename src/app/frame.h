@@ -6,7 +6,7 @@
 
 #include "base/error.h"
 #include "base/frame_wait.h"
-#include "base/rect.h"
+#include "platform/rect.h"
 
 // What the frame updates and draws: the world root with the buffered screen under it. The scene
 // implements it; the frame-skip values are the screen's reload value and counter.

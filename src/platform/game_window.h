@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
-#include "base/rect.h"
 #include "platform/menu.h"
 #include "platform/presenter.h"
+#include "platform/rect.h"
 #include "platform/window_message.h"
 
 class Dialog;

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "base/rect.h"
+#include "platform/rect.h"
 
 class Presenter {
  public:

@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "base/rect.h"
+#include "platform/rect.h"
 #include "scene/text_window.h"
 
 class CellSprite;
