@@ -22,6 +22,7 @@
 #include "script/script_command.h"
 #include "script/variables.h"
 #include "sound/sound_system.h"
+#include "sound/system_sounds.h"
 #include "surface/surface.h"
 
 namespace {
@@ -94,6 +95,7 @@ void CleanUp() {
 void GameMain() {
   try {
     OpenData();
+    LoadSystemSounds(SystemArchive);
     ACT* counter = MakeACT(FrameCounterTask, nullptr);
     AttachACT(15, counter);
     SystemImage = LoadImageByName(SystemArchive, "SYSTEM", false, false);
