@@ -22,6 +22,7 @@
 #include "script/script_command.h"
 #include "script/variables.h"
 #include "sound/sound_system.h"
+#include "sound/system_sounds.h"
 #include "surface/surface.h"
 
 namespace {
@@ -95,6 +96,7 @@ void CleanUp(GameData& game) {
 void GameMain(GameData& game) {
   try {
     OpenData(game);
+    LoadSystemSounds(game.systemArchive);
     ACT* counter = MakeACT(FrameCounterTask, nullptr);
     AttachACT(15, counter);
     SystemImage = LoadImageByName(game.systemArchive, "SYSTEM", false, false);
