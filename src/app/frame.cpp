@@ -3,11 +3,13 @@
 #include "app/worker_threads.h"
 #include "base/act.h"
 #include "base/error.h"
+#include "base/idle_pump.h"
 #include "base/input.h"
 #include "base/settings.h"
 #include "platform/clock.h"
 #include "platform/game_window.h"
 #include "platform/presenter.h"
+#include "platform/quit_signal.h"
 
 int32_t MenuRequest = 0;
 int32_t QuitConfirmed = 0;
@@ -18,11 +20,18 @@ namespace {
 FrameScene* scene = nullptr;
 uint32_t frameCounters[2] = {};
 
+// A quit signal ends the run as F12 does, wherever the pump runs.
+void QuitOnSignal() {
+  if (QuitSignalled()) ThrowException("main", __LINE__, 1, "Quit");
+}
+
 void DispatchPending(GameWindow& window) {
+  QuitOnSignal();
   WindowMessage m;
   while (window.PeekMessage(&m)) {
     window.SendMessage(m.message, m.wParam, m.lParam);
     if (QuitConfirmed) ThrowException("main", __LINE__, 1, "Quit");
+    QuitOnSignal();
   }
 }
 }  // namespace
@@ -41,13 +50,23 @@ void PumpMessages() {
   }
 }
 
-void DoFrame() {
-  PumpMessages();
+void TakeMenuRequest() {
   if (MenuRequest >= 1 && MenuRequest <= 3) {
     int32_t code = MenuRequest - 1;
     MenuRequest = 0;
     throw ScriptException{code};
   }
+}
+
+void IdlePump() {
+  PumpMessages();
+  TakeMenuRequest();
+}
+
+void DoFrame() {
+  CountFrame();
+  PumpMessages();
+  TakeMenuRequest();
   ReadInputState(InputState);
   if (InputState.held & kInputF12) ThrowException("main", __LINE__, 1, "Quit");
   RunACT(0, 0);

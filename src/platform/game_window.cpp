@@ -14,6 +14,7 @@
 #include "platform/imgui_renderer.h"
 #include "platform/input_device.h"
 #include "platform/input_script.h"
+#include "platform/quit_signal.h"
 
 namespace {
 
@@ -730,6 +731,10 @@ void GameWindow::RunModal(ModalBody& body) {
     ~Leave() { --m.modalDepth; }
   } leave{m};
   for (;;) {
+    if (QuitSignalled()) {
+      body.Interrupt();
+      return;
+    }
     InputScript* script = CurrentInputScript();
     bool complete = true;
     if (script) {
