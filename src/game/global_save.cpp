@@ -2,7 +2,10 @@
 #include "game/global_save.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <string>
+#include <utility>
 
 #include "base/debug.h"
 #include "base/services.h"
@@ -10,12 +13,48 @@
 #include "game/save_bytes.h"
 #include "game/save_file.h"
 #include "game/story_state.h"
+#include "platform/file.h"
+#include "platform/message_box.h"
 #include "platform/sjis.h"
 #include "scene/message_token.h"
 
 int32_t LastSavedSlot = -1;
 
 namespace {
+// A save00.dat that could not be read and could not be set aside either: it is not written over
+// for the rest of the run, and the player is told once.
+bool heldBack = false;
+bool toldHeldBack = false;
+
+bool NameTaken(const std::string& path) { return IsRegularFile(path) || IsDirectory(path); }
+
+// Moves the file that cannot be read to the first free "save00.dat.bad", "save00.dat.bad2"...;
+// the name it now has, or empty when it stays where it is.
+std::string SetAside() {
+  for (int n = 1; n <= 99; ++n) {
+    std::string aside = std::string(kGlobalSavePath) + ".bad";
+    if (n > 1) aside += std::to_string(n);
+    if (NameTaken(aside)) continue;
+    return RenameFile(kGlobalSavePath, aside) ? aside : std::string();
+  }
+  return {};
+}
+
+void TellUnreadable(const std::string& aside) {
+  char text[384];
+  if (!aside.empty()) {
+    std::snprintf(text, sizeof text,
+                  "%s を読み込めませんでした。\n既読やおまけの記録は %s として残し、新しい記録で続けます。",
+                  kGlobalSavePath, aside.c_str());
+  } else {
+    std::snprintf(
+        text, sizeof text,
+        "%s を読み込めませんでした。\nこのファイルは書き換えずに残します。今回の既読やおまけの記録は保存されません。",
+        kGlobalSavePath);
+  }
+  ShowMessageBox(text, "そらなぎ３", MB_OK | MB_ICONWARNING);
+}
+
 constexpr size_t kHeroNameLimit = kGlobalHeroNameField - 1;
 
 // A name field without its NUL ends at its last whole character.
@@ -86,21 +125,41 @@ void ApplyGlobalSave(const GlobalSaveContents& contents, std::vector<std::string
 }
 
 void LoadGlobalSaveFile(std::vector<std::string>& sceneFlags) {
-  if (!FileExists(kGlobalSavePath)) {
+  // Any file there counts, also one that cannot be opened: it must not be written over unseen.
+  if (!IsRegularFile(kGlobalSavePath)) {
     SaveGlobalSaveFile(sceneFlags);
     return;
   }
   std::optional<std::vector<uint8_t>> bytes = ReadFileBounded(kGlobalSavePath, kGlobalSaveFileLimit);
   std::optional<GlobalSaveContents> contents = bytes ? DecodeGlobalSave(*bytes) : std::nullopt;
-  if (!contents) {
-    DebugPrintf("%s: cannot be read\n", kGlobalSavePath);
+  if (contents) {
+    ApplyGlobalSave(*contents, sceneFlags);
     return;
   }
-  ApplyGlobalSave(*contents, sceneFlags);
+  DebugPrintf("%s: cannot be read\n", kGlobalSavePath);
+  const std::string aside = SetAside();
+  if (aside.empty()) {
+    DebugPrintf("%s: cannot be set aside; it is kept as it is\n", kGlobalSavePath);
+    heldBack = true;
+    if (!std::exchange(toldHeldBack, true)) TellUnreadable(aside);
+    return;
+  }
+  DebugPrintf("%s: kept as %s\n", kGlobalSavePath, aside.c_str());
+  TellUnreadable(aside);
+  SaveGlobalSaveFile(sceneFlags);
 }
 
 bool SaveGlobalSaveFile(const std::vector<std::string>& sceneFlags) {
+  if (heldBack) {
+    DebugPrintf("%s: not written over\n", kGlobalSavePath);
+    return false;
+  }
   return ReplaceFileContents(kGlobalSavePath, EncodeGlobalSave(CurrentGlobalSave(sceneFlags)));
+}
+
+void ResetGlobalSaveGuard() {
+  heldBack = false;
+  toldHeldBack = false;
 }
 
 void GuiScript::LoadGlobalData() { LoadGlobalSaveFile(SceneFlagSet); }

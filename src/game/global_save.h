@@ -39,7 +39,11 @@ GlobalSaveContents CurrentGlobalSave(const std::vector<std::string>& sceneFlags)
 void ApplyGlobalSave(const GlobalSaveContents& contents, std::vector<std::string>& sceneFlags);
 
 // Reads save00.dat into the game, appending its scene flags to sceneFlags; writes the file from the
-// game as it stands when there is none. A file whose head is cut short is not read.
+// game as it stands when there is none. A file that cannot be opened or whose head is cut short is
+// not read: it is renamed to "save00.dat.bad" (or ".bad2"...), the player is told, and a fresh file
+// is written. When it cannot be renamed either, it is never written over in this run.
 void LoadGlobalSaveFile(std::vector<std::string>& sceneFlags);
 // Writes save00.dat through a temporary file; false (the old file kept) when it cannot be written.
 bool SaveGlobalSaveFile(const std::vector<std::string>& sceneFlags);
+// Forgets a file held back from an earlier read (a new run).
+void ResetGlobalSaveGuard();

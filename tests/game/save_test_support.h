@@ -44,6 +44,7 @@ class SaveTest : public ::testing::Test {
     ResumePage = -1;
     LastSavedSlot = -1;
     SetHeroNames("", "");
+    ResetGlobalSaveGuard();
     ScriptArchive = nullptr;
     BackgroundSprite = nullptr;
   }
