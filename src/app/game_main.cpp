@@ -15,6 +15,7 @@
 #include "game/gui_script.h"
 #include "game/image_by_name.h"
 #include "game/menu_items.h"
+#include "game/quick_save.h"
 #include "game/story_state.h"
 #include "platform/file.h"
 #include "platform/font.h"
@@ -103,6 +104,7 @@ void GameMain(GameData& game) {
     game.fixedFontNames = ListFixedPitchFaces();
     SetMasterVolume(VolumeToDecibels(SettingsBlock.masterVolume * 255 / 100));
     MakeDirectory("save");
+    FinishQuickSaveRotation();  // a quick save the last run was stopped in the middle of
     game.pageRead.Clear();
     InstantTextSwitch = &kInstantTextOff;
     GreyPassItems();
