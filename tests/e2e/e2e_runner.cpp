@@ -70,6 +70,17 @@ int KeyCode(const std::string& name) {
   return -1;
 }
 
+const char* ScreenName(ModalScreenKind kind) {
+  switch (kind) {
+    case ModalScreenKind::BrandLogo: return "logo";
+    case ModalScreenKind::YesNo: return "yesno";
+    case ModalScreenKind::Notice: return "notice";
+    case ModalScreenKind::Manual: return "manual";
+    case ModalScreenKind::StaffRoll: return "staffroll";
+    default: return "none";
+  }
+}
+
 bool WritePng(const fs::path& path, const FrameImage& image) {
   std::vector<uint8_t> rgb(size_t(image.Width()) * size_t(image.Height()) * 3);
   for (int y = 0; y < image.Height(); ++y)
@@ -116,6 +127,7 @@ class Runner {
   std::vector<std::string> boxes_;
   std::vector<std::string> debugLines_;
   std::string answer_ = "yes";
+  bool openingSeen_ = false;
   fs::path program_;
 };
 
@@ -193,6 +205,20 @@ bool Runner::Prepare() {
   fs::create_directories(prog / "script/sound");
   std::ofstream(prog / "script/data/_start.txt", std::ios::binary) << Utf8ToCp932(text.str());
   fs::copy_file(options_.iv, prog / "script/data/iv.txt");
+  // The demo's pictures and sounds beside it, for the screens every run shows.
+  const fs::path stage = options_.iv.parent_path();
+  auto linkAll = [&](const fs::path& from, const fs::path& to) {
+    for (const auto& entry : fs::directory_iterator(from, ec)) {
+      const std::string name = entry.path().filename().string();
+      if (name == "_start.txt" || name == "iv.txt") continue;
+      if (entry.is_directory())
+        fs::create_directory_symlink(fs::absolute(entry.path()), to / name, ec);
+      else
+        fs::create_symlink(fs::absolute(entry.path()), to / name, ec);
+    }
+  };
+  linkAll(stage, prog / "script/data");
+  linkAll(stage.parent_path() / "sound", prog / "script/sound");
   return true;
 }
 
@@ -242,6 +268,11 @@ bool Runner::Condition(const Step& step, size_t first, std::string* why) {
   const int autoMode = script ? int(script->autoMode) : 0;
   const bool pageWaiting = script && script->pageWaiting;
   MessageWindow* window = script ? script->display.messageWindow : nullptr;
+  const GameData* game = RunningGame();
+  const ShownScreen noScreen;
+  const ShownScreen& shown = game ? game->shownScreen : noScreen;
+  const std::string shownText = Cp932ToUtf8(shown.text);
+  auto wanted = [&](size_t i) { return i < w.size() ? w[i] : std::string(); };
   if (c == "page") {
     holds = CurrentPage == number(first + 1);
     seen << "page " << CurrentPage;
@@ -283,6 +314,21 @@ bool Runner::Condition(const Step& step, size_t first, std::string* why) {
     bool bright = Bright(number(first + 1), number(first + 2), number(first + 3), number(first + 4));
     holds = (c == "bright") == bright;
     seen << (bright ? "bright pixels" : "no bright pixels");
+  } else if (c == "screen") {
+    holds = ScreenName(shown.kind) == wanted(first + 1);
+    seen << "screen " << ScreenName(shown.kind);
+  } else if (c == "notice" || c == "question") {
+    const ModalScreenKind kind = c == "notice" ? ModalScreenKind::Notice : ModalScreenKind::YesNo;
+    holds = shown.kind == kind && shownText.find(wanted(first + 1)) != std::string::npos;
+    seen << "screen " << ScreenName(shown.kind) << " '" << shownText << "'";
+  } else if (c == "answered") {
+    const int want = wanted(first + 1) == "yes" ? 1 : wanted(first + 1) == "no" ? 0 : -1;
+    holds = shown.lastAnswer == want;
+    seen << "answered " << shown.lastAnswer;
+  } else if (c == "manual" || c == "staffroll") {
+    const ModalScreenKind kind = c == "manual" ? ModalScreenKind::Manual : ModalScreenKind::StaffRoll;
+    holds = shown.kind == kind && shown.number == number(first + 1);
+    seen << "screen " << ScreenName(shown.kind) << " " << shown.number;
   } else if (std::string sound; SoundCondition(w, first, &holds, &sound)) {
     seen << sound;
   } else {
@@ -299,6 +345,23 @@ bool Runner::Do(const Step& step, InputScript& script) {
   if (verb == "wait") {
     if (++waited_ < number(1)) return false;
     waited_ = 0;
+    return true;
+  }
+  if (verb == "start") {
+    // Clicks through the opening screens until the story runs.
+    const GameData* game = RunningGame();
+    if (game && game->shownScreen.kind == ModalScreenKind::BrandLogo) {
+      openingSeen_ = true;
+      script.ClickAt(400, 300, 0);
+      return false;
+    }
+    if (openingSeen_ || RunningScript()) {
+      waited_ = 0;
+      return true;
+    }
+    if (++waited_ < 3000) return false;
+    waited_ = 0;
+    Fail(step, "no opening screen and no story");
     return true;
   }
   if (verb == "click") {
