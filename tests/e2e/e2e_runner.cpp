@@ -128,6 +128,8 @@ class Runner {
   std::vector<std::string> debugLines_;
   std::string answer_ = "yes";
   bool openingSeen_ = false;
+  bool rolling_ = false;
+  int rolls_ = 0;  // staff rolls seen starting at pumps
   fs::path program_;
 };
 
@@ -165,6 +167,7 @@ bool Runner::Prepare() {
   program_ = prog / "soranagi03";
   std::string scenario;
   std::vector<std::string> missing;
+  std::vector<std::string> plainFiles;
   std::ofstream ini(prog / "soranagi03.ini");
   ini << "[SORANAGI03]\n";
   for (const Step& s : setup_) {
@@ -177,12 +180,15 @@ bool Runner::Prepare() {
       missing.push_back(w[1]);
     } else if (w[0] == "answer" && w.size() == 2) {
       answer_ = w[1];
+    } else if (w[0] == "plainfile" && w.size() == 2) {
+      plainFiles.push_back(w[1]);
     } else {
       std::cerr << options_.casePath.string() << ":" << s.line << ": unknown set-up line\n";
       return false;
     }
   }
   ini.close();
+  for (const std::string& name : plainFiles) std::ofstream(prog / name) << "";
   auto link = [&](const char* name) {
     if (std::find(missing.begin(), missing.end(), name) == missing.end())
       fs::create_symlink(fs::absolute(options_.data / name), prog / name);
@@ -325,6 +331,9 @@ bool Runner::Condition(const Step& step, size_t first, std::string* why) {
     const int want = wanted(first + 1) == "yes" ? 1 : wanted(first + 1) == "no" ? 0 : -1;
     holds = shown.lastAnswer == want;
     seen << "answered " << shown.lastAnswer;
+  } else if (c == "rolls") {
+    holds = rolls_ == number(first + 1);
+    seen << "rolls " << rolls_;
   } else if (c == "manual" || c == "staffroll") {
     const ModalScreenKind kind = c == "manual" ? ModalScreenKind::Manual : ModalScreenKind::StaffRoll;
     holds = shown.kind == kind && shown.number == number(first + 1);
@@ -422,6 +431,10 @@ bool Runner::Do(const Step& step, InputScript& script) {
 void Runner::OnPump(InputScript& script) {
   ++pumps_;
   AdvanceOfflineSound();
+  const GameData* game = RunningGame();
+  const bool rolling = game && game->shownScreen.kind == ModalScreenKind::StaffRoll;
+  if (rolling && !rolling_) ++rolls_;
+  rolling_ = rolling;
   if (!script.Empty()) return;  // the events of earlier steps go first
   if (failed_ || next_ >= steps_.size()) {
     // Done or failed: the program must end by itself soon, else it is stopped with F12.
