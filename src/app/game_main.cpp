@@ -16,8 +16,10 @@
 #include "game/image_by_name.h"
 #include "game/menu_items.h"
 #include "game/story_state.h"
+#include "game/system_config.h"
 #include "platform/file.h"
 #include "platform/font.h"
+#include "scene/message_token.h"
 #include "scene/widget_resources.h"
 #include "script/script_command.h"
 #include "script/variables.h"
@@ -101,6 +103,12 @@ void GameMain() {
     SetMasterVolume(VolumeToDecibels(SettingsBlock.masterVolume * 255 / 100));
     MakeDirectory("save");
     std::fill(std::begin(PageReadBits), std::end(PageReadBits), uint8_t(0));
+    // config lives for the whole run: it also holds the title and album music.
+    SystemConfig config;
+    ReadSystemConfig(ScriptArchive, config);
+    SetHeroNames(config.heroName1, config.heroName2);
+    CharacterXTable = config.characterX;
+    SecondCharacterXTable = config.secondCharacterX;
     InstantTextSwitch = &kInstantTextOff;
     GreyPassItems();
     StoryLoop();
