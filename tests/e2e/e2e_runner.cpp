@@ -1,7 +1,7 @@
 // Runs the whole program headless on a data folder and drives it with a script of inputs and
 // checks (see README.md): SDL's dummy drivers, the virtual clock, scripted input, answered boxes.
 //
-//   e2e_runner --data DATADIR --iv IVTXT --out OUTDIR CASE.e2e
+//   e2e_runner --data DATADIR --iv IVTXT --config CONFIGXML --out OUTDIR CASE.e2e
 #include <png.h>
 
 #include <algorithm>
@@ -38,7 +38,7 @@ struct Step {
 };
 
 struct Options {
-  fs::path data, iv, out, casePath;
+  fs::path data, iv, config, out, casePath;
 };
 
 std::vector<std::string> Split(const std::string& text) {
@@ -96,6 +96,8 @@ class Runner {
  private:
   bool Load();
   bool Prepare();
+  bool StageData(const std::vector<std::string>& missing, bool ownScenario);
+  bool CopyRaw(const Step& step);
   void OnPump(InputScript& script);
   // Answers whether the step is done (false: it waits for a later pump).
   bool Do(const Step& step, InputScript& script);
@@ -112,6 +114,7 @@ class Runner {
   int pumps_ = 0;
   bool failed_ = false;
   bool quitting_ = false;
+  bool relaunching_ = false;  // the program was told to end for a relaunch step
   std::vector<std::string> boxes_;
   std::vector<std::string> debugLines_;
   std::string answer_ = "yes";
@@ -152,6 +155,7 @@ bool Runner::Prepare() {
   program_ = prog / "soranagi03";
   std::string scenario;
   std::vector<std::string> missing;
+  std::vector<const Step*> copies;
   std::ofstream ini(prog / "soranagi03.ini");
   ini << "[SORANAGI03]\n";
   for (const Step& s : setup_) {
@@ -164,34 +168,86 @@ bool Runner::Prepare() {
       missing.push_back(w[1]);
     } else if (w[0] == "answer" && w.size() == 2) {
       answer_ = w[1];
+    } else if (w[0] == "copy" && w.size() == 3) {
+      copies.push_back(&s);
     } else {
       std::cerr << options_.casePath.string() << ":" << s.line << ": unknown set-up line\n";
       return false;
     }
   }
   ini.close();
-  auto link = [&](const char* name) {
-    if (std::find(missing.begin(), missing.end(), name) == missing.end())
-      fs::create_symlink(fs::absolute(options_.data / name), prog / name);
-  };
-  link("system.saf");
-  if (scenario.empty()) {
-    link("script.saf");
-    link("sound.saf");
-    return true;
+  if (!StageData(missing, !scenario.empty())) return false;
+  if (!scenario.empty()) {
+    // A scenario of the case's own, in the plain folder the program prefers, with the demo's branch
+    // table and configuration.
+    std::ifstream source(options_.casePath.parent_path() / scenario);
+    if (!source) {
+      std::cerr << "e2e: cannot read scenario " << scenario << "\n";
+      return false;
+    }
+    std::stringstream text;
+    text << source.rdbuf();
+    const fs::path folder = prog / "script/data";
+    fs::remove(folder / "_start.txt", ec);
+    std::ofstream(folder / "_start.txt", std::ios::binary) << Utf8ToCp932(text.str());
+    auto stage = [&](const fs::path& from, const char* name) {
+      if (std::find(missing.begin(), missing.end(), name) != missing.end()) return true;
+      fs::remove(folder / name, ec);
+      if (fs::copy_file(from, folder / name, ec)) return true;
+      std::cerr << "e2e: cannot copy " << from << "\n";
+      return false;
+    };
+    if (!stage(options_.iv, "iv.txt") || !stage(options_.config, "config.xml")) return false;
   }
-  // A scenario of the case's own, in the plain folders the program prefers.
-  std::ifstream source(options_.casePath.parent_path() / scenario);
-  if (!source) {
-    std::cerr << "e2e: cannot read scenario " << scenario << "\n";
+  for (const Step* copy : copies)
+    if (!CopyRaw(*copy)) return false;
+  return true;
+}
+
+// The archives are linked into the program's folder; plain folders become real folders of links
+// to their entries, so that a file copied in never writes into the data.
+bool Runner::StageData(const std::vector<std::string>& missing, bool ownScenario) {
+  const fs::path prog = program_.parent_path();
+  auto wanted = [&](const std::string& name) {
+    return std::find(missing.begin(), missing.end(), name) == missing.end();
+  };
+  std::error_code ec;
+  // A case's own scenario comes from the plain folders, beside the system archive.
+  for (const char* name : {"system.saf", "script.saf", "sound.saf"}) {
+    const fs::path from = options_.data / name;
+    if (wanted(name) && fs::exists(from) && (!ownScenario || std::string(name) == "system.saf"))
+      fs::create_symlink(fs::absolute(from), prog / name, ec);
+  }
+  for (const char* name : {"script/data", "script/sound"}) {
+    const fs::path from = options_.data / name;
+    const bool has = fs::is_directory(from);
+    if (!wanted(name) || (!has && !ownScenario)) continue;
+    fs::create_directories(prog / name);
+    if (!has) continue;
+    for (const fs::directory_entry& entry : fs::directory_iterator(from, ec))
+      fs::create_symlink(fs::absolute(entry.path()), prog / name / entry.path().filename(), ec);
+  }
+  return true;
+}
+
+// copy FILE NAME: FILE beside the case, byte for byte, as NAME in the program's folder.
+bool Runner::CopyRaw(const Step& step) {
+  const fs::path prog = program_.parent_path();
+  const fs::path from = options_.casePath.parent_path() / step.words[1];
+  const fs::path to = prog / step.words[2];
+  std::error_code ec;
+  // Every folder on the way must be the program's own, not a link into the data.
+  for (fs::path folder = to.parent_path(); folder != prog && folder.has_relative_path(); folder = folder.parent_path())
+    if (fs::is_symlink(folder)) {
+      std::cerr << options_.casePath.string() << ":" << step.line << ": " << step.words[2] << " lies in the data\n";
+      return false;
+    }
+  fs::create_directories(to.parent_path(), ec);
+  fs::remove(to, ec);
+  if (!fs::copy_file(from, to, ec)) {
+    std::cerr << options_.casePath.string() << ":" << step.line << ": cannot copy " << step.words[1] << "\n";
     return false;
   }
-  std::stringstream text;
-  text << source.rdbuf();
-  fs::create_directories(prog / "script/data");
-  fs::create_directories(prog / "script/sound");
-  std::ofstream(prog / "script/data/_start.txt", std::ios::binary) << Utf8ToCp932(text.str());
-  fs::copy_file(options_.iv, prog / "script/data/iv.txt");
   return true;
 }
 
@@ -324,6 +380,14 @@ bool Runner::Do(const Step& step, InputScript& script) {
     script.Close();
     return true;
   }
+  if (verb == "relaunch") {
+    // The program ends as F12 ends it; Run starts it again once WinMain has returned.
+    if (!relaunching_) {
+      relaunching_ = true;
+      script.KeyDown(0x58).NextPump().KeyUp(0x58);
+    }
+    return false;
+  }
   if (verb == "shot") {
     FrameImage image(800, 600);
     fs::path path = options_.out / ((w.size() > 1 ? w[1] : "shot") + ".png");
@@ -352,6 +416,14 @@ void Runner::OnPump(InputScript& script) {
   ++pumps_;
   AdvanceOfflineSound();
   if (!script.Empty()) return;  // the events of earlier steps go first
+  if (relaunching_) {
+    // The program is ending for a relaunch; it must not take the whole allowance.
+    if (++waited_ > 3000) {
+      Fail(steps_[next_], "the program did not end for the relaunch");
+      relaunching_ = false;
+    }
+    return;
+  }
   if (failed_ || next_ >= steps_.size()) {
     // Done or failed: the program must end by itself soon, else it is stopped with F12.
     if (!quitting_ && (failed_ || ++waited_ > 3000)) {
@@ -390,7 +462,7 @@ bool Runner::AfterRun(int exitCode) {
       text << f.rdbuf();
       if (!f)
         Fail(s, "no file " + w[1]);
-      else if (w.size() >= 3 && text.str().find(w[2]) == std::string::npos)
+      else if (w.size() >= 3 && text.str().find(Utf8ToCp932(w[2])) == std::string::npos)
         Fail(s, w[1] + " lacks '" + w[2] + "'");
     } else {
       Fail(s, "unknown check");
@@ -405,10 +477,6 @@ int Runner::Run() {
   if (!Prepare()) return 2;
 
   UseVirtualClock(true, 1000);
-  UseOfflineSound();
-  InputScript script;
-  script.SetPumpHandler([this](InputScript& s) { OnPump(s); });
-  SetInputScript(&script);
   SetMessageBoxHook([this](std::string_view text, std::string_view caption, unsigned flags) {
     std::string line = Cp932ToUtf8(caption) + ": " + Cp932ToUtf8(text);
     std::cout << "box " << line << "\n";
@@ -424,11 +492,28 @@ int Runner::Run() {
 
   const std::string argv0 = program_.string();
   const char* argv[] = {argv0.c_str()};
-  int exitCode = WinMain(1, argv);
+  int exitCode = 0;
+  for (;;) {
+    // Each launch starts with no input pending and its own record of the sounds played.
+    UseOfflineSound();
+    InputScript script;
+    script.SetPumpHandler([this](InputScript& s) { OnPump(s); });
+    SetInputScript(&script);
+    exitCode = WinMain(1, argv);
+    SetInputScript(nullptr);
+    if (!relaunching_) break;
+    relaunching_ = false;
+    waited_ = 0;
+    std::cout << "exit " << exitCode << " after " << pumps_ << " pumps; relaunching\n";
+    if (exitCode != 0) {
+      Fail(steps_[next_], "exit code " + std::to_string(exitCode) + " before the relaunch");
+      break;
+    }
+    ++next_;
+  }
 
   SetDebugSink(nullptr);
   SetMessageBoxHook(nullptr);
-  SetInputScript(nullptr);
   std::cout << "exit " << exitCode << " after " << pumps_ << " pumps\n";
   if (next_ < steps_.size() && !failed_) Fail(steps_[next_], "the program ended before this step");
   return AfterRun(exitCode) ? 0 : 1;
@@ -444,13 +529,15 @@ int main(int argc, char** argv) {
       options.data = argv[++i];
     else if (a == "--iv" && i + 1 < argc)
       options.iv = argv[++i];
+    else if (a == "--config" && i + 1 < argc)
+      options.config = argv[++i];
     else if (a == "--out" && i + 1 < argc)
       options.out = argv[++i];
     else
       options.casePath = a;
   }
   if (options.data.empty() || options.out.empty() || options.casePath.empty()) {
-    std::fprintf(stderr, "usage: e2e_runner --data DATADIR --iv IVTXT --out OUTDIR CASE.e2e\n");
+    std::fprintf(stderr, "usage: e2e_runner --data DATADIR --iv IVTXT --config CONFIGXML --out OUTDIR CASE.e2e\n");
     return 2;
   }
   options.out = fs::absolute(options.out);
