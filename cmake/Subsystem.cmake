@@ -1,6 +1,11 @@
-# Common compile options of every target of the project.
+# Common compile options of every target of the project. Outside the platform layer the spellings
+# of the window, ImGui and font libraries' headers that need no include path of theirs stop the
+# build (cmake/layer_guard); the usual spellings fail there for want of the path.
 function(sn_options target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
+  if(NOT target STREQUAL "sn_platform")
+    target_include_directories(${target} BEFORE PRIVATE ${PROJECT_SOURCE_DIR}/cmake/layer_guard)
+  endif()
   if(SN_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
@@ -25,16 +30,21 @@ if(SN_TSAN)
   add_link_options(-fsanitize=thread)
 endif()
 
-# One static library per subsystem folder: sn_<name> from every .cpp in src/<name>.
+# One static library per subsystem folder: sn_<name> from every .cpp in src/<name>. DEPS are seen
+# by the library's users too; PRIVATE_DEPS only by the library (its users link them, but get no
+# include path or definition of theirs).
 function(sn_subsystem name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(sources)
     add_library(sn_${name} STATIC ${sources})
     target_include_directories(sn_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
-    target_link_libraries(sn_${name} PUBLIC ${ARG_DEPS})
+    target_link_libraries(sn_${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
     sn_options(sn_${name})
   else()
+    if(ARG_PRIVATE_DEPS)
+      message(FATAL_ERROR "sn_${name} has no sources to keep PRIVATE_DEPS to")
+    endif()
     add_library(sn_${name} INTERFACE)
     target_include_directories(sn_${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(sn_${name} INTERFACE ${ARG_DEPS})

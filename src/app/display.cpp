@@ -199,7 +199,7 @@ int ChooseDisplayDriver(DisplayDriverChooser chooser) {
 
 int SelectDisplayDriver(const DisplayDriverList& list) {
   DriverDialog dialog(list);
-  return RunDialog(dialog);
+  return GameWindow::Get().RunDialog(dialog);
 }
 
 int32_t DisplayErrorBox(int32_t result, const char* format, ...) {

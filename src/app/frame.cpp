@@ -9,33 +9,46 @@
 #include "platform/game_window.h"
 #include "platform/presenter.h"
 
-int32_t MenuRequest = 0;
-int32_t QuitConfirmed = 0;
-int32_t AppActive = 1;
-int32_t DrawSuspendCount = 0;
-
 namespace {
-FrameScene* scene = nullptr;
-uint32_t frameCounters[2] = {};
+FrameState ownState;
+FrameState* state = &ownState;
 
 void DispatchPending(GameWindow& window) {
   WindowMessage m;
   while (window.PeekMessage(&m)) {
     window.SendMessage(m.message, m.wParam, m.lParam);
-    if (QuitConfirmed) ThrowException("main", __LINE__, 1, "Quit");
+    if (state->quitConfirmed) ThrowException("main", __LINE__, kQuitErrorType, "Quit");
   }
+}
+
+// A request the next frame unwinds the scenario with.
+ScriptRequest UnwindingRequest(MenuRequest request) {
+  switch (request) {
+    case MenuRequest::BackToTitle: return ScriptRequest::BackToTitle;
+    case MenuRequest::LoadSlot: return ScriptRequest::LoadSlot;
+    default: return ScriptRequest::StepBack;
+  }
+}
+
+bool IsUnwindingRequest(MenuRequest request) {
+  return request == MenuRequest::BackToTitle || request == MenuRequest::LoadSlot || request == MenuRequest::StepBack;
 }
 }  // namespace
 
-void SetFrameScene(FrameScene* s) { scene = s; }
-FrameScene* CurrentFrameScene() { return scene; }
+void InstallFrameState(FrameState* s) { state = s ? s : &ownState; }
+FrameState& CurrentFrameState() { return *state; }
+
+void SetFrameScene(FrameScene* s) { state->scene = s; }
+FrameScene* CurrentFrameScene() { return state->scene; }
+
+void PostMenuRequest(MenuRequest request) { state->menuRequest = request; }
 
 void PumpMessages() {
   GameWindow& window = GameWindow::Get();
   window.BeginPump();
   DispatchPending(window);
   // An inactive application waits for its messages instead of spinning; frames stop meanwhile.
-  while (!AppActive) {
+  while (!state->appActive) {
     window.WaitMessage();
     DispatchPending(window);
   }
@@ -43,23 +56,24 @@ void PumpMessages() {
 
 void DoFrame() {
   PumpMessages();
-  if (MenuRequest >= 1 && MenuRequest <= 3) {
-    int32_t code = MenuRequest - 1;
-    MenuRequest = 0;
-    throw ScriptException{code};
+  if (IsUnwindingRequest(state->menuRequest)) {
+    const ScriptRequest request = UnwindingRequest(state->menuRequest);
+    state->menuRequest = MenuRequest::None;
+    throw ScriptException{request};
   }
   ReadInputState(InputState);
-  if (InputState.held & kInputF12) ThrowException("main", __LINE__, 1, "Quit");
+  if (InputState.held & kInputF12) ThrowException("main", __LINE__, kQuitErrorType, "Quit");
+  FrameScene* scene = state->scene;
   RunACT(0, 0);
   RunACT(1, 1);
   if (scene) scene->Update();
   RunACT(2, 2);
-  if (DrawSuspendCount == 0) {
+  if (state->drawSuspendCount == 0) {
     uint32_t t0 = TimeGetTime();
     if (scene) {
       bool rendered = scene->Draw();
       if (rendered) {
-        if (Presenter* presenter = CurrentPresenter()) presenter->MarkFrameDrawn();
+        if (Presenter* presenter = GameWindow::Get().WindowPresenter()) presenter->MarkFrameDrawn();
       }
       // Automatic frame skip: one skipped frame per 16 ms the drawing took.
       if (FrameSkipSetting == 0 && scene->SkipCounter() == scene->SkipReload()) {
@@ -84,21 +98,18 @@ int32_t WaitFrame() {
 }
 
 int32_t WaitFrameSkip() {
-  ++DrawSuspendCount;
+  ++state->drawSuspendCount;
   return WaitFrame();
 }
 
 int32_t WaitFrameUnskip() {
-  if (DrawSuspendCount > 0) --DrawSuspendCount;
+  if (state->drawSuspendCount > 0) --state->drawSuspendCount;
   return WaitFrame();
 }
 
 int32_t FrameCounterTask(ACT*, uint32_t message, intptr_t, intptr_t) {
-  if (message == kACTRunBefore) {
-    ++frameCounters[0];
-    ++frameCounters[1];
-  }
+  if (message == kACTRunBefore) ++state->frameCount;
   return 0;
 }
 
-uint32_t FrameCount() { return frameCounters[0]; }
+uint32_t FrameCount() { return state->frameCount; }

@@ -6,7 +6,7 @@
 
 #include "base/error.h"
 #include "base/frame_wait.h"
-#include "base/rect.h"
+#include "platform/rect.h"
 
 // What the frame updates and draws: the world root with the buffered screen under it. The scene
 // implements it; the frame-skip values are the screen's reload value and counter.
@@ -23,12 +23,23 @@ class FrameScene {
   virtual void Repaint(const Rect& rect) = 0;
 };
 
+// What the frames of one application share. The application object owns it and installs it for
+// the frame wait; until one is installed frames run on a state of their own.
+struct FrameState {
+  MenuRequest menuRequest = MenuRequest::None;
+  bool quitConfirmed = false;  // the player confirmed closing the window; never cleared
+  bool appActive = true;
+  int32_t drawSuspendCount = 0;  // while non-zero frames run without drawing
+  FrameScene* scene = nullptr;
+  uint32_t frameCount = 0;  // counted by the frame counter task
+};
+
+// Null goes back to the frames' own state.
+void InstallFrameState(FrameState* state);
+FrameState& CurrentFrameState();
+
 void SetFrameScene(FrameScene* scene);
 FrameScene* CurrentFrameScene();
-
-extern int32_t QuitConfirmed;     // the player confirmed closing the window; never cleared
-extern int32_t AppActive;         // 1 while the application is active
-extern int32_t DrawSuspendCount;  // while non-zero frames run without drawing
 
 void DoFrame();
 void PumpMessages();
@@ -45,6 +56,6 @@ void IgnoreScriptRequests(Fn&& fn) {
   }
 }
 
-// The one task of layer 15: counts frames.
+// The one task of layer 15: counts frames in the current frame state.
 int32_t FrameCounterTask(struct ACT* node, uint32_t message, intptr_t a, intptr_t b);
 uint32_t FrameCount();

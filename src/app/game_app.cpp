@@ -4,11 +4,16 @@
 #include "app/menu_resource.h"
 #include "base/input.h"
 #include "base/settings.h"
-#include "game/text_speed.h"
 #include "platform/message_box.h"
 
 GameWindow* MainHwnd = nullptr;
 Menu* MainMenu = nullptr;
+
+GameApp::GameApp() { InstallFrameState(&frame); }
+
+GameApp::~GameApp() {
+  if (&CurrentFrameState() == &frame) InstallFrameState(nullptr);
+}
 
 bool GameApp::CreateGameWindow(bool debug) {
   menu_ = LoadGameMenu(debug);
@@ -25,11 +30,11 @@ intptr_t GameApp::HandleMessage(uint32_t message, uintptr_t wParam, intptr_t lPa
     case WM_CLOSE:
       // The window stays: the pump ends the run after this message.
       if (ShowMessageBox("終了してもよろしいですか？", "終了", MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES)
-        QuitConfirmed = 1;
+        frame.quitConfirmed = true;
       return 0;
     case WM_ACTIVATEAPP:
       MainWindow::HandleMessage(message, wParam, lParam);
-      AppActive = Active() ? 1 : 0;
+      frame.appActive = Active();
       return 0;
     case WM_SETCURSOR: return WindowBase::HandleMessage(message, wParam, lParam);
     case WM_CHAR:
@@ -49,9 +54,10 @@ bool GameApp::Command(uint32_t id) {
   switch (id) {
     case kCmdQuit: Window()->SendMessage(WM_CLOSE, 0, 0); return true;
     case kCmdToggleScreen: UpdateMenuBar(); return true;
-    case kCmdBackToTitle: MenuRequest = 1; return true;
+    case kCmdBackToTitle: frame.menuRequest = MenuRequest::BackToTitle; return true;
     case kCmdStepBack:
-      if (ShowMessageBox("シナリオを少し戻ります。よろしいですか？", "確認", MB_YESNO) == IDYES) MenuRequest = 3;
+      if (ShowMessageBox("シナリオを少し戻ります。よろしいですか？", "確認", MB_YESNO) == IDYES)
+        frame.menuRequest = MenuRequest::StepBack;
       return true;
     default: break;
   }
@@ -68,12 +74,12 @@ bool GameApp::Command(uint32_t id) {
   }
   if (id >= kCmdMessageSlow && id <= kCmdMessageFastest) {
     menu_.CheckRadio(kCmdMessageSlow, kCmdMessageFastest, id);
-    SetMessageSpeed(int32_t(kCmdMessageFastest - id));  // slow, normal, fast, fastest: 3 to 0
+    game.speeds.SetMessageSpeed(int32_t(kCmdMessageFastest - id));  // slow, normal, fast, fastest: 3 to 0
     return true;
   }
   if (id >= kCmdAutoNone && id <= kCmdAutoFastest) {
     menu_.CheckRadio(kCmdAutoNone, kCmdAutoFastest, id);
-    SetAutoSpeed(id == kCmdAutoNone ? 0 : int32_t(kCmdAutoFastest + 1 - id));  // 0, then 4 to 1
+    game.speeds.SetAutoSpeed(id == kCmdAutoNone ? 0 : int32_t(kCmdAutoFastest + 1 - id));  // 0, then 4 to 1
     return true;
   }
   return false;

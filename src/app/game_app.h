@@ -3,12 +3,18 @@
 #pragma once
 #include <string_view>
 
+#include "app/frame.h"
 #include "app/main_window.h"
 #include "base/error.h"
+#include "game/game_data.h"
 #include "platform/menu.h"
 
 class GameApp : public MainWindow {
  public:
+  // The frames run on this application's frame state while it exists.
+  GameApp();
+  ~GameApp() override;
+
   // The run: command line and settings, the window, Main, the settings written back. Answers 0; an
   // error that ended the game leaves as its ExceptionHandle after the settings are written.
   int Run(std::string_view processCommandLine);
@@ -20,6 +26,10 @@ class GameApp : public MainWindow {
   bool CreateGameWindow(bool debug);
   intptr_t HandleMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) override;
 
+  FrameState frame;
+  // The game's program-wide state: its data, the global save record, what plays, the speeds.
+  GameData game;
+
  private:
   bool Command(uint32_t id);
   Menu menu_;
@@ -29,3 +39,7 @@ class GameApp : public MainWindow {
 
 extern GameWindow* MainHwnd;
 extern Menu* MainMenu;
+
+// The application WinMain runs, while it runs; null otherwise. For probes from outside the game
+// (the end-to-end runner).
+GameApp* RunningApp();

@@ -15,7 +15,6 @@
 #include "game/game_data.h"
 #include "game/menu_items.h"
 #include "game/sound_volume.h"
-#include "game/text_speed.h"
 #include "pixel/row_ops.h"
 #include "platform/file.h"
 #include "platform/font.h"
@@ -65,13 +64,13 @@ int GameApp::Run(std::string_view processCommandLine) {
   }
   InstallWindowMessageBoxes();
   SetMenuItemEnabler(EnableMenuBarItem);
-  SystemArchive = ScriptArchive = SoundArchive = nullptr;
+  game.systemArchive = game.scriptArchive = game.soundArchive = nullptr;
   WorldRoot = nullptr;
   MainScreen = nullptr;
   if (!ProgramFolder.empty()) ChangeDirectory(ProgramFolder);
 
   Main();
-  NoteExitSpeedIndices(GetMessageSpeedIndex(), GetAutoSpeedIndex());
+  NoteExitSpeedIndices(game.speeds.MessageSpeedIndex(), game.speeds.AutoSpeedIndex());
   WriteSettingsBack();
   SetMenuItemEnabler(nullptr);
   DefaultFont = nullptr;
@@ -129,9 +128,9 @@ int GameApp::Main() {
   ApplyVoiceVolume(SettingsBlock.voiceOn);
   ApplySeVolume(SettingsBlock.seOn);
 
-  SetMessageSpeed(MessageWaitIndex);
-  SetAutoSpeed(AutoSpeedIndex);
-  NoteAppliedSpeedIndices(GetMessageSpeedIndex(), GetAutoSpeedIndex());
+  game.speeds.SetMessageSpeed(MessageWaitIndex);
+  game.speeds.SetAutoSpeed(AutoSpeedIndex);
+  NoteAppliedSpeedIndices(game.speeds.MessageSpeedIndex(), game.speeds.AutoSpeedIndex());
   menu_.CheckRadio(kCmdMessageSlow, kCmdMessageFastest, MessageSpeedItem(MessageWaitIndex));
   menu_.CheckRadio(kCmdAutoNone, kCmdAutoFastest, AutoSpeedItem(AutoSpeedIndex));
 
@@ -146,9 +145,9 @@ int GameApp::Main() {
   SetFrameScene(&screenFrame);
 
   try {
-    GameMain();
+    GameMain(game);
   } catch (const ExceptionHandle& e) {
-    if (e.type != 1) {
+    if (e.type != kQuitErrorType) {
       WriteExceptionLines(e);
       hasError_ = true;
       error_ = e;

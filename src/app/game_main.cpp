@@ -19,11 +19,11 @@
 #include "game/system_config.h"
 #include "platform/file.h"
 #include "platform/font.h"
-#include "scene/message_token.h"
 #include "scene/widget_resources.h"
 #include "script/script_command.h"
 #include "script/variables.h"
 #include "sound/sound_system.h"
+#include "sound/system_sounds.h"
 #include "surface/surface.h"
 
 namespace {
@@ -47,21 +47,22 @@ void CheckPoolsEmpty() {
   if (used != 0) AssertBox("alloc_size == 0", "main", __LINE__, nullptr);
 }
 
-void OpenData() {
-  DataFolder = FileExists("system.saf") ? "./" : "../data/";
-  SystemArchive = OpenArchive(DataFolder + "system.saf");
-  if (FileExists(DataFolder + "script/data/_start.txt") && !SwitchFlags.useArchives) {
-    ScriptArchive = ArchiveOpenDirectory(DataFolder + "script/data");
-    SoundArchive = ArchiveOpenDirectory(DataFolder + "script/sound");
+void OpenData(GameData& game) {
+  const std::string& folder = game.dataFolder = FileExists("system.saf") ? "./" : "../data/";
+  game.systemArchive = OpenArchive(folder + "system.saf");
+  if (FileExists(folder + "script/data/_start.txt") && !SwitchFlags.useArchives) {
+    game.scriptArchive = ArchiveOpenDirectory(folder + "script/data");
+    game.soundArchive = ArchiveOpenDirectory(folder + "script/sound");
   } else {
-    ScriptArchive = OpenArchive(DataFolder + "script.saf");
-    SoundArchive = OpenArchive(DataFolder + "sound.saf");
+    game.scriptArchive = OpenArchive(folder + "script.saf");
+    game.soundArchive = OpenArchive(folder + "sound.saf");
   }
   // Reported like any error that ends the game: the player must learn why nothing started.
-  if (!SystemArchive || !ScriptArchive || !SoundArchive) ThrowException("main", __LINE__, 0, "データがありません。");
+  if (!game.systemArchive || !game.scriptArchive || !game.soundArchive)
+    ThrowException("main", __LINE__, 0, "データがありません。");
 }
 
-void StoryLoop() {
+void StoryLoop(GameData& game) {
   int answer = 0;
   do {
     InstantTextSwitch = &kInstantTextOff;
@@ -73,48 +74,46 @@ void StoryLoop() {
       DebugPrintf("Reset Start\n");
     else
       DebugPrintf("Load Start (number=%d)\n", answer - 2);
-    answer = RunGame("_start.txt", answer);
+    answer = RunGame(game, "_start.txt", answer);
     StopAllStreams();
     CheckPoolsEmpty();
   } while (answer != 0);
 }
 
-void CleanUp() {
-  FixedFontNames.clear();
+void CleanUp(GameData& game) {
+  game.fixedFontNames.clear();
   if (SystemImage) SystemImage->Release();
   SystemImage = nullptr;
   LiveVariables.Clear();
   SavedVariables.Clear();
   StopAllStreams();
-  ArchiveClose(SystemArchive);
-  ArchiveClose(ScriptArchive);
-  ArchiveClose(SoundArchive);
-  SystemArchive = ScriptArchive = SoundArchive = nullptr;
+  ArchiveClose(game.systemArchive);
+  ArchiveClose(game.scriptArchive);
+  ArchiveClose(game.soundArchive);
+  game.systemArchive = game.scriptArchive = game.soundArchive = nullptr;
 }
 }  // namespace
 
-void GameMain() {
+void GameMain(GameData& game) {
   try {
-    OpenData();
+    OpenData(game);
+    LoadSystemSounds(game.systemArchive);
     ACT* counter = MakeACT(FrameCounterTask, nullptr);
     AttachACT(15, counter);
-    SystemImage = LoadImageByName(SystemArchive, "SYSTEM", false, false);
-    FixedFontNames = ListFixedPitchFaces();
+    SystemImage = LoadImageByName(game.systemArchive, "SYSTEM", false, false);
+    game.fixedFontNames = ListFixedPitchFaces();
     SetMasterVolume(VolumeToDecibels(SettingsBlock.masterVolume * 255 / 100));
     MakeDirectory("save");
-    std::fill(std::begin(PageReadBits), std::end(PageReadBits), uint8_t(0));
-    // config lives for the whole run: it also holds the title and album music.
+    game.pageRead.Clear();
     SystemConfig config;
-    ReadSystemConfig(ScriptArchive, config);
-    SetHeroNames(config.heroName1, config.heroName2);
-    CharacterXTable = config.characterX;
-    SecondCharacterXTable = config.secondCharacterX;
+    ReadSystemConfig(game.scriptArchive, config);
+    ApplySystemConfig(config, game);
     InstantTextSwitch = &kInstantTextOff;
     GreyPassItems();
-    StoryLoop();
+    StoryLoop(game);
   } catch (...) {
-    CleanUp();
+    CleanUp(game);
     throw;
   }
-  CleanUp();
+  CleanUp(game);
 }

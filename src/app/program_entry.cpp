@@ -11,6 +11,12 @@
 
 Display* MainDisplay = nullptr;
 
+namespace {
+GameApp* runningApp = nullptr;
+}  // namespace
+
+GameApp* RunningApp() { return runningApp; }
+
 int WinMain(int argc, const char* const* argv) {
   const std::string commandLine = JoinProcessArguments(argc, argv);
   // Another copy running from the same folder: nothing happens, no settings are touched.
@@ -21,15 +27,18 @@ int WinMain(int argc, const char* const* argv) {
   InitMatrixStack(128);
   int exitCode = 0;
   auto app = std::make_unique<GameApp>();
+  runningApp = app.get();
   try {
     exitCode = app->Run(commandLine);
   } catch (const ExceptionHandle& e) {
+    runningApp = nullptr;
     app.reset();
-    if (e.type != 1)
+    if (e.type != kQuitErrorType)
       ErrorBox("そらなぎ３ Exception Error", "Type: %d\r\nSource: %s\r\nLine: %d\r\nPtr: %p\r\nMessage: %s", e.type,
                e.source, e.line, reinterpret_cast<void*>(intptr_t(e.parameter)), e.message);
     exitCode = 1;
   }
+  runningApp = nullptr;
   app.reset();
   FreeMatrixStack();
   return exitCode;

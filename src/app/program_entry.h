@@ -13,4 +13,5 @@ int WinMain(int argc, const char* const* argv);
 
 // Start-up and the story loop over the opened window: data, SYSTEM sheet, fonts, save folder and
 // passes. Clean-up runs on every way out; an ExceptionHandle that ended it is thrown again.
-void GameMain();
+struct GameData;
+void GameMain(GameData& game);

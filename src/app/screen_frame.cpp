@@ -1,5 +1,6 @@
 #include "app/screen_frame.h"
 
+#include "platform/game_window.h"
 #include "platform/presenter.h"
 #include "scene/buffered_screen.h"
 #include "scene/draw_context.h"
@@ -13,7 +14,7 @@ void ScreenFrame::Update() {
 bool ScreenFrame::Draw() {
   if (!WorldRoot || !MainScreen) return false;
   DrawContext context;
-  context.presenter = CurrentPresenter();
+  context.presenter = GameWindow::Get().WindowPresenter();
   WorldRoot->Draw(&context);
   return MainScreen->LastPresentRendered();
 }
@@ -29,5 +30,5 @@ void ScreenFrame::SetSkip(int32_t reload, int32_t counter) {
 void ScreenFrame::Repaint(const Rect& rect) {
   if (!MainScreen) return;
   Rect copy = rect;
-  MainScreen->HandleMessage(Msg::RepaintRect, ToArg(&copy), ToArg(CurrentPresenter()));
+  MainScreen->HandleMessage(Msg::RepaintRect, ToArg(&copy), ToArg(GameWindow::Get().WindowPresenter()));
 }

@@ -152,7 +152,7 @@ int YieldToWorkers() {
         w.command = kWorkerNone;
       }
       if (command == kWorkerEnd) throw EndWorker{};
-      if (command == kWorkerAbort) throw ScriptException{3};
+      if (command == kWorkerAbort) throw ScriptException{ScriptRequest::ReprintMessage};
       Suspend(w);
       std::lock_guard<std::mutex> guard(w.lock);
       if (w.command == kWorkerNone) return 0;

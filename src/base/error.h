@@ -19,11 +19,20 @@ struct ExceptionHandle {
       __attribute__((format(printf, 5, 6)));
 };
 
-// Unwinds the running scenario: 0 back to the title, 1 load the requested slot, 2 step back,
-// 3 print the current message again.
-struct ScriptException {
-  int32_t code = 0;
+// What unwinds the running scenario; the values are the codes the interpreter answers by.
+enum class ScriptRequest : int32_t {
+  BackToTitle = 0,
+  LoadSlot = 1,
+  StepBack = 2,
+  ReprintMessage = 3,  // print the current message again (the font face changed)
 };
+
+struct ScriptException {
+  ScriptRequest code = ScriptRequest::BackToTitle;
+};
+
+// The ExceptionHandle type of the player's quit: it ends the game without an error box.
+inline constexpr int32_t kQuitErrorType = 1;
 
 // SetSource, Format and throw in one step.
 [[noreturn]] void ThrowException(const char* unit, int32_t line, int32_t type, const char* format, ...)

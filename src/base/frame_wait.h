@@ -5,6 +5,14 @@
 
 int32_t WaitFrame();
 
-// The pending menu request the next frame turns into a ScriptException: 0 none, 1 back to the
-// title, 2 load the chosen slot, 3 step back. Set by the menu commands and the quick-load button.
-extern int32_t MenuRequest;
+// What the next frame turns into a ScriptException; the values are the menu's own codes.
+enum class MenuRequest : int32_t {
+  None = 0,
+  BackToTitle = 1,
+  LoadSlot = 2,  // the slot the game data's requestedSlot names
+  StepBack = 3,
+};
+
+// Leaves the request for the next frame (the menu commands and the quick-load button post it).
+// Defined beside WaitFrame.
+void PostMenuRequest(MenuRequest request);

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "base/rect.h"
 #include "platform/file.h"
+#include "platform/rect.h"
 
 // The locked linear congruential generator: 0..32767, seed 1 at start.
 int Random();

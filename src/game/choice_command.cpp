@@ -31,9 +31,9 @@ constexpr int16_t kBoxLevel = 128;
 constexpr uint32_t kOptionColour = 0xFFFFFF;
 constexpr uint32_t kHoverColour = 0xFF0000;
 
-void Unlight(int button) {
-  if (!MainMessageWindow) return;
-  CellSprite* sprite = MainMessageWindow->buttons[size_t(button)];
+void Unlight(const GuiScript& gui, int button) {
+  if (!gui.display.messageWindow) return;
+  CellSprite* sprite = gui.display.messageWindow->buttons[size_t(button)];
   if (!sprite) return;
   sprite->Params().level = kUnlitButton;
   sprite->MarkChanged(kChangeAppearance);
@@ -54,18 +54,19 @@ void PaintOption(TextPane& pane, const Option& option, uint32_t colour) {
 
 }  // namespace
 
-void CancelSkipOnChoice() {
+void CancelSkipOnChoice(GuiScript& gui) {
   if (!SettingsBlock.cancelSkipOnChoice) return;
-  if (SkipMode != 0) {
-    SkipMode = 0;
-    Unlight(kButtonSkip);
-  } else if (AutoMode) {
-    AutoMode = 0;
-    Unlight(kButtonAuto);
+  if (gui.skipMode != SkipMode::Off) {
+    gui.skipMode = SkipMode::Off;
+    Unlight(gui, kButtonSkip);
+  } else if (gui.autoMode) {
+    gui.autoMode = false;
+    Unlight(gui, kButtonAuto);
   }
 }
 
 ScriptCommand* RunChoice(GuiCommand& command) {
+  GuiScript& gui = *command.Gui();
   std::array<Option, kMaxChoiceOptions> options{};
   int32_t count = 0;
   for (const ScriptCommand* node = &command; node && node->type == CMD_SEL; node = node->NextCommand()) {
@@ -74,9 +75,9 @@ ScriptCommand* RunChoice(GuiCommand& command) {
     ++count;
   }
 
-  CancelSkipOnChoice();
-  MainMessageWindow->Show();
-  PlayScreenTransition();
+  CancelSkipOnChoice(gui);
+  gui.display.messageWindow->Show();
+  PlayScreenTransition(gui);
   EnableGameMenuItem(kMenuDebugWindow, true);
   if (!ReplayMode) EnableGameMenuItem(kMenuSave, true);
 
@@ -84,13 +85,13 @@ ScriptCommand* RunChoice(GuiCommand& command) {
   TypedNodeHolder<CellSprite> box(new CellSprite(SystemImage, &cell, BltMode(BlitOp::Blend, 0, kBltSourceAlpha)));
   box->Params().level = kBoxLevel;
   box->SetPos(kChoiceBoxX, kChoiceBoxY);
-  SceneLayers.back()->AddChild(box.Get());
+  gui.display.TopLayer()->AddChild(box.Get());
 
   TypedNodeHolder<TextPane> pane(new TextPane(kChoicePaneWidth, kChoicePaneHeight));
   pane->SetPos(kChoicePaneX, kChoicePaneY);
   pane->SetFont(kChoiceFontSize, 0, kChoiceFace);
   pane->SetStyle(pane->GetStyle() | kAntialiasedGlyphs);
-  SceneLayers.back()->AddChild(pane.Get());
+  gui.display.TopLayer()->AddChild(pane.Get());
 
   std::array<Rect, kMaxChoiceOptions> hits{};
   for (int32_t i = 0; i < count; ++i) {
@@ -117,6 +118,6 @@ ScriptCommand* RunChoice(GuiCommand& command) {
   box.Reset();
   EnableGameMenuItem(kMenuSave, false);
   EnableGameMenuItem(kMenuDebugWindow, false);
-  if (ScriptCommand* jump = TakeDebugJump(command.Gui())) return jump;
+  if (ScriptCommand* jump = TakeDebugJump(gui)) return jump;
   return LabelTarget(*command.Script(), options[size_t(chosen)].node->ArgText(0));
 }

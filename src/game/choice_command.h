@@ -3,10 +3,11 @@
 #pragma once
 
 class GuiCommand;
+class GuiScript;
 class ScriptCommand;
 
 // With the cancel-skip-on-choice setting on: skip mode ends (its button unlit), or else auto mode.
-void CancelSkipOnChoice();
+void CancelSkipOnChoice(GuiScript& gui);
 
 // A run of consecutive choice commands makes one box; answers the page break before the chosen
 // option's label. More than three options are a script error.

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "base/rect.h"
+#include "platform/rect.h"
 #include "surface/sprite_cell.h"
 
 inline constexpr int32_t kMaxChoiceOptions = 3;

@@ -5,9 +5,9 @@
 #include "game/picture_commands.h"
 #include "script/interpreter.h"
 
-ScriptCommand* TakeDebugJump(GuiScript* script) {
-  if (DebugLevel == 0 || !script || !script->DebugJumpPending) return nullptr;
-  script->DebugJumpPending = 0;
-  ShowPlainPicture(0);
-  return LabelTarget(*script, script->DebugJumpLabel);
+ScriptCommand* TakeDebugJump(GuiScript& script) {
+  if (DebugLevel == 0 || !script.debugJump.pending) return nullptr;
+  script.debugJump.pending = false;
+  ShowPlainPicture(script, 0);
+  return LabelTarget(script, script.debugJump.label);
 }

@@ -7,4 +7,4 @@ class ScriptCommand;
 
 // With debugging on and a jump pending: clears it, puts black on screen and answers the page break
 // before the chosen label. Null when no jump is due.
-ScriptCommand* TakeDebugJump(GuiScript* script);
+ScriptCommand* TakeDebugJump(GuiScript& script);

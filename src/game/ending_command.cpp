@@ -22,21 +22,22 @@ StaffRollRunner staffRoll = nullptr;
 void SetStaffRollRunner(StaffRollRunner runner) { staffRoll = runner; }
 
 ScriptCommand* RunEnding(GuiCommand& command) {
+  GuiScript& gui = *command.Gui();
   // Over the message window; it stays until the run's display goes.
   auto* cover = new CanvasSprite(800, 600);
   cover->FillRect(nullptr, 0, 255);
   cover->Params().mode = BltMode(BlitOp::Blend);
   cover->Params().level = 0;
-  SceneLayers.back()->AddChild(cover);
+  gui.display.TopLayer()->AddChild(cover);
   for (int16_t level : FadeLevels(0, 255, kFadeStep)) {
     cover->Params().level = level;
     cover->MarkChanged(kChangeAppearance);
     WaitFrame();
   }
-  MainMessageWindow->Hide();
-  MessageShown = 0;
+  gui.display.messageWindow->Hide();
+  gui.messageShown = false;
   WaitFrame();
   WaitInputTimeout(kPauseMs, 0);
   if (command.type != CMD_END1 && staffRoll) staffRoll();
-  throw ScriptException{0};
+  throw ScriptException{ScriptRequest::BackToTitle};
 }

@@ -28,7 +28,7 @@ ScriptCommand* RunFlash(GuiCommand& command) {
     WaitInputTimeout(kFlashMs, 0);
   }
   // White is on screen under the flash before it goes.
-  PutPlainPicture(kWhite);
+  PutPlainPicture(*command.Gui(), kWhite);
   flash.Reset();
   WaitFrame();
   return command.NextCommand();

@@ -1,13 +1,44 @@
-// The game's data, opened by the game main for the whole run.
+// What the game keeps for the whole program, outside any story pass: its data, what the channels
+// play, the tables of its configuration, the global save record and the text speeds. The
+// application object owns the one instance and hands it to the story loop and the menu commands.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
-class Archive;
+#include "game/now_playing.h"
+#include "game/picture_codes.h"
+#include "game/story_state.h"
+#include "game/text_speed.h"
 
-extern std::string DataFolder;  // "./" or "../data/"
-extern Archive* SystemArchive;  // system.saf
-extern Archive* ScriptArchive;  // script.saf or the script/data folder
-extern Archive* SoundArchive;   // sound.saf or the script/sound folder
-// The installed fixed-pitch Shift-JIS faces the system settings dialog offers.
-extern std::vector<std::string> FixedFontNames;
+class Archive;
+class GuiScript;
+
+struct GameData {
+  std::string dataFolder;            // "./" or "../data/"
+  Archive* systemArchive = nullptr;  // system.saf
+  Archive* scriptArchive = nullptr;  // script.saf or the script/data folder
+  Archive* soundArchive = nullptr;   // sound.saf or the script/sound folder
+  // The installed fixed-pitch Shift-JIS faces the system settings dialog offers.
+  std::vector<std::string> fixedFontNames;
+
+  NowPlayingTable nowPlaying;
+  // Filled from the game's configuration, in file order; empty tables draw every character at 0.
+  std::vector<CharacterOffset> characterXTable;        // the character command
+  std::vector<CharacterOffset> secondCharacterXTable;  // the second-character command
+  std::string titleMusicName;                          // the title's music; empty when the configuration names none
+  std::string cgModeMusicName;                         // the CG album's music
+
+  // The global save record (the hero names live with the message tokens).
+  PageReadMarks pageRead;
+  int32_t lastSavedSlot = -1;  // slot index last saved to through the save dialog; -1 none
+
+  TextSpeeds speeds;
+
+  // Set by the menu and the quick-load button for the next pass.
+  int32_t requestedSlot = 0;           // slot index of a requested load
+  bool prologueSkipRequested = false;  // the title asked to skip the prologue
+
+  // The running pass's script; null outside a pass.
+  GuiScript* currentScript = nullptr;
+};

@@ -6,14 +6,12 @@
 
 #include "base/debug.h"
 #include "base/services.h"
-#include "game/gui_script.h"
+#include "game/game_data.h"
 #include "game/save_bytes.h"
 #include "game/save_file.h"
 #include "game/story_state.h"
 #include "platform/sjis.h"
 #include "scene/message_token.h"
-
-int32_t LastSavedSlot = -1;
 
 namespace {
 constexpr size_t kHeroNameLimit = kGlobalHeroNameField - 1;
@@ -65,29 +63,30 @@ std::optional<GlobalSaveContents> DecodeGlobalSave(std::span<const uint8_t> byte
   return contents;
 }
 
-GlobalSaveContents CurrentGlobalSave(const std::vector<std::string>& sceneFlags) {
+GlobalSaveContents CurrentGlobalSave(const GameData& game, const StorySession& session) {
   GlobalSaveContents contents;
-  contents.lastSlot = LastSavedSlot;
+  contents.lastSlot = game.lastSavedSlot;
   contents.heroName1.assign(HeroNamePart1, strnlen(HeroNamePart1, kHeroNameSize));
   contents.heroName2.assign(HeroNamePart2, strnlen(HeroNamePart2, kHeroNameSize));
-  contents.pageRead.assign(std::begin(PageReadBits), std::end(PageReadBits));
-  contents.sceneFlags = sceneFlags;
-  contents.seenBackgrounds = SeenBackgroundCodes;
+  contents.pageRead.assign(game.pageRead.bytes.begin(), game.pageRead.bytes.end());
+  contents.sceneFlags = session.sceneFlags;
+  contents.seenBackgrounds = session.seenBackgroundCodes;
   return contents;
 }
 
-void ApplyGlobalSave(const GlobalSaveContents& contents, std::vector<std::string>& sceneFlags) {
-  LastSavedSlot = contents.lastSlot;
+void ApplyGlobalSave(const GlobalSaveContents& contents, GameData& game, StorySession& session) {
+  game.lastSavedSlot = contents.lastSlot;
   SetHeroNames(contents.heroName1, contents.heroName2);
-  std::copy_n(contents.pageRead.begin(), std::min(contents.pageRead.size(), kPageReadBytes), PageReadBits);
-  sceneFlags.insert(sceneFlags.end(), contents.sceneFlags.begin(), contents.sceneFlags.end());
-  SeenBackgroundCodes.insert(SeenBackgroundCodes.end(), contents.seenBackgrounds.begin(),
-                             contents.seenBackgrounds.end());
+  std::copy_n(contents.pageRead.begin(), std::min(contents.pageRead.size(), kPageReadBytes),
+              game.pageRead.bytes.begin());
+  session.sceneFlags.insert(session.sceneFlags.end(), contents.sceneFlags.begin(), contents.sceneFlags.end());
+  session.seenBackgroundCodes.insert(session.seenBackgroundCodes.end(), contents.seenBackgrounds.begin(),
+                                     contents.seenBackgrounds.end());
 }
 
-void LoadGlobalSaveFile(std::vector<std::string>& sceneFlags) {
+void LoadGlobalSaveFile(GameData& game, StorySession& session) {
   if (!FileExists(kGlobalSavePath)) {
-    SaveGlobalSaveFile(sceneFlags);
+    SaveGlobalSaveFile(game, session);
     return;
   }
   std::optional<std::vector<uint8_t>> bytes = ReadFileBounded(kGlobalSavePath, kGlobalSaveFileLimit);
@@ -96,13 +95,9 @@ void LoadGlobalSaveFile(std::vector<std::string>& sceneFlags) {
     DebugPrintf("%s: cannot be read\n", kGlobalSavePath);
     return;
   }
-  ApplyGlobalSave(*contents, sceneFlags);
+  ApplyGlobalSave(*contents, game, session);
 }
 
-bool SaveGlobalSaveFile(const std::vector<std::string>& sceneFlags) {
-  return ReplaceFileContents(kGlobalSavePath, EncodeGlobalSave(CurrentGlobalSave(sceneFlags)));
+bool SaveGlobalSaveFile(const GameData& game, const StorySession& session) {
+  return ReplaceFileContents(kGlobalSavePath, EncodeGlobalSave(CurrentGlobalSave(game, session)));
 }
-
-void GuiScript::LoadGlobalData() { LoadGlobalSaveFile(SceneFlagSet); }
-
-void GuiScript::SaveGlobalData() { SaveGlobalSaveFile(SceneFlagSet); }

@@ -17,9 +17,6 @@ inline constexpr size_t kGlobalSaveFileLimit = size_t(4) << 20;
 // Longest scene-flag name or background code read back.
 inline constexpr size_t kGlobalNameLimit = 1024;
 
-// Slot index last saved to through the save dialog; -1 none.
-extern int32_t LastSavedSlot;
-
 struct GlobalSaveContents {
   int32_t lastSlot = -1;
   std::string heroName1;  // at most 63 bytes are stored
@@ -34,12 +31,16 @@ std::vector<uint8_t> EncodeGlobalSave(const GlobalSaveContents& contents);
 // short, at the last whole name; names longer than the limit end the reading there too.
 std::optional<GlobalSaveContents> DecodeGlobalSave(std::span<const uint8_t> bytes);
 
-// The running game's state, and back into it (the sets are appended to, as stored).
-GlobalSaveContents CurrentGlobalSave(const std::vector<std::string>& sceneFlags);
-void ApplyGlobalSave(const GlobalSaveContents& contents, std::vector<std::string>& sceneFlags);
+struct GameData;
+class StorySession;
 
-// Reads save00.dat into the game, appending its scene flags to sceneFlags; writes the file from the
-// game as it stands when there is none. A file whose head is cut short is not read.
-void LoadGlobalSaveFile(std::vector<std::string>& sceneFlags);
+// The running game's state (the global record, the hero names, the pass's scene flags and
+// backgrounds seen), and back into it (the lists are appended to, as stored).
+GlobalSaveContents CurrentGlobalSave(const GameData& game, const StorySession& session);
+void ApplyGlobalSave(const GlobalSaveContents& contents, GameData& game, StorySession& session);
+
+// Reads save00.dat into the game and the pass; writes the file from them as they stand when there
+// is none. A file whose head is cut short is not read.
+void LoadGlobalSaveFile(GameData& game, StorySession& session);
 // Writes save00.dat through a temporary file; false (the old file kept) when it cannot be written.
-bool SaveGlobalSaveFile(const std::vector<std::string>& sceneFlags);
+bool SaveGlobalSaveFile(const GameData& game, const StorySession& session);

@@ -7,6 +7,7 @@
 #include "base/frame_wait.h"
 #include "base/input.h"
 #include "game/game_data.h"
+#include "game/global_save.h"
 #include "game/menu_items.h"
 #include "game/now_playing.h"
 #include "game/picture_commands.h"
@@ -14,8 +15,6 @@
 #include "game/script_text.h"
 #include "game/sound_by_name.h"
 #include "game/sound_commands.h"
-#include "game/story_display.h"
-#include "game/story_state.h"
 #include "platform/sjis.h"
 #include "scene/message_window.h"
 #include "scene/text_window.h"
@@ -23,8 +22,10 @@
 #include "sound/sound_system.h"
 #include "surface/surface.h"
 
+namespace {
+// Every GuiCommand lives in a block of this pool; it is empty after each pass.
 MemoryPool GuiCommandPool(sizeof(GuiCommand), 4096);
-GuiScript* CurrentGuiScript = nullptr;
+}  // namespace
 
 void* GuiCommand::operator new(size_t size) {
   void* block = GuiCommandPool.Allocate(size);
@@ -40,8 +41,6 @@ void CheckCommandPool(size_t* usedBytes, size_t* freeBytes, size_t* totalBytes, 
   GuiCommandPool.GetStats(usedBytes, freeBytes, totalBytes, chunkCount);
 }
 
-GuiScript* GuiCommand::Gui() const { return static_cast<GuiScript*>(Script()); }
-
 ScriptCommand* GuiCommand::Execute() {
   try {
     return Dispatch();
@@ -52,19 +51,20 @@ ScriptCommand* GuiCommand::Execute() {
     e.line = line;
     throw;
   } catch (const ScriptException& e) {
-    if (e.code == 2 && Gui()) Gui()->NoteStepBack();
+    if (e.code == ScriptRequest::StepBack && Gui()) Gui()->NoteStepBack();
     throw;
   } catch (const ExceptionHandle& e) {
-    if (e.type != 1 && Gui()) Gui()->NoteCommandError(e);
+    if (e.type != kQuitErrorType && Gui()) Gui()->NoteCommandError(e);
     throw;
   }
 }
 
-GuiScript::GuiScript() { SetFrame(&frame_); }
+GuiScript::GuiScript(GameData& game, StorySession& session) : game_(game), session_(session) { SetFrame(&frame_); }
 
 GuiScript::~GuiScript() {
   // The nodes go back to the pool while the object is still a GuiScript.
   DeleteAll();
+  display.Destroy();
 }
 
 void GuiScript::Frame::RunFrame() { WaitFrame(); }
@@ -73,19 +73,9 @@ uint32_t GuiScript::Frame::HeldKeys() const { return InputState.held; }
 
 ScriptCommand* GuiScript::CreateCommand() {
   auto* node = new GuiCommand;
+  node->gui_ = this;
   node->line = static_cast<uint16_t>(ReaderLine());
   return node;
-}
-
-int GuiScript::IsSceneFlagSet(std::string_view name) const {
-  for (const std::string& flag : SceneFlagSet)
-    if (SjisEqualNoCase(flag, name)) return 1;
-  return 0;
-}
-
-void GuiScript::AddSceneFlag(std::string_view name) {
-  if (IsSceneFlagSet(name)) return;
-  SceneFlagSet.push_back(SjisToUpper(name));
 }
 
 void GuiScript::NoteCommandError(const ExceptionHandle& error) {
@@ -98,19 +88,19 @@ intptr_t GuiScript::OnNotify(uint32_t message, intptr_t data, intptr_t) {
   switch (message) {
     case 0x5000:
       SoundStopHook();
-      if (MainMessageWindow) {
-        int32_t effect = MainMessageWindow->effect;
-        MainMessageWindow->effect = kWindowEffectNone;
-        MainMessageWindow->Close();
-        MainMessageWindow->effect = effect;
+      if (MessageWindow* window = display.messageWindow) {
+        int32_t effect = window->effect;
+        window->effect = kWindowEffectNone;
+        window->Close();
+        window->effect = effect;
       }
       for (int channel = 0; channel < kStreamChannelCount; ++channel) StopStreamChannel(channel);
-      ClearNowPlayingNames();
+      game_.nowPlaying.ClearNames();
       return 1;
     case 0x5001: {
       // The caller owns the answer and frees it with delete[].
       const char* name = reinterpret_cast<const char*>(data);
-      std::vector<char> text = LoadScriptText(ScriptArchive, name ? name : "");
+      std::vector<char> text = LoadScriptText(game_.scriptArchive, name ? name : "");
       char* copy = new char[text.size()];
       std::copy(text.begin(), text.end(), copy);
       return reinterpret_cast<intptr_t>(copy);
@@ -120,10 +110,6 @@ intptr_t GuiScript::OnNotify(uint32_t message, intptr_t data, intptr_t) {
 }
 
 namespace {
-// The screen state as a run finds it: black or white at once; composed pictures and sounds come
-// back with their commands.
-void RestoreScreenState() { RestoreScreenPicture(); }
-
 // A request raised by the frame after the run has ended has no scenario left to unwind.
 void FrameAfterRun() {
   try {
@@ -134,28 +120,30 @@ void FrameAfterRun() {
 }  // namespace
 
 int GuiScript::RunOnce(int32_t startPage) {
-  SkipMode = 0;
-  AutoMode = 0;
-  MessageShown = 0;
-  DebugJumpPending = 0;
+  skipMode = SkipMode::Off;
+  autoMode = false;
+  messageShown = false;
+  pageWaiting = false;
+  debugJump.pending = false;
   int r = 0;
   try {
-    BuildStoryDisplay();
-    PendingPicture = kPictureShown;
-    RestoreScreenSounds();
-    RestoreScreenState();
+    display.Build();
+    pendingPicture = kPictureShown;
+    RestoreScreenSounds(*this);
+    // Black or white at once; composed pictures wait for the first message.
+    RestoreScreenPicture(*this);
     r = TextScript::Run(startPage);
   } catch (...) {
-    DestroyStoryDisplay();
+    display.Destroy();
     throw;
   }
-  DestroyStoryDisplay();
+  display.Destroy();
   SoundStopHook();
   for (int channel = 0; channel < kStreamChannelCount; ++channel) StopStreamChannel(channel);
   FrameAfterRun();
   switch (r) {
     case 1: return 1;
-    case 2: return RequestedSlot + 2;
+    case 2: return game_.requestedSlot + 2;
     default: return 0;
   }
 }
@@ -184,33 +172,24 @@ int32_t PrologueSkipPage(const TextScript& script) {
   }
 }
 
-namespace {
-void ClearPassLists(GuiScript& script) {
-  script.ClearSceneFlags();
-  ClearScreenState();
-  BackLog.clear();
-  SeenBackgroundCodes.clear();
-}
-}  // namespace
-
-int RunGame(const char* file, int previous) {
-  GuiScript script;
-  CurrentGuiScript = &script;
+int RunGame(GameData& game, const char* file, int previous) {
+  StorySession session;
+  GuiScript script(game, session);
+  game.currentScript = &script;
   struct PassEnd {
-    ~PassEnd() { CurrentGuiScript = nullptr; }
-  } passEnd;
+    GameData& game;
+    ~PassEnd() { game.currentScript = nullptr; }
+  } passEnd{game};
 
   {
-    std::vector<char> iv = LoadScriptText(ScriptArchive, "iv.txt");
+    std::vector<char> iv = LoadScriptText(game.scriptArchive, "iv.txt");
     script.LoadIvTable(std::string_view(iv.data()), "iv.txt");
   }
-  std::vector<char> text = LoadScriptText(ScriptArchive, file);
+  std::vector<char> text = LoadScriptText(game.scriptArchive, file);
   script.Compile(std::string_view(text.data()), file);
 
-  script.ClearSceneFlags();
   LiveVariables.Clear();
-  ClearPassLists(script);
-  script.LoadGlobalData();
+  LoadGlobalSaveFile(game, session);
 
   int answer = 0;
   bool passOn = false;
@@ -219,23 +198,23 @@ int RunGame(const char* file, int previous) {
     EnableGameMenuItem(kMenuBackToTitle, true);
     // Until the title screen exists every pass that would show it starts a new game.
     if (previous < 2) previous = 0;
-    ClearScreenState();
+    session.ClearScreenState();
     EnableGameMenuItem(kMenuBackToTitle, true);
     EnableGameMenuItem(kMenuLoad, true);
     bool loaded = true;
     if (previous >= 2) {
       loaded = LoadSaveSlot(previous - 1, script);
     } else {
-      ResumePage = -1;
-      if (PrologueSkipRequested) {
-        ResumePage = PrologueSkipPage(script);
-        PrologueSkipRequested = 0;
+      session.resumePage = -1;
+      if (game.prologueSkipRequested) {
+        session.resumePage = PrologueSkipPage(script);
+        game.prologueSkipRequested = false;
       }
     }
     if (loaded) {
       ReplayMode = 0;
-      answer = script.Run(ResumePage);
-      if (GetIntValue("REPR", 0) != 0) SetGameCleared();
+      answer = script.Run(session.resumePage);
+      if (GetIntValue("REPR", 0) != 0) game.pageRead.SetGameCleared();
     } else {
       // Never a run from a stale page: back to the title.
       ShowLoadFailure(previous - 1);
@@ -243,11 +222,11 @@ int RunGame(const char* file, int previous) {
     }
   } catch (const ExceptionHandle& e) {
     held = e;
-    passOn = e.type != 1;
+    passOn = e.type != kQuitErrorType;
     answer = 0;
   }
-  script.SaveGlobalData();
-  ClearPassLists(script);
+  SaveGlobalSaveFile(game, session);
+
   if (passOn) throw held;
   return answer;
 }

@@ -8,14 +8,13 @@
 #include <vector>
 
 #include "base/error.h"
-#include "base/memory_pool.h"
+#include "game/story_display.h"
+#include "game/story_state.h"
 #include "script/interpreter.h"
 #include "script/text_script.h"
 
 class GuiScript;
-
-// Every GuiCommand lives in a block of this pool; it is empty after each pass.
-extern MemoryPool GuiCommandPool;
+struct GameData;
 
 class GuiCommand : public ScriptCommand {
  public:
@@ -26,9 +25,13 @@ class GuiCommand : public ScriptCommand {
   // command's line.
   ScriptCommand* Execute() override;
 
-  GuiScript* Gui() const;
+  // The script that made the command, also while the command is in no list.
+  GuiScript* Gui() const { return gui_; }
 
  private:
+  friend class GuiScript;
+  GuiScript* gui_ = nullptr;
+
   ScriptCommand* Dispatch();
   ScriptCommand* Message();
   ScriptCommand* PageBreak();
@@ -40,9 +43,17 @@ class GuiCommand : public ScriptCommand {
 void CheckCommandPool(size_t* usedBytes, size_t* freeBytes, size_t* totalBytes, size_t* chunkCount);
 void FreeCommand(void* block);
 
+// The jump chosen in the debug window, carried out at the next page break, choice or turn
+// selection.
+struct DebugJump {
+  char label[32] = {};
+  bool pending = false;
+};
+
 class GuiScript : public TextScript {
  public:
-  GuiScript();
+  // The script works on the program's game data and on the pass's session, which outlive it.
+  GuiScript(GameData& game, StorySession& session);
   ~GuiScript() override;
 
   ScriptCommand* CreateCommand() override;
@@ -53,18 +64,17 @@ class GuiScript : public TextScript {
   // 0x5000 resets the screen and sounds (1); 0x5001 answers the text of the named script file.
   intptr_t OnNotify(uint32_t message, intptr_t data, intptr_t extra) override;
 
-  // Upper-cased scene flags set by the scenario.
-  std::vector<std::string> SceneFlagSet;
-  char DebugJumpLabel[32] = {};
-  int32_t DebugJumpPending = 0;
+  GameData& Game() const { return game_; }
+  StorySession& Session() const { return session_; }
 
-  void ClearSceneFlags() { SceneFlagSet.clear(); }
-  // save00.dat into the global save data and the two name sets (written afresh when missing), and
-  // back out.
-  void LoadGlobalData();
-  void SaveGlobalData();
-  int IsSceneFlagSet(std::string_view name) const;
-  void AddSceneFlag(std::string_view name);
+  // What one run of the scenario owns; each run starts them afresh.
+  StoryDisplay display;
+  SkipMode skipMode = SkipMode::Off;
+  bool autoMode = false;
+  bool messageShown = false;    // a message was shown since the last page break
+  bool pageWaiting = false;     // a page break waits for the player's click
+  uint32_t pendingPicture = 0;  // kPictureShown, kPictureWaiting
+  DebugJump debugJump;
 
   // What a command saw go past it: the step-back request, or an error that must end the game.
   void NoteStepBack() { stepBack_ = true; }
@@ -77,17 +87,17 @@ class GuiScript : public TextScript {
     uint32_t HeldKeys() const override;
   };
   int RunOnce(int32_t startPage);
+  GameData& game_;
+  StorySession& session_;
   Frame frame_;
   bool stepBack_ = false;
   bool hasCommandError_ = false;
   ExceptionHandle commandError_;
 };
 
-// The pass's script; null outside RunGame.
-extern GuiScript* CurrentGuiScript;
-
-// One pass of the story loop: answers 0 end the game, 1 the title again, n >= 2 load slot n - 2.
-int RunGame(const char* file, int previous);
+// One pass of the story loop on the game data: answers 0 end the game, 1 the title again, n >= 2
+// load slot n - 2. The pass's script is game.currentScript while it runs.
+int RunGame(GameData& game, const char* file, int previous);
 
 // The page break in front of the prologue-skip label, or -1 (the beginning) when there is none
 // usable.

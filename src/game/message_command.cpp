@@ -9,14 +9,14 @@
 #include "base/services.h"
 #include "base/settings.h"
 #include "game/debug_jump.h"
+#include "game/game_data.h"
 #include "game/gui_script.h"
 #include "game/menu_items.h"
 #include "game/picture_commands.h"
 #include "game/quick_save.h"
 #include "game/sound_commands.h"
-#include "game/story_display.h"
 #include "game/story_state.h"
-#include "game/text_speed.h"
+#include "pixel/blt_params.h"
 #include "scene/cell_sprite.h"
 #include "scene/hover_tracker.h"
 #include "scene/message_token.h"
@@ -60,7 +60,9 @@ void SetButtonLevel(CellSprite* button, int16_t level) {
 }
 
 // The skip button offers itself where skipping may go on past the following page.
-bool SkipOffered(int32_t followingPage) { return IsPageRead(followingPage) || !SettingsBlock.stopSkipAtUnread; }
+bool SkipOffered(const GuiScript& gui, int32_t followingPage) {
+  return gui.Game().pageRead.IsRead(followingPage) || !SettingsBlock.stopSkipAtUnread;
+}
 
 void ShowIf(CellSprite* sprite, bool shown) {
   if (shown)
@@ -74,15 +76,15 @@ struct NodeDestroy {
 };
 
 // Whether the break waits for a click, after the skip and auto pauses.
-bool NeedsClickWait(int32_t followingPage) {
-  if (SkipMode != 0) {
-    if (SettingsBlock.stopSkipAtUnread && !IsPageRead(followingPage)) {
-      SkipMode = 0;
+bool NeedsClickWait(GuiScript& gui, int32_t followingPage) {
+  if (gui.skipMode != SkipMode::Off) {
+    if (SettingsBlock.stopSkipAtUnread && !gui.Game().pageRead.IsRead(followingPage)) {
+      gui.skipMode = SkipMode::Off;
       return true;
     }
-    if (SkipMode == 1) {
+    if (gui.skipMode == SkipMode::Button) {
       if (WaitInputTimeout(kSkipPauseMs, 3) != 0) {
-        SkipMode = 0;
+        gui.skipMode = SkipMode::Off;
         return true;
       }
       return false;
@@ -92,20 +94,21 @@ bool NeedsClickWait(int32_t followingPage) {
       WaitInputTimeout(kSkipPauseMs, 0);
       return false;
     }
-    SkipMode = 0;
+    gui.skipMode = SkipMode::Off;
     return true;
   }
-  if (AutoMode) {
+  if (gui.autoMode) {
     while (IsStreamPlaying(GetStreamChannelId(kVoiceChannel))) {
       WaitFrame();
       if (InputState.pressed & kInputLeftClick) {
-        AutoMode = 0;
+        gui.autoMode = false;
         break;
       }
     }
-    uint32_t pause = AutoSpeed == 0 ? 100u : 2u * uint32_t(AutoSpeed);
+    const int32_t autoSpeed = gui.Game().speeds.autoSpeed;
+    uint32_t pause = autoSpeed == 0 ? 100u : 2u * uint32_t(autoSpeed);
     if (WaitInputTimeout(pause, 3) & kInputLeftClick) {
-      AutoMode = 0;
+      gui.autoMode = false;
       return true;
     }
     return false;
@@ -114,31 +117,32 @@ bool NeedsClickWait(int32_t followingPage) {
 }
 
 // The current message again, at once, in the settings' new face.
-void RedrawInNewFont(TextPane& pane) {
+void RedrawInNewFont(const GuiScript& gui, TextPane& pane) {
   ApplySettingsFont(pane);
   pane.Clear(0);
   pane.SetPen(0, 0);
-  if (!BackLog.empty())
-    pane.Print(nullptr, pane.GetColor(), 0, BackLog.back().text, nullptr, nullptr, kKeepHeroNameCodes);
+  const auto& backLog = gui.Session().backLog;
+  if (!backLog.empty())
+    pane.Print(nullptr, pane.GetColor(), 0, backLog.back().text, nullptr, nullptr, kKeepHeroNameCodes);
 }
 
 // Acts on a click on a window button; answers whether the wait is over.
-bool PressButton(MessageWindow& window, int32_t item) {
+bool PressButton(GuiScript& gui, MessageWindow& window, int32_t item) {
   switch (item) {
     case kButtonSkip:
       if (!window.buttons[kButtonSkip]->IsShown()) return false;
-      SkipMode = 1;
+      gui.skipMode = SkipMode::Button;
       return true;
-    case kButtonAuto: AutoMode = 1; return true;
+    case kButtonAuto: gui.autoMode = true; return true;
     case kButtonQuickSave:
       // The "saved" notice comes with the notice screen.
-      if (!ReplayMode) QuickSave();
+      if (!ReplayMode) QuickSave(gui);
       return false;
     case kButtonQuickLoad:
       // Asked without confirmation until the yes/no box exists.
       if (int32_t slot = FindNewestQuickSave(); slot != -1) {
-        RequestedSlot = slot;
-        MenuRequest = 2;
+        gui.Game().requestedSlot = slot;
+        PostMenuRequest(MenuRequest::LoadSlot);
       }
       return false;
     default:
@@ -147,13 +151,13 @@ bool PressButton(MessageWindow& window, int32_t item) {
   }
 }
 
-void ClickWait(int32_t followingPage) {
-  MessageWindow& window = *MainMessageWindow;
+void ClickWait(GuiScript& gui, int32_t followingPage) {
+  MessageWindow& window = *gui.display.messageWindow;
   const SpriteCell cell{24, 24, 0, 0, {752, 408, 776, 432}, 0};
-  std::unique_ptr<CellSprite, NodeDestroy> cursor(new CellSprite(SystemImage, &cell, 0x10000));
+  std::unique_ptr<CellSprite, NodeDestroy> cursor(new CellSprite(SystemImage, &cell, kBltSourceAlpha));
   cursor->SetPos(752, 160);
   window.AddChild(cursor.get());
-  ShowIf(window.buttons[kButtonSkip], SkipOffered(followingPage));
+  ShowIf(window.buttons[kButtonSkip], SkipOffered(gui, followingPage));
   ShowIf(window.buttons[kButtonQuickSave], !ReplayMode);
 
   HoverTracker hover;
@@ -163,7 +167,7 @@ void ClickWait(int32_t followingPage) {
   counter.Start();
   int32_t lit = -1;
   std::optional<ScriptException> held;
-  PageWaiting = 1;
+  gui.pageWaiting = true;
   try {
     for (bool done = false; !done;) {
       WaitFrame();
@@ -173,7 +177,7 @@ void ClickWait(int32_t followingPage) {
         blink = (blink + 1) % 2;
       }
       if (SettingsChanged & kSettingsChangedStopSkip) {
-        ShowIf(window.buttons[kButtonSkip], SkipOffered(followingPage));
+        ShowIf(window.buttons[kButtonSkip], SkipOffered(gui, followingPage));
         SettingsChanged &= ~kSettingsChangedStopSkip;
       }
       int32_t item = hover.Update(window.hitRects.data(), kMessageWindowButtons, InputState.pointerX,
@@ -185,7 +189,7 @@ void ClickWait(int32_t followingPage) {
       }
       uint32_t pressed = InputState.pressed;
       if (item != -1 && (pressed & kInputLeftClick)) {
-        done = PressButton(window, item);
+        done = PressButton(gui, window, item);
         continue;
       }
       if (pressed & kHideKeys) {
@@ -195,21 +199,21 @@ void ClickWait(int32_t followingPage) {
         window.Show();
       }
       if (InputState.held & kShiftKeys) {
-        SkipMode = 2;
+        gui.skipMode = SkipMode::Shift;
         done = true;
       } else if (pressed & kAdvanceKeys) {
         done = true;
       } else if (SettingsChanged & kSettingsChangedFont) {
-        RedrawInNewFont(*window.Pane());
+        RedrawInNewFont(gui, *window.Pane());
       }
     }
   } catch (const ScriptException& e) {
     held = e;
   } catch (...) {
-    PageWaiting = 0;
+    gui.pageWaiting = false;
     throw;
   }
-  PageWaiting = 0;
+  gui.pageWaiting = false;
   StopStream(GetStreamChannelId(kVoiceChannel));
   WaitFrame();
   cursor.reset();
@@ -218,16 +222,17 @@ void ClickWait(int32_t followingPage) {
 }  // namespace
 
 ScriptCommand* GuiCommand::Message() {
-  MessageWindow& window = *MainMessageWindow;
-  PlayScreenTransition();
+  GuiScript& gui = *Gui();
+  MessageWindow& window = *gui.display.messageWindow;
+  PlayScreenTransition(gui);
   if (!window.IsShown()) window.Open();
-  PlayAdjacentVoices(*this);
+  PlayAdjacentVoices(gui, *this);
 
   TextPane& pane = *window.Pane();
   pane.Clear(0);
   WaitFrame();
   pane.SetPen(0, 0);
-  pane.autoAdvanceTime = AutoSpeed;
+  pane.autoAdvanceTime = gui.Game().speeds.autoSpeed;
   const uint32_t colour = pane.GetColor();
 
   const std::string text = ExpandHeroNames(ArgText(0));
@@ -238,13 +243,13 @@ ScriptCommand* GuiCommand::Message() {
     entry.voice = VoiceOf(previous);
   else if (next && next->type == CMD_VOI)
     entry.voice = VoiceOf(next);
-  AddBackLogEntry(std::move(entry));
+  gui.Session().AddBackLogEntry(std::move(entry));
 
   if (SettingsChanged & kSettingsChangedFont) ApplySettingsFont(pane);
   pane.SetStyle(pane.GetStyle() | kAntialiasStyle);
 
-  std::optional<int32_t> held;
-  if (SkipMode != 0) {
+  std::optional<ScriptRequest> held;
+  if (gui.skipMode != SkipMode::Off) {
     pane.Print(this, colour, 0, text, nullptr, nullptr, kKeepHeroNameCodes);
   } else {
     for (;;) {
@@ -255,7 +260,7 @@ ScriptCommand* GuiCommand::Message() {
       pane.callbackData = nullptr;
       pane.delay = 0;
       pane.SetColor(colour);
-      pane.delay = window.baseCharDelay * MessageSpeed / 100;
+      pane.delay = window.baseCharDelay * gui.Game().speeds.messageSpeed / 100;
       pane.callback = AbortOnFontChange;
       pane.delayEnabled = 1;
       try {
@@ -263,33 +268,34 @@ ScriptCommand* GuiCommand::Message() {
       } catch (const ScriptException& e) {
         held = e.code;
       }
-      if (held != 3) break;
+      if (held != ScriptRequest::ReprintMessage) break;
       // The face changed while printing: the whole message again in the new face.
       pane.Clear(0);
       pane.SetPen(0, 0);
       ApplySettingsFont(pane);
     }
   }
-  MessageShown = 1;
+  gui.messageShown = true;
   if (held) throw ScriptException{*held};
   return NextCommand();
 }
 
 ScriptCommand* GuiCommand::PageBreak() {
   if (type == CMD_SED && !ReplayMode) return NextCommand();
-  if (type == CMD_PAGE) SetPageRead(CurrentPage);
+  GuiScript& gui = *Gui();
+  if (type == CMD_PAGE) gui.Game().pageRead.SetRead(CurrentPage);
   EnableGameMenuItem(kMenuDebugWindow, true);
   if (!ReplayMode) EnableGameMenuItem(kMenuSave, true);
 
-  if (MessageShown) {
-    MessageWindow& window = *MainMessageWindow;
-    const bool wait = NeedsClickWait(page);
-    SetButtonLevel(window.buttons[kButtonSkip], SkipMode != 0 ? kLit : kUnlit);
-    SetButtonLevel(window.buttons[kButtonAuto], AutoMode != 0 ? kLit : kUnlit);
-    if (wait) ClickWait(page);
+  if (gui.messageShown) {
+    MessageWindow& window = *gui.display.messageWindow;
+    const bool wait = NeedsClickWait(gui, page);
+    SetButtonLevel(window.buttons[kButtonSkip], gui.skipMode != SkipMode::Off ? kLit : kUnlit);
+    SetButtonLevel(window.buttons[kButtonAuto], gui.autoMode ? kLit : kUnlit);
+    if (wait) ClickWait(gui, page);
     window.Pane()->Clear(0);
     WaitFrame();
-    MessageShown = 0;
+    gui.messageShown = false;
   }
 
   EnableGameMenuItem(kMenuSave, false);
@@ -298,17 +304,19 @@ ScriptCommand* GuiCommand::PageBreak() {
   if (type == CMD_SED) return nullptr;
   CurrentPage = page;
 
-  if (ScriptCommand* jump = TakeDebugJump(Gui())) return jump;
+  if (ScriptCommand* jump = TakeDebugJump(gui)) return jump;
   return NextCommand();
 }
 
 ScriptCommand* GuiCommand::HideWindow() {
-  if (MainMessageWindow && MainMessageWindow->IsShown()) MainMessageWindow->Close();
-  MessageShown = 0;
+  GuiScript& gui = *Gui();
+  MessageWindow* window = gui.display.messageWindow;
+  if (window && window->IsShown()) window->Close();
+  gui.messageShown = false;
   return NextCommand();
 }
 
 ScriptCommand* GuiCommand::SceneFlag() {
-  if (GuiScript* script = Gui()) script->AddSceneFlag(ArgText(0));
+  if (GuiScript* script = Gui()) script->Session().AddSceneFlag(ArgText(0));
   return NextCommand();
 }

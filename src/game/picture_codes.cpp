@@ -4,9 +4,6 @@
 
 #include "platform/sjis.h"
 
-std::vector<CharacterOffset> CharacterXTable;
-std::vector<CharacterOffset> SecondCharacterXTable;
-
 namespace {
 constexpr size_t kBaseLength = 3;
 constexpr size_t kLayerDigits = 4;

@@ -24,10 +24,6 @@ struct CharacterOffset {
   char letter = '*';
   int32_t x = 0;
 };
-// Filled from the game's configuration, in file order; empty tables draw every character at 0.
-extern std::vector<CharacterOffset> CharacterXTable;        // the character command
-extern std::vector<CharacterOffset> SecondCharacterXTable;  // the second-character command
-
 // The first entry whose letter is the upper-cased letter or '*'; 0 when none matches.
 int32_t CharacterOffsetFor(const std::vector<CharacterOffset>& table, char letter);
 

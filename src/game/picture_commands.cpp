@@ -29,11 +29,11 @@ const uint32_t kBlendMode = BltMode(BlitOp::Blend);
 
 // Draws one picture of the script archive onto the composition surface, honouring its
 // transparency.
-void DrawPicture(const std::string& name, int32_t x) {
-  SurfaceHolder picture(LoadImageByName(ScriptArchive, name, false, true));
+void DrawPicture(GuiScript& gui, const std::string& name, int32_t x) {
+  SurfaceHolder picture(LoadImageByName(gui.Game().scriptArchive, name, false, true));
   BltParams params;
   params.mode = kBltSourceAlpha;
-  CompositionSurface->Blt(x, 0, picture.Get(), nullptr, nullptr, &params);
+  gui.display.compositionSurface->Blt(x, 0, picture.Get(), nullptr, nullptr, &params);
 }
 
 void SetLevel(CellSprite& sprite, uint32_t mode, int16_t level) {
@@ -43,10 +43,10 @@ void SetLevel(CellSprite& sprite, uint32_t mode, int16_t level) {
 }
 
 // A sprite of the whole composition surface over the background sprite, for the time of a fade.
-TypedNodeHolder<CellSprite> FadeSprite() {
-  TypedNodeHolder<CellSprite> sprite(new CellSprite(CompositionSurface, nullptr, kBlendMode));
+TypedNodeHolder<CellSprite> FadeSprite(StoryDisplay& display) {
+  TypedNodeHolder<CellSprite> sprite(new CellSprite(display.compositionSurface, nullptr, kBlendMode));
   sprite->Params().level = 0;
-  SceneLayers[0]->AddChild(sprite.Get());
+  display.sceneLayers[0]->AddChild(sprite.Get());
   return sprite;
 }
 
@@ -64,142 +64,156 @@ void RefuseShortCode(const GuiCommand& command, std::string_view code) {
 }
 
 // Black or white: a fade unless pictures show at once.
-void PlainScreen(bool white) {
-  if (!PicturesShowAtOnce()) {
-    white ? FadeToWhite() : FadeToBlack();
+void PlainScreen(GuiScript& gui, bool white) {
+  if (!PicturesShowAtOnce(gui)) {
+    white ? FadeToWhite(gui) : FadeToBlack(gui);
   } else {
-    ShowPlainPicture(white ? kWhite : kBlack);
+    ShowPlainPicture(gui, white ? kWhite : kBlack);
   }
-  ScreenState[kStateBackground].kind = white ? 1 : 0;
-  ScreenState[kStateSecondCharacter].kind = 0;
+  ScreenState& state = gui.Session().screenState;
+  state[kStateBackground].kind = KindCode(white ? BackgroundKind::White : BackgroundKind::Black);
+  state[kStateSecondCharacter].kind = 0;
 }
 
 }  // namespace
 
-bool PicturesShowAtOnce() { return SettingsBlock.fastGraphics == 1 || SkipMode != 0; }
-
-void ComposeBackground(std::string_view code) {
-  for (const std::string& name : BackgroundPictureNames(code)) DrawPicture(name, 0);
+bool PicturesShowAtOnce(const GuiScript& gui) {
+  return SettingsBlock.fastGraphics == 1 || gui.skipMode != SkipMode::Off;
 }
 
-void ComposeCharacter(std::string_view code, int commandType) {
-  const auto& table = commandType == CMD_CHR ? CharacterXTable : SecondCharacterXTable;
-  for (const PicturePlacement& picture : CharacterPictures(code, table)) DrawPicture(picture.name, picture.x);
+void ComposeBackground(GuiScript& gui, std::string_view code) {
+  for (const std::string& name : BackgroundPictureNames(code)) DrawPicture(gui, name, 0);
 }
 
-void PutPlainPicture(uint32_t colour) {
-  CompositionSurface->FillRect(nullptr, colour, 255);
-  PresentCompositionNow();
-  PendingPicture |= kPictureShown;
+void ComposeCharacter(GuiScript& gui, std::string_view code, int commandType) {
+  const GameData& game = gui.Game();
+  const auto& table = commandType == CMD_CHR ? game.characterXTable : game.secondCharacterXTable;
+  for (const PicturePlacement& picture : CharacterPictures(code, table)) DrawPicture(gui, picture.name, picture.x);
 }
 
-void ShowPlainPicture(uint32_t colour) {
-  PutPlainPicture(colour);
+void PutPlainPicture(GuiScript& gui, uint32_t colour) {
+  gui.display.compositionSurface->FillRect(nullptr, colour, 255);
+  gui.display.PresentCompositionNow();
+  gui.pendingPicture |= kPictureShown;
+}
+
+void ShowPlainPicture(GuiScript& gui, uint32_t colour) {
+  PutPlainPicture(gui, colour);
   WaitFrame();
 }
 
-void PlayScreenTransition() {
-  if (!(PendingPicture & kPictureWaiting)) return;
-  if (PicturesShowAtOnce()) {
-    PresentCompositionNow();
-    BackgroundSprite->Show();
+void PlayScreenTransition(GuiScript& gui) {
+  StoryDisplay& display = gui.display;
+  if (!(gui.pendingPicture & kPictureWaiting)) return;
+  if (PicturesShowAtOnce(gui)) {
+    display.PresentCompositionNow();
+    display.backgroundSprite->Show();
     WaitFrame();
-    PendingPicture = 0;
+    gui.pendingPicture = 0;
     return;
   }
-  const int32_t step = (PendingPicture & kPictureShown) ? kSlowFadeStep : kQuickFadeStep;
-  TypedNodeHolder<CellSprite> fade = FadeSprite();
+  const int32_t step = (gui.pendingPicture & kPictureShown) ? kSlowFadeStep : kQuickFadeStep;
+  TypedNodeHolder<CellSprite> fade = FadeSprite(display);
   try {
     FadeIn(*fade.Get(), step);
   } catch (const ScriptException&) {
     // The picture is put up whole before the request unwinds; the flags stay for a restart.
-    PresentCompositionNow();
-    BackgroundSprite->Show();
+    display.PresentCompositionNow();
+    display.backgroundSprite->Show();
     throw;
   }
-  PresentCompositionNow();
-  BackgroundSprite->Show();
+  display.PresentCompositionNow();
+  display.backgroundSprite->Show();
   fade.Reset();
   WaitFrame();
-  PendingPicture = 0;
+  gui.pendingPicture = 0;
 }
 
-void FadeToBlack() {
-  PendingPicture |= kPictureShown;
+void FadeToBlack(GuiScript& gui) {
+  StoryDisplay& display = gui.display;
+  gui.pendingPicture |= kPictureShown;
   // Blended over the black cleared screen, the old picture darkens level by level.
   for (int16_t level : FadeLevels(kFullLevel, 0, kSlowFadeStep)) {
-    SetLevel(*BackgroundSprite, kBlendMode, level);
+    SetLevel(*display.backgroundSprite, kBlendMode, level);
     WaitFrame();
   }
-  CompositionSurface->FillRect(nullptr, kBlack, 255);
-  PresentCompositionNow();
+  display.compositionSurface->FillRect(nullptr, kBlack, 255);
+  display.PresentCompositionNow();
   WaitFrame();
 }
 
-void FadeToWhite() {
-  PendingPicture |= kPictureShown;
-  CompositionSurface->FillRect(nullptr, kWhite, 255);
+void FadeToWhite(GuiScript& gui) {
+  StoryDisplay& display = gui.display;
+  gui.pendingPicture |= kPictureShown;
+  display.compositionSurface->FillRect(nullptr, kWhite, 255);
   {
-    TypedNodeHolder<CellSprite> fade = FadeSprite();
+    TypedNodeHolder<CellSprite> fade = FadeSprite(display);
     FadeIn(*fade.Get(), kSlowFadeStep);
   }
-  PresentCompositionNow();
+  display.PresentCompositionNow();
   WaitFrame();
 }
 
-void RestoreScreenPicture() {
-  const ScreenStateBlock& background = ScreenState[kStateBackground];
-  switch (background.kind) {
-    case 0:
-    case 1: PutPlainPicture(background.kind == 0 ? kBlack : kWhite); break;
-    case 2:
-      PendingPicture |= kPictureWaiting;
-      ComposeBackground(background.name);
+void RestoreScreenPicture(GuiScript& gui) {
+  const ScreenState& state = gui.Session().screenState;
+  const ScreenStateBlock& background = state[kStateBackground];
+  switch (BackgroundKind(background.kind)) {
+    case BackgroundKind::Black: PutPlainPicture(gui, kBlack); break;
+    case BackgroundKind::White: PutPlainPicture(gui, kWhite); break;
+    case BackgroundKind::Composed:
+      gui.pendingPicture |= kPictureWaiting;
+      ComposeBackground(gui, background.name);
       break;
-    case 3:
-      PendingPicture |= kPictureWaiting;
-      ComposeCharacter(background.name, CMD_CHR);
+    case BackgroundKind::Character:
+      gui.pendingPicture |= kPictureWaiting;
+      ComposeCharacter(gui, background.name, CMD_CHR);
       break;
     default: break;
   }
-  const ScreenStateBlock& second = ScreenState[kStateSecondCharacter];
+  const ScreenStateBlock& second = state[kStateSecondCharacter];
   if (second.kind != 0) {
-    PendingPicture |= kPictureWaiting;
-    ComposeCharacter(second.name, CMD_CHL);
+    gui.pendingPicture |= kPictureWaiting;
+    ComposeCharacter(gui, second.name, CMD_CHL);
   }
 }
 
 bool HasShortPictureCode(int index, const ScreenStateBlock& block) {
-  const bool namesPicture = (index == kStateBackground && (block.kind == 2 || block.kind == 3)) ||
-                            (index == kStateSecondCharacter && block.kind != 0);
+  const bool composed =
+      block.kind == KindCode(BackgroundKind::Composed) || block.kind == KindCode(BackgroundKind::Character);
+  const bool namesPicture =
+      (index == kStateBackground && composed) || (index == kStateSecondCharacter && block.kind != 0);
   return namesPicture && !IsPictureCode(std::string_view(block.name, strnlen(block.name, sizeof block.name)));
 }
 
 ScriptCommand* RunBackgroundCommand(GuiCommand& command) {
+  GuiScript& gui = *command.Gui();
+  StorySession& session = gui.Session();
   const std::string_view code = command.ArgText(0);
   if (SjisEqualNoCase(code, "BLACK") || SjisEqualNoCase(code, "WHITE")) {
-    PlainScreen(SjisEqualNoCase(code, "WHITE"));
+    PlainScreen(gui, SjisEqualNoCase(code, "WHITE"));
     return command.NextCommand();
   }
   RefuseShortCode(command, code);
-  SetScreenState(kStateBackground, 2, code, command.line);
-  ScreenState[kStateSecondCharacter].kind = 0;
-  NoteSeenBackground(SeenBackgroundCodes, code);
-  ComposeBackground(code);
-  PendingPicture |= kPictureWaiting;
+  session.SetScreenState(kStateBackground, KindCode(BackgroundKind::Composed), code, command.line);
+  session.screenState[kStateSecondCharacter].kind = 0;
+  NoteSeenBackground(session.seenBackgroundCodes, code);
+  ComposeBackground(gui, code);
+  gui.pendingPicture |= kPictureWaiting;
   return command.NextCommand();
 }
 
 ScriptCommand* RunCharacterCommand(GuiCommand& command) {
+  GuiScript& gui = *command.Gui();
+  StorySession& session = gui.Session();
   const std::string_view code = command.ArgText(0);
   RefuseShortCode(command, code);
   if (command.type == CMD_CHR) {
-    SetScreenState(kStateBackground, 3, code, command.line);
-    ScreenState[kStateSecondCharacter].kind = 0;
+    session.SetScreenState(kStateBackground, KindCode(BackgroundKind::Character), code, command.line);
+    session.screenState[kStateSecondCharacter].kind = 0;
   } else {
-    SetScreenState(kStateSecondCharacter, 1, code, command.line);
+    session.SetScreenState(kStateSecondCharacter, 1, code, command.line);
   }
-  ComposeCharacter(code, command.type);
-  PendingPicture |= kPictureWaiting;
+  ComposeCharacter(gui, code, command.type);
+  gui.pendingPicture |= kPictureWaiting;
   return command.NextCommand();
 }

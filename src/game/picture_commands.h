@@ -6,32 +6,33 @@
 #include <string_view>
 
 class GuiCommand;
+class GuiScript;
 class ScriptCommand;
 
 // Draws the base picture and its layers over whatever the composition surface holds.
-void ComposeBackground(std::string_view code);
+void ComposeBackground(GuiScript& gui, std::string_view code);
 // Draws the event picture, then body and face at the letter's offset from the table of the command
 // type (3 the character command, 4 the second character).
-void ComposeCharacter(std::string_view code, int commandType);
+void ComposeCharacter(GuiScript& gui, std::string_view code, int commandType);
 
 // Presents a composed picture that waits: at once with fast graphics or while skipping, else with a
 // fade of 129 frames after a plain screen and of 17 frames after another picture.
-void PlayScreenTransition();
+void PlayScreenTransition(GuiScript& gui);
 // The old picture darkens to black over 129 frames; black is then on screen.
-void FadeToBlack();
+void FadeToBlack(GuiScript& gui);
 // White rises over the old picture over 129 frames; white is then on screen.
-void FadeToWhite();
+void FadeToWhite(GuiScript& gui);
 // Fills the composition surface with an opaque colour and puts it on the background sprite; the
 // next composed picture fades in slowly. Show also runs the frame that shows it.
-void PutPlainPicture(uint32_t colour);
-void ShowPlainPicture(uint32_t colour);
+void PutPlainPicture(GuiScript& gui, uint32_t colour);
+void ShowPlainPicture(GuiScript& gui, uint32_t colour);
 
 // Whether picture changes skip their fades: fast graphics, or skipping.
-bool PicturesShowAtOnce();
+bool PicturesShowAtOnce(const GuiScript& gui);
 
 // Rebuilds the picture of the screen state when a run starts: black or white at once, a composed
 // background or character (with a second character over it) waiting for the first message.
-void RestoreScreenPicture();
+void RestoreScreenPicture(GuiScript& gui);
 
 struct ScreenStateBlock;
 // Whether block number index of the screen state names a picture code too short to compose: a

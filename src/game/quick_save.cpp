@@ -21,8 +21,8 @@ int RotateQuickSaves() {
   return RenameFile(kQuickSavePath, SaveSlotPath(kFirstQuickSlot)) ? 1 : 0;
 }
 
-int QuickSave() {
-  if (!WriteSaveFile(kQuickSavePath, "")) return 0;
+int QuickSave(const GuiScript& gui) {
+  if (!WriteSaveFile(gui, kQuickSavePath, "")) return 0;
   return RotateQuickSaves();
 }
 

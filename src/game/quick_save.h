@@ -10,7 +10,9 @@ inline constexpr const char* kQuickSavePath = "save/quick.dat";
 // Missing slots are passed over, so the others keep their order. 0 when the oldest cannot be
 // removed or a slot that exists cannot be moved; no save is ever renamed over another.
 int RotateQuickSaves();
-// 1 when the new quick save is in place as slot 91.
-int QuickSave();
+class GuiScript;
+
+// 1 when the new quick save of the running game is in place as slot 91.
+int QuickSave(const GuiScript& gui);
 // Slot index (number - 1) of the newest quick save, or -1 when there is none.
 int FindNewestQuickSave();

@@ -7,6 +7,7 @@
 
 #include "base/debug.h"
 #include "base/services.h"
+#include "game/gui_script.h"
 #include "game/save_bytes.h"
 #include "game/save_file.h"
 #include "game/save_thumbnail.h"
@@ -42,24 +43,24 @@ std::string SaveSlotPath(int slotNumber) {
   return name;
 }
 
-int WriteSaveFile(std::string_view path, std::string_view comment) {
+int WriteSaveFile(const GuiScript& gui, std::string_view path, std::string_view comment) {
   SaveSlotData data;
   data.comment = comment;
   data.time = GetLocalDateTime();
   data.page = CurrentPage;
-  data.thumbnail = MakeSaveThumbnail();
-  std::copy(std::begin(ScreenState), std::end(ScreenState), data.blocks.begin());
+  data.thumbnail = MakeSaveThumbnail(gui);
+  std::copy(gui.Session().screenState.begin(), gui.Session().screenState.end(), data.blocks.begin());
   // The back log is not kept: a loaded game starts its log afresh.
   for (const auto& [hash, entry] : SavedVariables) data.variables.emplace_back(entry->name, entry->value);
   return ReplaceFileContents(path, EncodeSaveSlot(data)) ? 1 : 0;
 }
 
-int SaveToSlot(int slotNumber, std::string_view comment) {
+int SaveToSlot(const GuiScript& gui, int slotNumber, std::string_view comment) {
   if (!IsSlotNumber(slotNumber)) return 0;
-  return WriteSaveFile(SaveSlotPath(slotNumber), comment);
+  return WriteSaveFile(gui, SaveSlotPath(slotNumber), comment);
 }
 
-bool LoadSaveSlot(int slotNumber, const TextScript& script) {
+bool LoadSaveSlot(int slotNumber, GuiScript& script) {
   const std::string path = SaveSlotPath(slotNumber);
   std::optional<std::vector<uint8_t>> bytes = ReadSlot(slotNumber);
   if (!bytes) {
@@ -76,13 +77,14 @@ bool LoadSaveSlot(int slotNumber, const TextScript& script) {
     DebugPrintf("load: %s: page %d is not in the script\n", path.c_str(), data->page);
     return false;
   }
-  std::copy(data->blocks.begin(), data->blocks.end(), std::begin(ScreenState));
-  BackLog.clear();
-  for (std::string& text : data->backLog) AddBackLogEntry({std::move(text), std::nullopt});
+  StorySession& session = script.Session();
+  std::copy(data->blocks.begin(), data->blocks.end(), session.screenState.begin());
+  session.backLog.clear();
+  for (std::string& text : data->backLog) session.AddBackLogEntry({std::move(text), std::nullopt});
   LiveVariables.Clear();
   for (const auto& [name, value] : data->variables) LiveVariables.SetInt(name, value);
   SnapshotVariables();
-  ResumePage = data->page;
+  session.resumePage = data->page;
   return true;
 }
 

@@ -7,7 +7,7 @@
 
 #include "game/save_slot_format.h"
 
-class TextScript;
+class GuiScript;
 
 // "save/save%02d.dat"; empty for a number outside 1 to 99.
 std::string SaveSlotPath(int slotNumber);
@@ -15,12 +15,12 @@ std::string SaveSlotPath(int slotNumber);
 // Writes a complete slot file from the running game (page, thumbnail, screen state, committed
 // variables; the back log is stored empty) through a temporary file. 1 written, 0 not (the file
 // that was there is left as it was).
-int WriteSaveFile(std::string_view path, std::string_view comment);
-int SaveToSlot(int slotNumber, std::string_view comment);
-// Restores the blocks, the back log, the variables (committed too) and ResumePage. False, with
-// nothing changed, when the file cannot be read or fails the checks, or its page is no page of the
-// script that the run could resume from.
-bool LoadSaveSlot(int slotNumber, const TextScript& script);
+int WriteSaveFile(const GuiScript& gui, std::string_view path, std::string_view comment);
+int SaveToSlot(const GuiScript& gui, int slotNumber, std::string_view comment);
+// Restores the session's blocks, back log and resume page and the variables (committed too).
+// False, with nothing changed, when the file cannot be read or fails the checks, or its page is no
+// page of the script that the run could resume from.
+bool LoadSaveSlot(int slotNumber, GuiScript& gui);
 // Tells the player that the slot could not be loaded.
 void ShowLoadFailure(int slotNumber);
 

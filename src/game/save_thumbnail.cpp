@@ -5,6 +5,7 @@
 
 #include "archive/archive.h"
 #include "game/game_data.h"
+#include "game/gui_script.h"
 #include "game/image_by_name.h"
 #include "game/save_slot.h"
 #include "game/story_display.h"
@@ -21,12 +22,13 @@ struct SurfaceRelease {
 using SurfaceRef = std::unique_ptr<Surface, SurfaceRelease>;
 }  // namespace
 
-std::string ThumbnailImageName() {
-  const ScreenStateBlock& background = ScreenState[kStateBackground];
-  if (background.kind != 2 || !ScriptArchive) return {};
+std::string ThumbnailImageName(const GuiScript& gui) {
+  const ScreenStateBlock& background = gui.Session().screenState[kStateBackground];
+  Archive* scripts = gui.Game().scriptArchive;
+  if (background.kind != KindCode(BackgroundKind::Composed) || !scripts) return {};
   const size_t length = strnlen(background.name, kCodeLength);
   const std::string name = "thumb/" + std::string(background.name, length);
-  if (ArchiveExists(ScriptArchive, name + ".tif") || ArchiveExists(ScriptArchive, name + ".png")) return name;
+  if (ArchiveExists(scripts, name + ".tif") || ArchiveExists(scripts, name + ".png")) return name;
   return {};
 }
 
@@ -42,11 +44,12 @@ std::vector<uint8_t> ScaleToThumbnail(Surface* source) {
   return pixels;
 }
 
-std::vector<uint8_t> MakeSaveThumbnail() {
-  const std::string name = ThumbnailImageName();
+std::vector<uint8_t> MakeSaveThumbnail(const GuiScript& gui) {
+  const std::string name = ThumbnailImageName(gui);
   if (!name.empty()) {
-    SurfaceRef image(LoadImageByName(ScriptArchive, name, false, false));
+    SurfaceRef image(LoadImageByName(gui.Game().scriptArchive, name, false, false));
     return ScaleToThumbnail(image.get());
   }
-  return ScaleToThumbnail(BackgroundSprite ? BackgroundSprite->GetSurface() : nullptr);
+  CellSprite* background = gui.display.backgroundSprite;
+  return ScaleToThumbnail(background ? background->GetSurface() : nullptr);
 }

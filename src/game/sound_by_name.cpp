@@ -9,7 +9,7 @@
 #include "base/input.h"
 #include "base/settings.h"
 #include "game/game_data.h"
-#include "game/now_playing.h"
+#include "game/gui_script.h"
 #include "game/sound_volume.h"
 #include "game/story_state.h"
 #include "platform/data_path.h"
@@ -21,18 +21,19 @@ namespace {
 constexpr std::string_view kOggExtension = ".ogg";
 }  // namespace
 
-int32_t PlaySoundFile(int channel, std::string_view relative, int loop, int speed, int32_t pan, int32_t volume) {
+int32_t PlaySoundFile(const GameData& game, int channel, std::string_view relative, int loop, int speed, int32_t pan,
+                      int32_t volume) {
   const std::string entry = std::string(relative) + std::string(kOggExtension);
   int32_t count = 0;
-  if (SoundArchive && ArchiveGetDirectory(SoundArchive, &count))
-    return PlayOggLocked(SoundArchive, entry.c_str(), channel, loop, speed, volume, pan);
+  if (game.soundArchive && ArchiveGetDirectory(game.soundArchive, &count))
+    return PlayOggLocked(game.soundArchive, entry.c_str(), channel, loop, speed, volume, pan);
   // The name is data; the folder in front of it is ours.
-  std::optional<std::string> path = ResolveDataPath(DataFolder + "/script/sound/", entry);
+  std::optional<std::string> path = ResolveDataPath(game.dataFolder + "/script/sound/", entry);
   if (!path) return -1;
   return PlayOggLocked(nullptr, path->c_str(), channel, loop, speed, volume, pan);
 }
 
-void PlayStream(int channel, std::string_view name, int force) {
+void PlayStream(GameData& game, int channel, std::string_view name, int force, bool skipping) {
   const int32_t id = GetStreamChannelId(channel);
   const bool voice = channel == kVoiceChannel;
   if (voice) {
@@ -42,24 +43,25 @@ void PlayStream(int channel, std::string_view name, int force) {
     }
     if (!force) {
       StopStream(id);
-      if (SkipMode != 0 || (InputState.held & kInputSkipMask) != 0) return;
+      if (skipping || (InputState.held & kInputSkipMask) != 0) return;
     }
   }
-  if (GetStreamState(id) == 1 && SjisEqualNoCase(name, NowPlayingName(channel))) return;
+  if (GetStreamState(id) == 1 && SjisEqualNoCase(name, game.nowPlaying.Name(channel))) return;
   StopStream(id);
   const int32_t level = voice ? CurrentVoiceLevel() : CurrentMusicLevel();
-  if (!SetNowPlaying(channel, level, name)) {
+  if (!game.nowPlaying.Set(channel, level, name)) {
     DebugPrintf("PlayStream: name too long '%.*s'\n", int(name.size()), name.data());
-    ClearNowPlayingName(channel);
+    game.nowPlaying.ClearName(channel);
     return;
   }
   const std::string folder = voice ? "voice/" : "bgm/";
-  PlaySoundFile(channel, folder + std::string(name), voice ? 0 : 1, kNormalSpeed, 0, VolumeToDecibels(level));
+  PlaySoundFile(game, channel, folder + std::string(name), voice ? 0 : 1, kNormalSpeed, 0, VolumeToDecibels(level));
 }
 
-void PlaySe(int channel, std::string_view name, int loop) {
+void PlaySe(const GameData& game, int channel, std::string_view name, int loop) {
   StopStreamChannel(channel);
-  PlaySoundFile(channel, "se/" + std::string(name), loop, kNormalSpeed, 0, VolumeToDecibels(CurrentEffectLevel()));
+  PlaySoundFile(game, channel, "se/" + std::string(name), loop, kNormalSpeed, 0,
+                VolumeToDecibels(CurrentEffectLevel()));
 }
 
 bool IsSoundWordName(std::string_view name, size_t limit) {
@@ -81,15 +83,17 @@ std::optional<std::string_view> RestorableName(const ScreenStateBlock& block, si
 }
 }  // namespace
 
-void RestoreScreenSounds() {
-  if (ScreenState[kStateMusic].kind != 0)
-    if (auto name = RestorableName(ScreenState[kStateMusic], kNowPlayingNameLimit)) PlayStream(kMusicChannel, *name, 1);
+void RestoreScreenSounds(GuiScript& gui) {
+  const ScreenState& state = gui.Session().screenState;
+  if (state[kStateMusic].kind != 0)
+    if (auto name = RestorableName(state[kStateMusic], kNowPlayingNameLimit))
+      PlayStream(gui.Game(), kMusicChannel, *name, 1);
   const struct {
     ScreenStateIndex block;
     int channel;
   } effects[] = {{kStateEffect1, kEffect1Channel}, {kStateEffect2, kEffect2Channel}};
   for (const auto& effect : effects)
-    if (ScreenState[effect.block].kind == 2)
-      if (auto name = RestorableName(ScreenState[effect.block], kScreenStateNameLimit))
-        PlaySe(effect.channel, *name, 1);
+    if (state[effect.block].kind == KindCode(EffectKind::Looping))
+      if (auto name = RestorableName(state[effect.block], kScreenStateNameLimit))
+        PlaySe(gui.Game(), effect.channel, *name, 1);
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "game/gui_script.h"
 #include "game/now_playing.h"
 #include "game/sound_by_name.h"
 #include "game/sound_volume.h"
@@ -23,26 +24,27 @@ void RequireRecordableName(std::string_view name, int32_t line) {
     ThrowScriptError2(line, "名前が長すぎます。[%.*s]", int(name.size()), name.data());
 }
 
-void PlayVoice(const ScriptCommand& command) {
+void PlayVoice(GuiScript& gui, const ScriptCommand& command) {
   const std::string_view name = command.ArgText(0);
   if (name == kStopName) {
     StopStreamChannel(kVoiceChannel);
     return;
   }
   RequireRecordableName(name, command.line);
-  PlayStream(kVoiceChannel, name, 0);
+  PlayStream(gui.Game(), kVoiceChannel, name, 0, gui.skipMode != SkipMode::Off);
 }
 
-void PlayMusic(const ScriptCommand& command) {
+void PlayMusic(GuiScript& gui, const ScriptCommand& command) {
+  StorySession& session = gui.Session();
   const std::string_view name = command.ArgText(0);
   if (name == kStopName) {
     StopStreamChannel(kMusicChannel);
-    ScreenState[kStateMusic].kind = 0;
+    session.screenState[kStateMusic].kind = 0;
     return;
   }
   RequireRecordableName(name, command.line);
-  PlayStream(kMusicChannel, name, 0);
-  SetScreenState(kStateMusic, 1, name, command.line);
+  PlayStream(gui.Game(), kMusicChannel, name, 0);
+  session.SetScreenState(kStateMusic, 1, name, command.line);
 }
 
 // The effect commands: what each does to its channel, and the kind its block takes (0 stopped,
@@ -51,46 +53,51 @@ struct EffectCommand {
   uint8_t type;
   ScreenStateIndex block;
   int channel;
-  uint8_t kind;
+  EffectKind kind;
 };
 constexpr EffectCommand kEffectCommands[] = {
-    {CMD_S1A, kStateEffect1, kEffect1Channel, 1}, {CMD_S1B, kStateEffect1, kEffect1Channel, 2},
-    {CMD_S1M, kStateEffect1, kEffect1Channel, 0}, {CMD_S2A, kStateEffect2, kEffect2Channel, 1},
-    {CMD_S2B, kStateEffect2, kEffect2Channel, 2}, {CMD_S2M, kStateEffect2, kEffect2Channel, 0},
+    {CMD_S1A, kStateEffect1, kEffect1Channel, EffectKind::Once},
+    {CMD_S1B, kStateEffect1, kEffect1Channel, EffectKind::Looping},
+    {CMD_S1M, kStateEffect1, kEffect1Channel, EffectKind::Off},
+    {CMD_S2A, kStateEffect2, kEffect2Channel, EffectKind::Once},
+    {CMD_S2B, kStateEffect2, kEffect2Channel, EffectKind::Looping},
+    {CMD_S2M, kStateEffect2, kEffect2Channel, EffectKind::Off},
 };
 
-void RunEffect(const ScriptCommand& command, const EffectCommand& effect) {
-  if (effect.kind == 0) {
+void RunEffect(GuiScript& gui, const ScriptCommand& command, const EffectCommand& effect) {
+  StorySession& session = gui.Session();
+  if (effect.kind == EffectKind::Off) {
     StopStreamChannel(effect.channel);
-    ScreenState[effect.block].kind = 0;
+    session.screenState[effect.block].kind = KindCode(EffectKind::Off);
     return;
   }
   // The block is written before the effect starts.
   const std::string_view name = command.ArgText(0);
-  SetScreenState(effect.block, effect.kind, name, command.line);
-  PlaySe(effect.channel, name, effect.kind == 2 ? 1 : 0);
+  session.SetScreenState(effect.block, KindCode(effect.kind), name, command.line);
+  PlaySe(gui.Game(), effect.channel, name, effect.kind == EffectKind::Looping ? 1 : 0);
 }
 }  // namespace
 
-ScriptCommand* ExecuteSoundCommand(ScriptCommand& command) {
+ScriptCommand* ExecuteSoundCommand(GuiCommand& command) {
+  GuiScript& gui = *command.Gui();
   if (command.type == CMD_WAV) {
-    PlayMusic(command);
+    PlayMusic(gui, command);
     return command.NextCommand();
   }
   if (command.type == CMD_VOI) {
     // The message beside it plays it before its text.
-    if (!IsMessage(command.NextCommand()) && !IsMessage(command.PreviousCommand())) PlayVoice(command);
+    if (!IsMessage(command.NextCommand()) && !IsMessage(command.PreviousCommand())) PlayVoice(gui, command);
     return command.NextCommand();
   }
   for (const EffectCommand& effect : kEffectCommands)
     if (effect.type == command.type) {
-      RunEffect(command, effect);
+      RunEffect(gui, command, effect);
       return command.NextCommand();
     }
   return command.ScriptCommand::Execute();
 }
 
-void PlayAdjacentVoices(const ScriptCommand& message) {
+void PlayAdjacentVoices(GuiScript& gui, const ScriptCommand& message) {
   for (const ScriptCommand* node : {message.PreviousCommand(), message.NextCommand()})
-    if (node && node->type == CMD_VOI) PlayVoice(*node);
+    if (node && node->type == CMD_VOI) PlayVoice(gui, *node);
 }

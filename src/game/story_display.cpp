@@ -10,14 +10,6 @@
 #include "scene/text_pane.h"
 #include "surface/surface.h"
 
-Layer* SceneRoot = nullptr;
-std::array<Layer*, kSceneLayerCount> SceneLayers{};
-Layer* OverlayLayer = nullptr;
-CellSprite* BackgroundSprite = nullptr;
-Surface* CompositionSurface = nullptr;
-CanvasSprite* BlackCover = nullptr;
-CanvasSprite* WhiteCover = nullptr;
-
 namespace {
 constexpr int32_t kScreenWidth = 800;
 constexpr int32_t kScreenHeight = 600;
@@ -29,67 +21,67 @@ Surface* BlackSurface() {
   return surface;
 }
 
-CanvasSprite* Cover(uint32_t colour) {
+CanvasSprite* Cover(Layer* overlay, uint32_t colour) {
   auto* cover = new CanvasSprite(kScreenWidth, kScreenHeight);
   cover->FillRect(nullptr, colour, 255);
   cover->Hide();
-  OverlayLayer->AddChild(cover);
+  overlay->AddChild(cover);
   return cover;
 }
 }  // namespace
 
-void BuildStoryDisplay() {
-  SceneRoot = new Layer;
-  MainScreen->AddChild(SceneRoot);
-  for (Layer*& layer : SceneLayers) {
+void StoryDisplay::Build() {
+  sceneRoot = new Layer;
+  MainScreen->AddChild(sceneRoot);
+  for (Layer*& layer : sceneLayers) {
     layer = new Layer;
-    SceneRoot->AddChild(layer);
+    sceneRoot->AddChild(layer);
   }
-  OverlayLayer = new Layer;
-  MainScreen->AddChild(OverlayLayer);
+  overlayLayer = new Layer;
+  MainScreen->AddChild(overlayLayer);
 
-  BackgroundSprite = new CellSprite(BlackSurface(), nullptr, 0);
-  SceneLayers[0]->AddChild(BackgroundSprite);
-  CompositionSurface = BlackSurface();
+  backgroundSprite = new CellSprite(BlackSurface(), nullptr, 0);
+  sceneLayers[0]->AddChild(backgroundSprite);
+  compositionSurface = BlackSurface();
 
-  BlackCover = Cover(0);
-  WhiteCover = Cover(0xFFFFFF);
+  blackCover = Cover(overlayLayer, 0);
+  whiteCover = Cover(overlayLayer, 0xFFFFFF);
 
-  MainMessageWindow = new MessageWindow(800, 200, 24, 40, 44, 16);
-  MainMessageWindow->SetPos(0, 400);
-  MainMessageWindow->Pane()->SetFont(32, 3, SettingsBlock.fontName);
-  MainMessageWindow->Hide();
-  MainMessageWindow->effect = kWindowEffectNone;
-  MainMessageWindow->baseCharDelay = 10;
-  SceneLayers[kSceneLayerCount - 1]->AddChild(MainMessageWindow);
-  ApplyMessageWindowColor(&SettingsBlock);
+  messageWindow = new MessageWindow(800, 200, 24, 40, 44, 16);
+  messageWindow->SetPos(0, 400);
+  messageWindow->Pane()->SetFont(32, 3, SettingsBlock.fontName);
+  messageWindow->Hide();
+  messageWindow->effect = kWindowEffectNone;
+  messageWindow->baseCharDelay = 10;
+  TopLayer()->AddChild(messageWindow);
+  ApplyMessageWindowColor(messageWindow, SettingsBlock);
 }
 
-void DestroyStoryDisplay() {
-  if (MainMessageWindow) MainMessageWindow->Destroy();
-  MainMessageWindow = nullptr;
-  if (BlackCover) BlackCover->Release();
-  if (WhiteCover) WhiteCover->Release();
-  BlackCover = WhiteCover = nullptr;
-  if (CompositionSurface) CompositionSurface->Release();
-  CompositionSurface = nullptr;
-  if (BackgroundSprite) {
-    if (Surface* surface = BackgroundSprite->GetSurface()) surface->Release();
-    BackgroundSprite->SetSurface(nullptr);
-    BackgroundSprite->Destroy();
+void StoryDisplay::Destroy() {
+  if (messageWindow) messageWindow->Destroy();
+  messageWindow = nullptr;
+  if (blackCover) blackCover->Release();
+  if (whiteCover) whiteCover->Release();
+  blackCover = whiteCover = nullptr;
+  if (compositionSurface) compositionSurface->Release();
+  compositionSurface = nullptr;
+  if (backgroundSprite) {
+    if (Surface* surface = backgroundSprite->GetSurface()) surface->Release();
+    backgroundSprite->SetSurface(nullptr);
+    backgroundSprite->Destroy();
   }
-  BackgroundSprite = nullptr;
-  if (OverlayLayer) OverlayLayer->Destroy();
-  OverlayLayer = nullptr;
-  if (SceneRoot) SceneRoot->Destroy();
-  SceneRoot = nullptr;
-  SceneLayers.fill(nullptr);
+  backgroundSprite = nullptr;
+  if (overlayLayer) overlayLayer->Destroy();
+  overlayLayer = nullptr;
+  if (sceneRoot) sceneRoot->Destroy();
+  sceneRoot = nullptr;
+  sceneLayers.fill(nullptr);
 }
 
-void PresentCompositionNow() {
-  if (!BackgroundSprite || !CompositionSurface) return;
-  if (Surface* surface = BackgroundSprite->GetSurface())
-    surface->Blt(0, 0, CompositionSurface, nullptr, nullptr, nullptr);
-  BackgroundSprite->Params().mode = 0;
-  BackgroundSprite->MarkChanged(kChangeAppearance);
+void StoryDisplay::PresentCompositionNow() {
+  if (!backgroundSprite || !compositionSurface) return;
+  if (Surface* surface = backgroundSprite->GetSurface())
+    surface->Blt(0, 0, compositionSurface, nullptr, nullptr, nullptr);
+  backgroundSprite->Params().mode = 0;
+  backgroundSprite->MarkChanged(kChangeAppearance);
 }

@@ -6,21 +6,33 @@
 class CanvasSprite;
 class CellSprite;
 class Layer;
+class MessageWindow;
 class Surface;
 
 inline constexpr int kSceneLayerCount = 24;
 
-extern Layer* SceneRoot;
-extern std::array<Layer*, kSceneLayerCount> SceneLayers;
-extern Layer* OverlayLayer;
-extern CellSprite* BackgroundSprite;
-extern Surface* CompositionSurface;
-extern CanvasSprite* BlackCover;
-extern CanvasSprite* WhiteCover;
+class StoryDisplay {
+ public:
+  StoryDisplay() = default;
+  StoryDisplay(const StoryDisplay&) = delete;
+  StoryDisplay& operator=(const StoryDisplay&) = delete;
+  ~StoryDisplay() { Destroy(); }
 
-// Needs MainScreen and the SYSTEM sheet.
-void BuildStoryDisplay();
-// Null-safe; everything built becomes null.
-void DestroyStoryDisplay();
-// Copies the composition surface onto the background sprite's surface.
-void PresentCompositionNow();
+  // Needs MainScreen and the SYSTEM sheet.
+  void Build();
+  // Safe when nothing was built; everything built becomes null.
+  void Destroy();
+  // Copies the composition surface onto the background sprite's surface.
+  void PresentCompositionNow();
+  // The topmost scene layer, where the message window and the screens' sprites go.
+  Layer* TopLayer() const { return sceneLayers.back(); }
+
+  Layer* sceneRoot = nullptr;
+  std::array<Layer*, kSceneLayerCount> sceneLayers{};
+  Layer* overlayLayer = nullptr;
+  CellSprite* backgroundSprite = nullptr;
+  Surface* compositionSurface = nullptr;
+  CanvasSprite* blackCover = nullptr;
+  CanvasSprite* whiteCover = nullptr;
+  MessageWindow* messageWindow = nullptr;
+};

@@ -1,7 +1,7 @@
 // What a story pass shares across the front end: the five screen-state blocks a save stores, the
-// page-read bits, the skip, auto and picture-change states, the requested load slot and the back
-// log.
+// page-read marks, the back log, the scene flags and the backgrounds seen.
 #pragma once
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -18,46 +18,40 @@ struct ScreenStateBlock {
 static_assert(sizeof(ScreenStateBlock) == 32);
 
 enum ScreenStateIndex : int {
-  kStateBackground = 0,       // 0 black, 1 white, 2 composed background, 3 character picture
+  kStateBackground = 0,       // a BackgroundKind
   kStateSecondCharacter = 1,  // 0 none, 1 shown
   kStateMusic = 2,            // 0 off, 1 playing
-  kStateEffect1 = 3,          // 0 off, 1 played once, 2 looping
+  kStateEffect1 = 3,          // an EffectKind
   kStateEffect2 = 4,
   kScreenStateBlocks = 5,
 };
 inline constexpr size_t kScreenStateNameLimit = sizeof(ScreenStateBlock::name) - 1;
 
-extern ScreenStateBlock ScreenState[kScreenStateBlocks];
-// Every kind becomes 0 (the names stay as they were).
-void ClearScreenState();
-// Stores kind and name; a name that does not fit is a script error at the command's line.
-void SetScreenState(ScreenStateIndex block, uint8_t kind, std::string_view name, int32_t line);
+// The kinds of the background block and of the two effect blocks, as a save stores them.
+enum class BackgroundKind : uint8_t { Black = 0, White = 1, Composed = 2, Character = 3 };
+enum class EffectKind : uint8_t { Off = 0, Once = 1, Looping = 2 };
+template <typename Kind>
+constexpr uint8_t KindCode(Kind kind) {
+  return static_cast<uint8_t>(kind);
+}
+
+using ScreenState = std::array<ScreenStateBlock, kScreenStateBlocks>;
 
 // One bit per page break number, 0x80 >> (n % 8) of byte n / 8; the last bit records that the game
 // has been cleared and is no page.
 inline constexpr size_t kPageReadBytes = 2048;
 inline constexpr int32_t kGameClearedBit = int32_t(kPageReadBytes * 8) - 1;
-extern uint8_t PageReadBits[kPageReadBytes];
-// Pages outside 0 to kGameClearedBit - 1 are neither recorded nor read.
-void SetPageRead(int32_t page);
-int IsPageRead(int32_t page);
-void SetGameCleared();
-bool IsGameCleared();
+class PageReadMarks {
+ public:
+  // Pages outside 0 to kGameClearedBit - 1 are neither recorded nor read.
+  void SetRead(int32_t page);
+  bool IsRead(int32_t page) const;
+  void SetGameCleared();
+  bool IsGameCleared() const;
+  void Clear() { bytes.fill(0); }
 
-extern int32_t RequestedSlot;          // slot index of a requested load
-extern int32_t ResumePage;             // page a pass runs from; -1 the beginning
-extern int32_t PrologueSkipRequested;  // the title asked to skip the prologue
-extern int32_t SkipMode;               // 0 off, 1 skip button, 2 Shift held
-extern int32_t AutoMode;               // 1 while auto-advance is on
-extern int32_t MessageShown;           // a message was shown since the last page break
-extern int32_t PageWaiting;            // 1 while a page break waits for the player's click
-// Picture-change flags: 1 the last change is on screen already, 2 a composed picture waits.
-extern uint32_t PendingPicture;
-inline constexpr uint32_t kPictureShown = 1;
-inline constexpr uint32_t kPictureWaiting = 2;
-
-void SetLoadSlot(int32_t index);
-int32_t GetLoadSlot();
+  std::array<uint8_t, kPageReadBytes> bytes{};
+};
 
 // One past message as the back-log screen shows it and a save stores it.
 struct BackLogEntry {
@@ -65,9 +59,35 @@ struct BackLogEntry {
   std::optional<std::string> voice;  // the voice of the adjacent voice command
 };
 inline constexpr size_t kBackLogLimit = 60;
-extern std::deque<BackLogEntry> BackLog;
-// Appends the entry and drops the oldest beyond the limit.
-void AddBackLogEntry(BackLogEntry entry);
 
-// Three-character codes of the backgrounds shown so far.
-extern std::vector<std::string> SeenBackgroundCodes;
+// What one pass of the story loop keeps across the runs inside it: a slot load fills the blocks
+// before the run starts, and a replay runs a second run inside the same pass.
+class StorySession {
+ public:
+  // Every kind becomes 0 (the names stay as they were).
+  void ClearScreenState();
+  // Stores kind and name; a name that does not fit is a script error at the command's line.
+  void SetScreenState(ScreenStateIndex block, uint8_t kind, std::string_view name, int32_t line);
+  // Appends the entry and drops the oldest beyond the limit.
+  void AddBackLogEntry(BackLogEntry entry);
+  bool IsSceneFlagSet(std::string_view name) const;
+  // Keeps the flag once, upper-cased.
+  void AddSceneFlag(std::string_view name);
+  // The pass's lists and blocks, as a pass starts and ends.
+  void Clear();
+
+  ScreenState screenState{};
+  std::deque<BackLogEntry> backLog;
+  std::vector<std::string> sceneFlags;
+  // Three-character codes of the backgrounds shown so far.
+  std::vector<std::string> seenBackgroundCodes;
+  // The page the pass's run starts from; -1 the beginning.
+  int32_t resumePage = -1;
+};
+
+// How the page waits pass on: the skip button, Shift held, or not at all.
+enum class SkipMode : int32_t { Off = 0, Button = 1, Shift = 2 };
+
+// Picture-change flags: the last change is on screen already; a composed picture waits.
+inline constexpr uint32_t kPictureShown = 1;
+inline constexpr uint32_t kPictureWaiting = 2;

@@ -5,7 +5,9 @@
 
 #include "archive/archive.h"
 #include "archive/xml_tree.h"
+#include "game/game_data.h"
 #include "platform/sjis.h"
+#include "scene/message_token.h"
 
 namespace {
 
@@ -108,6 +110,14 @@ void ReadSystemConfigText(std::string_view text, SystemConfig& config) {
 
 void ReadSystemConfig(Archive* scriptArchive, SystemConfig& config) {
   ReadSystemConfigText(LoadConfigText(scriptArchive), config);
+}
+
+void ApplySystemConfig(const SystemConfig& config, GameData& game) {
+  SetHeroNames(config.heroName1, config.heroName2);
+  game.titleMusicName = config.titleMusic;
+  game.cgModeMusicName = config.cgModeMusic;
+  game.characterXTable = config.characterX;
+  game.secondCharacterXTable = config.secondCharacterX;
 }
 
 ConfigEntries ReadAlbumEntriesText(std::string_view text) { return ReadEntries(text, "cgalbum", true); }

@@ -34,6 +34,11 @@ void ReadSystemConfigText(std::string_view text, SystemConfig& config);
 // found '%s'." when the archive does not hold it. What parsed before a syntax error is used.
 void ReadSystemConfig(Archive* scriptArchive, SystemConfig& config);
 
+struct GameData;
+// Puts the values where the game uses them: the hero names (the global save record's defaults),
+// the music names and the character x tables.
+void ApplySystemConfig(const SystemConfig& config, GameData& game);
+
 // One album or replay entry: its thumbnail's screen position, the flag that unlocks it (a
 // background code, or a scene flag that also names the replay's label) and, for the album, its
 // comma-separated CG codes.

@@ -3,9 +3,6 @@
 #include <array>
 #include <cstddef>
 
-int32_t MessageSpeed = 100;
-int32_t AutoSpeed = 1;
-
 namespace {
 constexpr std::array<int32_t, 4> kMessageFactors = {0, 50, 200, 400};
 constexpr std::array<int32_t, 5> kAutoValues = {0, 1, 100, 600, 1000};
@@ -18,15 +15,17 @@ int32_t IndexOf(const std::array<int32_t, N>& table, int32_t value, int32_t fall
 }
 }  // namespace
 
-void SetMessageSpeed(int32_t index) {
-  if (index >= 0 && size_t(index) < kMessageFactors.size()) MessageSpeed = kMessageFactors[size_t(index)];
+void TextSpeeds::SetMessageSpeed(int32_t index) {
+  if (index >= 0 && size_t(index) < kMessageFactors.size()) messageSpeed = kMessageFactors[size_t(index)];
 }
 
-void SetAutoSpeed(int32_t index) {
-  if (index >= 0 && size_t(index) < kAutoValues.size()) AutoSpeed = kAutoValues[size_t(index)];
+void TextSpeeds::SetAutoSpeed(int32_t index) {
+  if (index >= 0 && size_t(index) < kAutoValues.size()) autoSpeed = kAutoValues[size_t(index)];
 }
 
 // 200 and the start value 100 both read as the middle index.
-int32_t GetMessageSpeedIndex() { return MessageSpeed == 200 ? 2 : IndexOf(kMessageFactors, MessageSpeed, 2); }
+int32_t TextSpeeds::MessageSpeedIndex() const {
+  return messageSpeed == 200 ? 2 : IndexOf(kMessageFactors, messageSpeed, 2);
+}
 
-int32_t GetAutoSpeedIndex() { return IndexOf(kAutoValues, AutoSpeed, 3); }
+int32_t TextSpeeds::AutoSpeedIndex() const { return IndexOf(kAutoValues, autoSpeed, 3); }

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "base/rect.h"
+#include "platform/rect.h"
 
 struct TurnButton {
   const char* picture;  // picture name without the "_0" (normal) or "_1" (hover) ending

@@ -40,8 +40,8 @@ constexpr int32_t kBytePitch = 16;
 constexpr uint32_t kTurnTextColour = 0xFFFFFF;
 const uint32_t kBannerMode = BltMode(BlitOp::Blend, 0, kBltSourceAlpha);
 
-SurfaceHolder LoadPicture(const std::string& name) {
-  return SurfaceHolder(LoadImageByName(ScriptArchive, name, false, true));
+SurfaceHolder LoadPicture(const GameData& game, const std::string& name) {
+  return SurfaceHolder(LoadImageByName(game.scriptArchive, name, false, true));
 }
 
 void SetLevel(CellSprite& sprite, int16_t level) {
@@ -50,8 +50,8 @@ void SetLevel(CellSprite& sprite, int16_t level) {
 }
 
 // The banner picture with the turn number under it, faded in, held and faded out.
-void ShowBanner(int32_t turn) {
-  SurfaceHolder picture = LoadPicture("turnbg");
+void ShowBanner(const GameData& game, int32_t turn) {
+  SurfaceHolder picture = LoadPicture(game, "turnbg");
   TypedNodeHolder<CellSprite> banner(new CellSprite(picture.Get(), nullptr, kBannerMode));
   SetLevel(*banner.Get(), 0);
   MainScreen->AddChild(banner.Get());
@@ -109,8 +109,8 @@ int32_t SelectButton(std::vector<ButtonSprite>& buttons) {
   }
 }
 
-int32_t RunSelectionScreen() {
-  SurfaceHolder screenPicture = LoadPicture("select/selbg");
+int32_t RunSelectionScreen(const GameData& game) {
+  SurfaceHolder screenPicture = LoadPicture(game, "select/selbg");
   TypedNodeHolder<CellSprite> screen(new CellSprite(screenPicture.Get(), nullptr, 0));
   MainScreen->AddChild(screen.Get());
 
@@ -119,8 +119,10 @@ int32_t RunSelectionScreen() {
   // Declared after the screen, the buttons go first.
   std::vector<ButtonSprite> buttons;
   for (const TurnButton& layout : TurnButtonLayout(mergeAB, mergeCD)) {
-    ButtonSprite button{
-        layout, LoadPicture(std::string(layout.picture) + "_0"), LoadPicture(std::string(layout.picture) + "_1"), {}};
+    ButtonSprite button{layout,
+                        LoadPicture(game, std::string(layout.picture) + "_0"),
+                        LoadPicture(game, std::string(layout.picture) + "_1"),
+                        {}};
     button.sprite.Reset(new CellSprite(button.normal.Get(), nullptr, kBltSourceAlpha));
     button.sprite->SetPos(float(layout.rect.left), float(layout.rect.top));
     MainScreen->AddChild(button.sprite.Get());
@@ -131,11 +133,13 @@ int32_t RunSelectionScreen() {
 
 // After the selection the story's picture is black until the next one is presented.
 struct BlackBackgroundAfter {
+  StoryDisplay& display;
   ~BlackBackgroundAfter() {
-    if (!BackgroundSprite) return;
-    if (Surface* surface = BackgroundSprite->GetSurface()) surface->FillRect(nullptr, 0, 255);
-    BackgroundSprite->MarkChanged(kChangeAppearance);
-    BackgroundSprite->Show();
+    CellSprite* background = display.backgroundSprite;
+    if (!background) return;
+    if (Surface* surface = background->GetSurface()) surface->FillRect(nullptr, 0, 255);
+    background->MarkChanged(kChangeAppearance);
+    background->Show();
   }
 };
 
@@ -148,25 +152,26 @@ std::string TurnBannerText(int32_t turn) {
 }
 
 ScriptCommand* RunTurnSelection(GuiCommand& command) {
+  GuiScript& gui = *command.Gui();
   if (command.ArgCount() > 0) GetIntValue(command.ArgText(0), 0);
   EnableGameMenuItem(kMenuDebugWindow, true);
   if (!ReplayMode) EnableGameMenuItem(kMenuSave, true);
-  CancelSkipOnChoice();
+  CancelSkipOnChoice(gui);
 
-  MainMessageWindow->Hide();
-  MessageShown = 0;
-  FadeToBlack();
-  BackgroundSprite->Hide();
+  gui.display.messageWindow->Hide();
+  gui.messageShown = false;
+  FadeToBlack(gui);
+  gui.display.backgroundSprite->Hide();
 
-  ShowBanner(GetIntValue("TURN", 0));
+  ShowBanner(gui.Game(), GetIntValue("TURN", 0));
   int32_t number;
   {
-    BlackBackgroundAfter blackAfter;
-    number = RunSelectionScreen();
+    BlackBackgroundAfter blackAfter{gui.display};
+    number = RunSelectionScreen(gui.Game());
   }
 
   EnableGameMenuItem(kMenuSave, false);
   EnableGameMenuItem(kMenuDebugWindow, false);
-  if (ScriptCommand* jump = TakeDebugJump(command.Gui())) return jump;
+  if (ScriptCommand* jump = TakeDebugJump(gui)) return jump;
   return command.Script()->EvalIvBranch(number);
 }

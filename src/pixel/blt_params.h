@@ -24,6 +24,9 @@ enum class BlitOp : uint32_t {
   And = 13,
 };
 
+// Bits 0-3: the operation.
+inline constexpr uint32_t kBltOpMask = 0x0F;
+
 // Bits 4-5: what the result's transparency becomes (16-bit: flag bit 15; 32-bit: the T byte).
 inline constexpr uint32_t kBltPolicyShift = 4;
 inline constexpr uint32_t kBltPolicyMask = 0x30;

@@ -2,8 +2,6 @@
 
 namespace {
 
-DialogHost* current = nullptr;
-
 class ScriptedControls : public DialogControls {
  public:
   ScriptedControls(const ScriptedDialogHost::Action* action, ScriptedDialogHost::Run_* record)
@@ -46,15 +44,6 @@ class ScriptedControls : public DialogControls {
 };
 
 }  // namespace
-
-DialogHost* CurrentDialogHost() { return current; }
-void SetDialogHost(DialogHost* host) { current = host; }
-
-int RunDialog(Dialog& dialog) {
-  if (current) return current->Run(dialog);
-  dialog.Init();
-  return dialog.CloseResult();
-}
 
 int ScriptedDialogHost::Run(Dialog& dialog) {
   std::vector<Action> actions;

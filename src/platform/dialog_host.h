@@ -56,12 +56,6 @@ class DialogHost {
   virtual int Run(Dialog& dialog) = 0;
 };
 
-// The host dialogs run in (the window installs its own); null when none exists.
-DialogHost* CurrentDialogHost();
-void SetDialogHost(DialogHost* host);
-// Runs the dialog in the current host; without a host it answers the dialog's close result.
-int RunDialog(Dialog& dialog);
-
 // The scripted host: each queued action is applied in one pass over the dialog's controls; a dialog
 // still open when its actions are used up is closed (its close result). Every run is logged.
 class ScriptedDialogHost : public DialogHost {

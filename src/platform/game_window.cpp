@@ -10,6 +10,7 @@
 
 #include "platform/clock.h"
 #include "platform/cp932.h"
+#include "platform/dialog_host.h"
 #include "platform/imgui_font.h"
 #include "platform/imgui_renderer.h"
 #include "platform/input_device.h"
@@ -28,6 +29,9 @@ struct GameWindow::Impl {
   std::unique_ptr<ImGuiSdlRenderer> imguiRenderer;
   ImGuiContext* imgui = nullptr;
   WindowProcedure* procedure = nullptr;
+  Presenter* presenterOverride = nullptr;
+  InputScript* inputScript = nullptr;
+  DialogHost* dialogHost = nullptr;
   Menu* menu = nullptr;
   std::vector<Accelerator> accelerators;
   std::deque<WindowMessage> messages;
@@ -345,7 +349,7 @@ struct GameWindow::Impl {
       if (!Process(deferred.front())) return false;
       deferred.pop_front();
     }
-    if (InputScript* script = CurrentInputScript()) {
+    if (InputScript* script = inputScript) {
       if (takeBatch) {
         for (const ScriptedEvent& s : script->TakeBatch()) deferred.push_back(FromScript(s, &scriptedMods));
       }
@@ -621,13 +625,11 @@ bool GameWindow::CreateRenderer(int driverIndex, std::string* error) {
   SDL_SetTextureScaleMode(m.texture, SDL_ScaleModeLinear);
   m.dirty = Rect{0, 0, m.clientWidth, m.clientHeight};
   m.needImGuiFrame = true;
-  SetCurrentPresenter(&m.presenter);
   return true;
 }
 
 void GameWindow::DestroyRenderer() {
   Impl& m = *impl_;
-  if (CurrentPresenter() == &m.presenter) SetCurrentPresenter(nullptr);
   m.imguiRenderer.reset();
   if (m.texture) SDL_DestroyTexture(m.texture);
   m.texture = nullptr;
@@ -666,7 +668,23 @@ int GameWindow::DesktopRefreshRate() const {
 }
 
 void GameWindow::SetRefreshRate(int hz) { impl_->refreshRate = hz; }
-Presenter* GameWindow::WindowPresenter() { return &impl_->presenter; }
+Presenter* GameWindow::WindowPresenter() {
+  if (impl_->presenterOverride) return impl_->presenterOverride;
+  return impl_->renderer ? &impl_->presenter : nullptr;
+}
+void GameWindow::SetPresenter(Presenter* presenter) { impl_->presenterOverride = presenter; }
+
+void GameWindow::SetInputScript(InputScript* script) { impl_->inputScript = script; }
+InputScript* GameWindow::GetInputScript() const { return impl_->inputScript; }
+
+void GameWindow::SetDialogHost(DialogHost* host) { impl_->dialogHost = host; }
+DialogHost* GameWindow::GetDialogHost() const { return impl_->dialogHost; }
+
+int GameWindow::RunDialog(Dialog& dialog) {
+  if (impl_->dialogHost) return impl_->dialogHost->Run(dialog);
+  dialog.Init();
+  return dialog.CloseResult();
+}
 
 void GameWindow::BeginPump() {
   Impl& m = *impl_;
@@ -694,7 +712,7 @@ bool GameWindow::PeekMessage(WindowMessage* out) {
 void GameWindow::WaitMessage() {
   Impl& m = *impl_;
   if (!m.window) return;
-  if (CurrentInputScript()) {
+  if (m.inputScript) {
     if (IsVirtualClock()) AdvanceVirtualClock(m.virtualStep);
     m.Consume(true);
   } else {
@@ -730,7 +748,7 @@ void GameWindow::RunModal(ModalBody& body) {
     ~Leave() { --m.modalDepth; }
   } leave{m};
   for (;;) {
-    InputScript* script = CurrentInputScript();
+    InputScript* script = m.inputScript;
     bool complete = true;
     if (script) {
       if (script->Empty() && m.deferred.empty()) {

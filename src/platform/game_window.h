@@ -10,10 +10,14 @@
 #include <string_view>
 #include <vector>
 
-#include "base/rect.h"
 #include "platform/menu.h"
 #include "platform/presenter.h"
+#include "platform/rect.h"
 #include "platform/window_message.h"
+
+class Dialog;
+class DialogHost;
+class InputScript;
 
 struct Accelerator {
   int keyCode;  // the system's key code (input_device.h); Enter matches either Enter key
@@ -67,8 +71,22 @@ class GameWindow {
   // The refresh rate frames are paced to where the renderer has no vsync (0: the desktop's or 60).
   void SetRefreshRate(int hz);
 
-  // The presenter that shows frames in this window (installed as the current one by CreateRenderer).
+  // The presenter frames go to: the one SetPresenter gave, else the window's own while it has a
+  // renderer; null when there is neither.
   Presenter* WindowPresenter();
+  // Frames go to presenter instead of the window's own (a test's recording presenter); null gives
+  // the window's own back.
+  void SetPresenter(Presenter* presenter);
+
+  // While a script is set the window reads it instead of SDL's event queue; null removes it.
+  void SetInputScript(InputScript* script);
+  InputScript* GetInputScript() const;
+
+  // The host modal dialogs run in; null (the start) runs none.
+  void SetDialogHost(DialogHost* host);
+  DialogHost* GetDialogHost() const;
+  // Runs the dialog in the host; without a host it answers the dialog's close result.
+  int RunDialog(Dialog& dialog);
 
   // The start of a message pump: shows what was presented (waiting for the refresh when a frame was
   // drawn), reads the pending input events and turns them into messages.
@@ -108,6 +126,5 @@ class GameWindow {
 // window has a renderer) and falls back to SDL's own box, then stderr.
 void InstallWindowMessageBoxes();
 
-// The dialog host of the game window (ImGui in the nested loop).
-class DialogHost;
+// The dialog host that draws in the game window (ImGui in the nested loop).
 DialogHost* WindowDialogHost();

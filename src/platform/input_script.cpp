@@ -1,12 +1,5 @@
 #include "platform/input_script.h"
 
-namespace {
-InputScript* current = nullptr;
-}
-
-void SetInputScript(InputScript* script) { current = script; }
-InputScript* CurrentInputScript() { return current; }
-
 InputScript& InputScript::NextPump() {
   if (batches_.empty()) batches_.emplace_back();
   batches_.emplace_back();

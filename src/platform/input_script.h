@@ -52,7 +52,3 @@ class InputScript {
   std::deque<std::vector<ScriptedEvent>> batches_;
   std::function<void(InputScript&)> pumpHandler_;
 };
-
-// While a script is installed the window reads it instead of SDL's event queue; null removes it.
-void SetInputScript(InputScript* script);
-InputScript* CurrentInputScript();

@@ -2,13 +2,6 @@
 
 #include <cstring>
 
-namespace {
-Presenter* current = nullptr;
-}
-
-Presenter* CurrentPresenter() { return current; }
-void SetCurrentPresenter(Presenter* presenter) { current = presenter; }
-
 Rect FrameImage::CopyFrom(const void* rows, ptrdiff_t pitch, const Rect& rect) {
   Rect r = IntersectRect(rect, Rect{0, 0, width_, height_});
   if (r.IsEmpty() || !rows) return {};

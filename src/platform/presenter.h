@@ -1,12 +1,12 @@
 // Where drawn frames go: the copy of a back-surface rectangle to the window. Pixels are 32-bit
 // B, G, R, T rows (T is transparency, not shown). The window's presenter shows what it got at the
-// start of the next message pump; tests install a recording presenter that keeps the image.
+// start of the next message pump; a test can give the window a recording presenter instead.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
-#include "base/rect.h"
+#include "platform/rect.h"
 
 class Presenter {
  public:
@@ -18,10 +18,6 @@ class Presenter {
   // A frame was drawn (whether or not it changed anything): the next pump waits for the refresh.
   virtual void MarkFrameDrawn() {}
 };
-
-// The presenter frames go to (the window's, a test's, or none).
-Presenter* CurrentPresenter();
-void SetCurrentPresenter(Presenter* presenter);
 
 // The client area's picture held in memory, 0xTTRRGGBB words row by row.
 class FrameImage {

@@ -25,6 +25,7 @@ struct ClickWaitRecord {
   int32_t frame = 0;
   CellSprite* cursor = nullptr;
   const SpriteCell* cells = nullptr;
+  VoiceChannelStatus* voices = nullptr;  // never null while voicePlaying
   bool voicePlaying = false;
   int32_t channel = -1;
   uint32_t frameTime = 0;
@@ -45,7 +46,7 @@ void StepPhaseWaiting(ACT* task, ClickWaitRecord& r) {
   }
   r.endingBits = InputState.pressed;
   if (r.autoAdvanceTime == 0) r.endingBits &= ~uint32_t(kInputSkipMask);
-  if (r.voicePlaying && !CurrentVoiceChannels().IsPlaying(r.channel)) {
+  if (r.voicePlaying && !r.voices->IsPlaying(r.channel)) {
     r.endingBits = 0;
     task->status = kPhaseEnding;
   } else if (r.endingBits & kEndingInput) {
@@ -79,7 +80,7 @@ int32_t ClickWaitProc(ACT* task, uint32_t message, intptr_t a, intptr_t b) {
             task->status = kPhaseEnding;
           break;
         case kPhaseEnding:
-          if (record->voicePlaying) CurrentVoiceChannels().Stop(record->channel);
+          if (record->voicePlaying) record->voices->Stop(record->channel);
           record->cursor->Hide();
           task->status = kACTFinished;
           break;
@@ -106,9 +107,10 @@ ACT* TextPane::MakeClickWait(int32_t cursorType, int32_t voiceChannel) {
   record->cursor->SetPos(PosX() + float(Dib::GetWidth()), PosY() + float(Dib::GetHeight()));
   record->cursor->Params().mode = kBltSourceAlpha;
   record->autoAdvanceTime = autoAdvanceTime;
-  if (voiceChannel != -1) {
+  if (voiceChannel != -1 && voiceChannels) {
+    record->voices = voiceChannels;
     record->channel = voiceChannel;
-    record->voicePlaying = CurrentVoiceChannels().IsPlaying(voiceChannel);
+    record->voicePlaying = voiceChannels->IsPlaying(voiceChannel);
   }
   record->frameTime = TimeGetTime();
   return task.release();

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "base/rect.h"
+#include "platform/rect.h"
 
 class DirtyRectList {
  public:

@@ -1,7 +1,7 @@
 // What a draw pass hands down the tree: the surface to draw on, where rendered rectangles are
 // presented, and the rectangle being redrawn.
 #pragma once
-#include "base/rect.h"
+#include "platform/rect.h"
 
 class Surface;
 class Presenter;

@@ -6,8 +6,6 @@
 #include "scene/cell_sprite.h"
 #include "scene/widget_resources.h"
 
-MessageWindow* MainMessageWindow = nullptr;
-
 namespace {
 
 constexpr int32_t kButtonLeft = 752;
@@ -41,22 +39,21 @@ MessageWindow::MessageWindow(int32_t width, int32_t height, int32_t left, int32_
   }
 }
 
-void ApplyMessageWindowColor(const GameSettings* settings) {
-  if (!MainMessageWindow) return;
-  CanvasSprite& background = *MainMessageWindow->Background();
+void ApplyMessageWindowColor(MessageWindow* window, const GameSettings& settings) {
+  if (!window) return;
+  CanvasSprite& background = *window->Background();
   background.FillRect(nullptr, 0, 255);
   if (SystemImage) {
     BltParams params;
     params.mode = BltMode(BlitOp::Copy, 0, kBltColorKey);
-    params.masks =
-        0xFF000000u | uint32_t(settings->windowR) << 16 | uint32_t(settings->windowG) << 8 | settings->windowB;
+    params.masks = 0xFF000000u | uint32_t(settings.windowR) << 16 | uint32_t(settings.windowG) << 8 | settings.windowB;
     background.Blt(0, 0, SystemImage, &kBackdropSource, nullptr, &params);
   }
   background.Params().mode = BltMode(BlitOp::Blend, 0, kBltSourceAlpha);
-  background.Params().level = settings->windowAlpha;
+  background.Params().level = settings.windowAlpha;
   background.MarkChanged(kChangeAppearance);
 }
 
 void AbortOnFontChange(void*) {
-  if (SettingsChanged & kSettingsChangedFont) throw ScriptException{3};
+  if (SettingsChanged & kSettingsChangedFont) throw ScriptException{ScriptRequest::ReprintMessage};
 }

@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "base/rect.h"
+#include "platform/rect.h"
 #include "scene/text_window.h"
 
 class CellSprite;
@@ -30,12 +30,9 @@ class MessageWindow : public TextWindow {
   std::array<Rect, kMessageWindowButtons> hitRects{};
 };
 
-// The story's message window while a story pass runs; made and destroyed by the game.
-extern MessageWindow* MainMessageWindow;
-
 // Tints the message window's backdrop (the SYSTEM sheet's (0, 40)-(800, 240)) with the settings'
 // window colour and blends it at their window alpha. Nothing without a window.
-void ApplyMessageWindowColor(const GameSettings* settings);
+void ApplyMessageWindowColor(MessageWindow* window, const GameSettings& settings);
 
 // The per-character callback of the message: when the player changed the font, the message is
 // abandoned with ScriptException 3 so that it is printed again in the new font.

@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "base/rect.h"
+#include "platform/rect.h"
 #include "scene/transform_node.h"
 
 class DirtyRectList;

@@ -8,6 +8,7 @@
 #include "scene/point.h"
 
 struct ACT;
+class VoiceChannelStatus;
 
 class TextOutput {
  public:
@@ -21,6 +22,8 @@ class TextOutput {
   // Milliseconds after which the click-wait cursor ends while a skip key is held; 0 makes the
   // click wait ignore the skip keys.
   int32_t autoAdvanceTime = 0;
+  // What the click wait asks whether its voice still plays; null: no voice plays.
+  VoiceChannelStatus* voiceChannels = nullptr;
 
   TextOutput() = default;
   TextOutput(const TextOutput&) = delete;

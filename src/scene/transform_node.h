@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "base/rect.h"
+#include "platform/rect.h"
 #include "scene/matrix4.h"
 #include "scene/node.h"
 #include "scene/point.h"

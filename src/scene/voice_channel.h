@@ -1,5 +1,5 @@
 // What the click wait asks of the sound layer about a voice channel: is it still playing, and stop
-// it. The sound layer installs its own; until it does, no channel plays.
+// it. A text pane without one waits as if no voice played.
 #pragma once
 #include <cstdint>
 
@@ -9,7 +9,3 @@ class VoiceChannelStatus {
   virtual bool IsPlaying(int32_t channel) = 0;
   virtual void Stop(int32_t channel) = 0;
 };
-
-// Never null; null restores the answer "not playing".
-VoiceChannelStatus& CurrentVoiceChannels();
-void SetVoiceChannels(VoiceChannelStatus* channels);

@@ -82,12 +82,12 @@ int TextScript::Run(int32_t startPage) {
     ThrowRuntimeError(name_, e.line, e.message);
   } catch (const ExceptionHandle& e) {
     // The run ends as a quit; an error (not the unreported quit) still leaves its trace.
-    if (e.type != 1) DebugPrintf("%s(%d): Command Error: %s\n", e.source, e.line, e.message);
+    if (e.type != kQuitErrorType) DebugPrintf("%s(%d): Command Error: %s\n", e.source, e.line, e.message);
     result = 0;
   } catch (const ScriptException& e) {
     FreeParkedTask();
-    if (e.code == 0 || e.code == 1) SnapshotVariables();
-    result = e.code == 0 ? 1 : e.code == 1 ? 2 : 0;
+    if (e.code == ScriptRequest::BackToTitle || e.code == ScriptRequest::LoadSlot) SnapshotVariables();
+    result = e.code == ScriptRequest::BackToTitle ? 1 : e.code == ScriptRequest::LoadSlot ? 2 : 0;
   }
   Finish();
   return result;

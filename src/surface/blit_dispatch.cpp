@@ -7,17 +7,18 @@
 #include "surface/clip.h"
 #include "surface/surface.h"
 
-int16_t ClampBltLevel(int depth, uint32_t op, int16_t level) {
+int16_t ClampBltLevel(int depth, BlitOp op, int16_t level) {
+  using enum BlitOp;
   int16_t top = -1;
   if (depth == 32) {
-    if (op == 1 || op == 2 || op == 5)
+    if (op == Bright || op == Blend || op == MaskFade)
       top = 512;
-    else if (op == 3 || op == 4 || op == 10 || op == 11)
+    else if (op == Add || op == Sub || op == Xor || op == BlendDstAlpha)
       top = 256;
   } else {
-    if (op == 1 || op == 5)
+    if (op == Bright || op == MaskFade)
       top = 64;
-    else if ((op >= 2 && op <= 9) || op == 11 || op == 12)
+    else if ((op >= Blend && op <= BlendSrcFlag) || op == BlendDstFlag || op == BlendDstKey)
       top = 32;
   }
   if (top < 0) return level;  // the operation does not read its level
@@ -51,9 +52,9 @@ int Surface::Blt(int32_t x, int32_t y, Surface* src, const Rect* sourceRect, con
   if (IntersectRect(given, src->ClipRect()).IsEmpty()) return 0;
 
   BltParams p = params ? *params : BltParams{};
-  const uint32_t op = p.mode & 0x0F;
+  const BlitOp op = BlitOp(p.mode & kBltOpMask);
   Surface* mask = nullptr;
-  if (op == 5 || op == 6) {
+  if (op == BlitOp::MaskFade || op == BlitOp::MaskCut) {
     mask = p.maskSurface;
     if (!mask || mask->GetBpp() != depth) return 0;
   }

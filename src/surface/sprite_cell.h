@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 
-#include "base/rect.h"
+#include "platform/rect.h"
 
 struct SpriteCell {
   int16_t width = 0;

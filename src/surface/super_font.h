@@ -6,8 +6,8 @@
 #include <memory>
 #include <string_view>
 
-#include "base/rect.h"
 #include "platform/font.h"
+#include "platform/rect.h"
 
 class Dib;
 class MemoryDC;

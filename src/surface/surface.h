@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "base/rect.h"
+#include "platform/rect.h"
 #include "surface/dib.h"
 
 struct BltParams;

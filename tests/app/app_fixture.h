@@ -13,6 +13,7 @@
 #include "base/input.h"
 #include "base/settings.h"
 #include "platform/clock.h"
+#include "platform/game_window.h"
 #include "platform/input_script.h"
 #include "platform/message_box.h"
 
@@ -28,7 +29,7 @@ class CountingScene : public FrameScene {
     }
     counter = reload;
     drawn.push_back(true);
-    if (presentRows) CurrentPresenter()->Present(presentRows, presentPitch, Rect{0, 0, 800, 600});
+    if (presentRows) GameWindow::Get().WindowPresenter()->Present(presentRows, presentPitch, Rect{0, 0, 800, 600});
     AdvanceVirtualClock(drawMs);
     return true;
   }
@@ -52,7 +53,7 @@ class AppTest : public ::testing::Test {
  protected:
   void SetUp() override {
     UseVirtualClock(true, 5000);
-    SetInputScript(&script);
+    GameWindow::Get().SetInputScript(&script);
     SetMessageBoxHook([this](std::string_view text, std::string_view caption, unsigned flags) {
       boxes.push_back(std::string(caption) + ":" + std::string(text));
       (void)flags;
@@ -60,10 +61,6 @@ class AppTest : public ::testing::Test {
       return boxAnswer;
     });
     ResetSettings();
-    MenuRequest = 0;
-    QuitConfirmed = 0;
-    AppActive = 1;
-    DrawSuspendCount = 0;
     ASSERT_TRUE(app.CreateGameWindow(debug));
     ASSERT_EQ(0, display.Init(app.Window(), 800, 600, 24, false, nullptr, 0));
     app.SetDisplay(&display);
@@ -81,7 +78,7 @@ class AppTest : public ::testing::Test {
     display.ReleaseAll();
     app.Destroy();
     SetMessageBoxHook(nullptr);
-    SetInputScript(nullptr);
+    GameWindow::Get().SetInputScript(nullptr);
     UseVirtualClock(false);
   }
   // Runs n frames.

@@ -50,18 +50,18 @@ TEST_F(AppTest, AutomaticFrameSkipFollowsTheDrawingTime) {
 
 TEST_F(AppTest, MenuRequestBecomesScriptExceptionOnTheNextFrame) {
   for (int32_t request : {1, 2, 3}) {
-    MenuRequest = request;
+    PostMenuRequest(MenuRequest(request));
     try {
       WaitFrame();
       ADD_FAILURE() << "no exception for " << request;
     } catch (const ScriptException& e) {
-      EXPECT_EQ(request - 1, e.code);
+      EXPECT_EQ(request - 1, int32_t(e.code));
     }
-    EXPECT_EQ(0, MenuRequest);
+    EXPECT_EQ(0, int32_t(app.frame.menuRequest));
   }
-  MenuRequest = 7;  // not a request: left alone
+  PostMenuRequest(MenuRequest(7));  // not a request: left alone
   WaitFrame();
-  EXPECT_EQ(7, MenuRequest);
+  EXPECT_EQ(7, int32_t(app.frame.menuRequest));
 }
 
 TEST_F(AppTest, MenuCommandsRaiseTheirRequests) {
@@ -71,14 +71,14 @@ TEST_F(AppTest, MenuCommandsRaiseTheirRequests) {
     WaitFrame();
     ADD_FAILURE();
   } catch (const ScriptException& e) {
-    EXPECT_EQ(2, e.code);
+    EXPECT_EQ(2, int32_t(e.code));
   }
   ASSERT_EQ(1u, boxes.size());
   EXPECT_EQ(std::string("確認:シナリオを少し戻ります。よろしいですか？"), boxes[0]);
   // Answered no: nothing.
   boxAnswer = IDNO;
   app.HandleMessage(WM_COMMAND, kCmdStepBack, 0);
-  EXPECT_EQ(0, MenuRequest);
+  EXPECT_EQ(0, int32_t(app.frame.menuRequest));
   app.HandleMessage(WM_COMMAND, kCmdBackToTitle, 0);
   EXPECT_THROW(WaitFrame(), ScriptException);
 }
@@ -103,7 +103,7 @@ TEST_F(AppTest, ClosingAsksAndQuitsOnlyOnYes) {
   EXPECT_EQ(std::string("終了:終了してもよろしいですか？"), boxes[0]);
   boxAnswer = IDYES;
   app.HandleMessage(WM_COMMAND, kCmdQuit, 0);  // "終了(&X)" asks the same way
-  EXPECT_EQ(1, QuitConfirmed);
+  EXPECT_EQ(1, app.frame.quitConfirmed);
   script.Expose();  // any message: the pump ends the run after it
   try {
     WaitFrame();
@@ -117,7 +117,7 @@ TEST_F(AppTest, InactiveApplicationKeepsPumpingUntilActive) {
   script.Blur().NextPump().Idle(3).Type("a").NextPump().Focus();
   uint32_t before = TimeGetTime();
   WaitFrame();
-  EXPECT_EQ(1, AppActive);
+  EXPECT_EQ(1, app.frame.appActive);
   EXPECT_TRUE(script.Empty());
   EXPECT_GE(TimeGetTime() - before, 5u * 17u);  // every pump ran while inactive
   EXPECT_EQ(1, scene.updates);                  // but only one frame
@@ -128,7 +128,7 @@ TEST_F(AppTest, InactiveApplicationKeepsPumpingUntilActive) {
 TEST_F(AppTest, ExceptionFromInsideThePumpLeavesItWorking) {
   // A screen opened from a message raises a menu request through the pump.
   boxHook = [] {
-    MenuRequest = 1;
+    PostMenuRequest(MenuRequest::BackToTitle);
     WaitFrame();
     return IDNO;
   };
@@ -141,10 +141,10 @@ TEST_F(AppTest, ExceptionFromInsideThePumpLeavesItWorking) {
 
 TEST_F(AppTest, ScriptRequestOutsideAStoryPassIsIgnored) {
   EXPECT_NO_THROW(IgnoreScriptRequests([] {
-    MenuRequest = 3;
+    PostMenuRequest(MenuRequest::StepBack);
     WaitFrame();
   }));
-  EXPECT_EQ(0, MenuRequest);
+  EXPECT_EQ(0, int32_t(app.frame.menuRequest));
 }
 
 std::vector<std::string>* phaseLog = nullptr;
@@ -174,7 +174,7 @@ TEST_F(AppTest, TaskLayersRunAroundUpdateAndDraw) {
   WaitFrameSkip();  // no drawing: layers 3 and 4 do not run
   EXPECT_EQ((std::vector<std::string>{"L0", "update", "L2", "L9", "L15"}), log);
   WaitFrameUnskip();
-  EXPECT_EQ(0, DrawSuspendCount);
+  EXPECT_EQ(0, app.frame.drawSuspendCount);
   SetFrameScene(&scene);
   phaseLog = nullptr;
 }

@@ -43,7 +43,7 @@ TEST_F(AppTest, ScriptedClickOnMenuItemDispatchesItsCommand) {
     Frames(4);
     ADD_FAILURE() << "no request";
   } catch (const ScriptException& e) {
-    EXPECT_EQ(0, e.code);  // back to the title
+    EXPECT_EQ(0, int32_t(e.code));  // back to the title
   }
 }
 
@@ -109,7 +109,7 @@ TEST_F(DisplayTest, UnknownSizeStartsInAWindowWithNoticeFour) {
 
 TEST_F(DisplayTest, DriverDialogListsTheDriversAndCancelTakesTheFirst) {
   ScriptedDialogHost host;
-  SetDialogHost(&host);
+  GameWindow::Get().SetDialogHost(&host);
   host.QueuePress(2);
   display.ReleaseAll();
   ASSERT_EQ(0, display.Init(app.Window(), 800, 600, 24, false, SelectDisplayDriver, 0));
@@ -124,7 +124,7 @@ TEST_F(DisplayTest, DriverDialogListsTheDriversAndCancelTakesTheFirst) {
   display.ReleaseAll();
   EXPECT_EQ(0, display.Init(app.Window(), 800, 600, 24, false, SelectDisplayDriver, 0));
   EXPECT_EQ(DisplayDriverCount - 1, host.Log()[1].result);
-  SetDialogHost(nullptr);
+  GameWindow::Get().SetDialogHost(nullptr);
 }
 
 }  // namespace

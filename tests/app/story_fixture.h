@@ -19,6 +19,7 @@
 #include "pixel/row_ops.h"
 #include "platform/clock.h"
 #include "platform/font.h"
+#include "platform/game_window.h"
 #include "platform/input_script.h"
 #include "platform/message_box.h"
 #include "scene/buffered_screen.h"
@@ -32,11 +33,9 @@ class StoryTest : public ::testing::Test {
  protected:
   void SetUp() override {
     UseVirtualClock(true, 5000);
-    SetInputScript(&script);
+    GameWindow::Get().SetInputScript(&script);
     SetMessageBoxHook([](std::string_view, std::string_view, unsigned) { return int(IDOK); });
     ResetSettings();
-    MenuRequest = 0;
-    QuitConfirmed = 0;
     font = CreateGothicFont(16);
     DefaultFont = font.get();
     ASSERT_TRUE(app.CreateGameWindow(false));
@@ -59,8 +58,8 @@ class StoryTest : public ::testing::Test {
   }
   void TearDown() override {
     std::filesystem::current_path(home);
-    ArchiveClose(ScriptArchive);
-    ScriptArchive = nullptr;
+    ArchiveClose(app.game.scriptArchive);
+    app.game.scriptArchive = nullptr;
     SystemImage->Release();
     SystemImage = nullptr;
     SetFrameScene(nullptr);
@@ -72,15 +71,15 @@ class StoryTest : public ::testing::Test {
     app.Destroy();
     DefaultFont = nullptr;
     SetMessageBoxHook(nullptr);
-    SetInputScript(nullptr);
+    GameWindow::Get().SetInputScript(nullptr);
     UseVirtualClock(false);
   }
   // The scenario as the pass's _start.txt.
   void UseScenario(std::string_view text) {
     dir.Write("_start.txt", text);
-    ArchiveClose(ScriptArchive);
-    ScriptArchive = ArchiveOpenDirectory(dir.Path().string());
-    ASSERT_NE(ScriptArchive, nullptr);
+    ArchiveClose(app.game.scriptArchive);
+    app.game.scriptArchive = ArchiveOpenDirectory(dir.Path().string());
+    ASSERT_NE(app.game.scriptArchive, nullptr);
   }
 
   TempDir dir;

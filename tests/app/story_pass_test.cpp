@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "game/game_data.h"
 #include "game/gui_script.h"
 #include "game/story_state.h"
-#include "game/text_speed.h"
 #include "scene/message_token.h"
 #include "script/variables.h"
 #include "story_fixture.h"
@@ -18,11 +18,11 @@ TEST_F(StoryTest, APassThatReachesTheEndAnswers0AndREPRMarksTheGameCleared) {
     bool cleared;
   };
   for (Case c : {Case{"0", false}, Case{"3", true}}) {
-    std::memset(PageReadBits, 0, sizeof PageReadBits);
+    app.game.pageRead.Clear();
     UseScenario(std::string(".PST REPR = ") + c.repr + "\n　おしまい。\n");
-    EXPECT_EQ(RunGame("_start.txt", 0), 0);
-    EXPECT_EQ(IsGameCleared(), c.cleared) << c.repr;
-    EXPECT_EQ(CurrentGuiScript, nullptr);
+    EXPECT_EQ(RunGame(app.game, "_start.txt", 0), 0);
+    EXPECT_EQ(app.game.pageRead.IsGameCleared(), c.cleared) << c.repr;
+    EXPECT_EQ(app.game.currentScript, nullptr);
     size_t used = 1;
     CheckCommandPool(&used, nullptr, nullptr, nullptr);
     EXPECT_EQ(used, 0u);
@@ -32,25 +32,25 @@ TEST_F(StoryTest, APassThatReachesTheEndAnswers0AndREPRMarksTheGameCleared) {
 TEST_F(StoryTest, ACompileErrorLeavesThePassWithTheScriptName) {
   UseScenario("　一行目。\n.XYZ\n");
   try {
-    RunGame("_start.txt", 0);
+    RunGame(app.game, "_start.txt", 0);
     FAIL() << "no error";
   } catch (const ExceptionHandle& e) {
     EXPECT_STREQ(e.source, "_start.txt") << e.message;
     EXPECT_EQ(e.type, 0) << e.message;
   }
-  EXPECT_EQ(CurrentGuiScript, nullptr);
+  EXPECT_EQ(app.game.currentScript, nullptr);
 }
 
 TEST_F(StoryTest, MessagesExpandHeroNamesAndTakeTheAdjacentVoiceIntoTheBackLog) {
   SetHeroNames("山田", "太郎");
-  GuiScript gui;
+  StorySession session;
+  GuiScript gui(app.game, session);
   gui.Compile(std::string("@V01\n　一。\n.PST A = 1\n"       // the voice before
                           "@00\n　二。\n@V02\n.PST A = 1\n"  // "00" before: none, and the one after is not looked at
                           "　三。\n@V03\n.PST A = 1\n"       // nothing before: the voice after
                           "　四。\n.PST A = 1\n"             // no voice around
                           "　#1と#2、#3。\n"),
               "_start.txt");
-  BackLog.clear();
   EXPECT_EQ(gui.Run(-1), 0);
   struct Expected {
     const char* text;
@@ -61,29 +61,31 @@ TEST_F(StoryTest, MessagesExpandHeroNamesAndTakeTheAdjacentVoiceIntoTheBackLog) 
                                {"　三。", "V03"},
                                {"　四。", std::nullopt},
                                {"　山田と太郎、#3。", std::nullopt}};
-  ASSERT_EQ(BackLog.size(), std::size(expected));
-  for (size_t i = 0; i < BackLog.size(); ++i) {
-    EXPECT_EQ(BackLog[i].text, expected[i].text) << i;
-    EXPECT_EQ(BackLog[i].voice, expected[i].voice) << i;
+  const auto& backLog = session.backLog;
+  ASSERT_EQ(backLog.size(), std::size(expected));
+  for (size_t i = 0; i < backLog.size(); ++i) {
+    EXPECT_EQ(backLog[i].text, expected[i].text) << i;
+    EXPECT_EQ(backLog[i].voice, expected[i].voice) << i;
   }
-  BackLog.clear();
   SetHeroNames("", "");
 }
 
 TEST_F(StoryTest, SceneFlagsAreKeptOnceUpperCased) {
-  GuiScript gui;
+  StorySession session;
+  GuiScript gui(app.game, session);
   gui.Compile(".SFS abc\n.SFS ABC\n.SFS def\n", "_start.txt");
   EXPECT_EQ(gui.Run(-1), 0);
-  EXPECT_EQ(gui.SceneFlagSet, (std::vector<std::string>{"ABC", "DEF"}));
-  EXPECT_EQ(gui.IsSceneFlagSet("Def"), 1);
+  EXPECT_EQ(session.sceneFlags, (std::vector<std::string>{"ABC", "DEF"}));
+  EXPECT_EQ(session.IsSceneFlagSet("Def"), 1);
 }
 
 TEST_F(StoryTest, APageBreakAfterAPageWithoutMessageMarksCommitsAndMovesOn) {
-  std::memset(PageReadBits, 0, sizeof PageReadBits);
-  GuiScript gui;
+  app.game.pageRead.Clear();
+  StorySession session;
+  GuiScript gui(app.game, session);
   gui.Compile(".PST A = 5\n\n.PST A = 6\n", "_start.txt");
   EXPECT_EQ(gui.Run(-1), 0);
-  EXPECT_EQ(IsPageRead(0), 1);
+  EXPECT_EQ(app.game.pageRead.IsRead(0), 1);
   EXPECT_EQ(CurrentPage, 1);
   const VarEntry* committed = SavedVariables.Find(VAR_INTEGER, "A");
   ASSERT_NE(committed, nullptr);
@@ -117,14 +119,14 @@ TEST_F(StoryTest, TheSpeedMenuItemsSetTheSpeeds) {
     int32_t* speed;
     int32_t value;
   };
-  const Case cases[] = {{40017, &MessageSpeed, 400}, {40020, &MessageSpeed, 0}, {40018, &MessageSpeed, 200},
-                        {40021, &AutoSpeed, 0},      {40022, &AutoSpeed, 1000}, {40025, &AutoSpeed, 1}};
+  TextSpeeds& speeds = app.game.speeds;
+  const Case cases[] = {{40017, &speeds.messageSpeed, 400}, {40020, &speeds.messageSpeed, 0},
+                        {40018, &speeds.messageSpeed, 200}, {40021, &speeds.autoSpeed, 0},
+                        {40022, &speeds.autoSpeed, 1000},   {40025, &speeds.autoSpeed, 1}};
   for (const Case& c : cases) {
     app.Window()->SendMessage(WM_COMMAND, c.item, 0);
     EXPECT_EQ(*c.speed, c.value) << c.item;
   }
-  MessageSpeed = 100;
-  AutoSpeed = 1;
 }
 
 }  // namespace

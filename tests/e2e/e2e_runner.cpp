@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -16,13 +17,13 @@
 
 #include "app/program_entry.h"
 #include "base/input.h"
-#include "game/story_state.h"
 #include "platform/clock.h"
 #include "platform/cp932.h"
 #include "platform/debug_output.h"
 #include "platform/game_window.h"
 #include "platform/input_script.h"
 #include "platform/message_box.h"
+#include "running_game.h"
 #include "scene/cell_sprite.h"
 #include "scene/message_window.h"
 #include "script/interpreter.h"
@@ -290,36 +291,43 @@ bool Runner::Condition(const Step& step, size_t first, std::string* why) {
   auto number = [&](size_t i) { return i < w.size() ? std::atoi(w[i].c_str()) : 0; };
   std::ostringstream seen;
   bool holds = false;
+  const GuiScript* script = RunningScript();
+  const std::deque<BackLogEntry> noLog;
+  const std::deque<BackLogEntry>& backLog = script ? script->Session().backLog : noLog;
+  const int skipMode = script ? int(script->skipMode) : 0;
+  const int autoMode = script ? int(script->autoMode) : 0;
+  const bool pageWaiting = script && script->pageWaiting;
+  MessageWindow* window = script ? script->display.messageWindow : nullptr;
   if (c == "page") {
     holds = CurrentPage == number(first + 1);
     seen << "page " << CurrentPage;
   } else if (c == "backlog") {
-    holds = int(BackLog.size()) == number(first + 1);
-    seen << "backlog " << BackLog.size();
+    holds = int(backLog.size()) == number(first + 1);
+    seen << "backlog " << backLog.size();
   } else if (c == "text") {
     std::string want = Utf8ToCp932(first + 1 < w.size() ? w[first + 1] : "");
-    holds = !BackLog.empty() && BackLog.back().text.find(want) != std::string::npos;
-    seen << "text '" << (BackLog.empty() ? "" : Cp932ToUtf8(BackLog.back().text)) << "'";
+    holds = !backLog.empty() && backLog.back().text.find(want) != std::string::npos;
+    seen << "text '" << (backLog.empty() ? "" : Cp932ToUtf8(backLog.back().text)) << "'";
   } else if (c == "skip") {
-    holds = SkipMode == number(first + 1);
-    seen << "skip " << SkipMode;
+    holds = skipMode == number(first + 1);
+    seen << "skip " << skipMode;
   } else if (c == "auto") {
-    holds = AutoMode == number(first + 1);
-    seen << "auto " << AutoMode;
+    holds = autoMode == number(first + 1);
+    seen << "auto " << autoMode;
   } else if (c == "read") {
-    holds = IsPageRead(number(first + 1)) != 0;
+    const GameData* game = RunningGame();
+    holds = game && game->pageRead.IsRead(number(first + 1));
     seen << "page " << number(first + 1) << " unread";
   } else if (c == "waiting") {
-    holds = PageWaiting != 0;
-    seen << (PageWaiting ? "waiting" : "not waiting");
+    holds = pageWaiting;
+    seen << (pageWaiting ? "waiting" : "not waiting");
   } else if (c == "button") {
     int i = number(first + 1);
-    bool shown =
-        MainMessageWindow && i >= 0 && i < kMessageWindowButtons && MainMessageWindow->buttons[size_t(i)]->IsShown();
+    bool shown = window && i >= 0 && i < kMessageWindowButtons && window->buttons[size_t(i)]->IsShown();
     holds = (first + 2 < w.size() && w[first + 2] == "shown") == shown;
     seen << "button " << i << (shown ? " shown" : " hidden");
   } else if (c == "window") {
-    bool shown = MainMessageWindow && MainMessageWindow->IsShown();
+    bool shown = window && window->IsShown();
     holds = (first + 1 < w.size() && w[first + 1] == "shown") == shown;
     seen << "window " << (shown ? "shown" : "hidden");
   } else if (c == "colour") {
@@ -498,9 +506,9 @@ int Runner::Run() {
     UseOfflineSound();
     InputScript script;
     script.SetPumpHandler([this](InputScript& s) { OnPump(s); });
-    SetInputScript(&script);
+    GameWindow::Get().SetInputScript(&script);
     exitCode = WinMain(1, argv);
-    SetInputScript(nullptr);
+    GameWindow::Get().SetInputScript(nullptr);
     if (!relaunching_) break;
     relaunching_ = false;
     waited_ = 0;

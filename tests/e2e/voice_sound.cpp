@@ -6,10 +6,9 @@
 #include <set>
 #include <sstream>
 
-#include "game/now_playing.h"
-#include "game/story_state.h"
 #include "platform/audio_device.h"
 #include "platform/clock.h"
+#include "running_game.h"
 #include "sound/sound_system.h"
 
 namespace {
@@ -32,10 +31,13 @@ int ChannelOf(const std::string& word) {
 // block for the effects.
 std::string NameOf(int channel) {
   if (channel == 1 || channel == 2) {
-    const ScreenStateBlock& block = ScreenState[channel == 1 ? kStateEffect1 : kStateEffect2];
+    const GuiScript* script = RunningScript();
+    if (!script) return "";
+    const ScreenStateBlock& block = script->Session().screenState[channel == 1 ? kStateEffect1 : kStateEffect2];
     return std::string(block.name, strnlen(block.name, sizeof(block.name)));
   }
-  return std::string(NowPlayingName(channel));
+  const GameData* game = RunningGame();
+  return game ? std::string(game->nowPlaying.Name(channel)) : "";
 }
 }  // namespace
 

@@ -39,7 +39,7 @@ class ChoiceCommand : public StoryTest {
   }
   ScriptCommand* Choose() { return Find(CMD_SEL)->Execute(); }
   ScriptCommand* Label(const char* name) { return script_->FindLabel(name); }
-  ::Node* TopOfLayer() { return SceneLayers.back()->GetLastChild(); }
+  ::Node* TopOfLayer() { return script_->display.sceneLayers.back()->GetLastChild(); }
   // Whether the presented frame shows a reddish pixel in the row of option i.
   bool RedInRow(int i) {
     for (int y = 152 + 42 * i; y < 152 + 42 * i + 32; ++y)
@@ -72,8 +72,8 @@ TEST_F(ChoiceCommand, ClickOnAnOptionJumpsToItsLabelAndOutsideDoesNothing) {
   EXPECT_TRUE(menuDuring);
   EXPECT_FALSE(MenuItemStates[kMenuSave]);
   EXPECT_FALSE(MenuItemStates[kMenuDebugWindow]);
-  EXPECT_EQ(TopOfLayer(), MainMessageWindow) << "the box and the pane stay";
-  EXPECT_TRUE(MainMessageWindow->IsShown());
+  EXPECT_EQ(TopOfLayer(), script_->display.messageWindow) << "the box and the pane stay";
+  EXPECT_TRUE(script_->display.messageWindow->IsShown());
 
   StoryFrames::count = 0;
   ClickAt(1, 195, 150);
@@ -104,7 +104,7 @@ TEST_F(ChoiceCommand, MoreThanThreeOptionsAreAScriptError) {
   } catch (const TextScript::ScriptError2& e) {
     EXPECT_EQ(e.line, Find(CMD_SEL)->line);
   }
-  EXPECT_EQ(TopOfLayer(), MainMessageWindow);
+  EXPECT_EQ(TopOfLayer(), script_->display.messageWindow);
   EXPECT_EQ(StoryFrames::count, 0);
 }
 
@@ -132,17 +132,17 @@ TEST_F(ChoiceCommand, CancelSkipOnChoice) {
   Compile(kScenario);
   for (const auto& c : cases) {
     SettingsBlock.cancelSkipOnChoice = c.setting;
-    SkipMode = c.skip;
-    AutoMode = c.autoMode;
-    for (CellSprite* button : MainMessageWindow->buttons) button->Params().level = 255;
+    script_->skipMode = SkipMode(c.skip);
+    script_->autoMode = c.autoMode != 0;
+    for (CellSprite* button : script_->display.messageWindow->buttons) button->Params().level = 255;
     StoryFrames::count = 0;
     StoryFrames::onFrame = nullptr;
     ClickAt(1, 400, 160);
     Choose();
-    EXPECT_EQ(SkipMode, c.skipAfter);
-    EXPECT_EQ(AutoMode, c.autoAfter);
+    EXPECT_EQ(int32_t(script_->skipMode), c.skipAfter);
+    EXPECT_EQ(int32_t(script_->autoMode), c.autoAfter);
     for (int b = 0; b < kMessageWindowButtons; ++b)
-      EXPECT_EQ(MainMessageWindow->buttons[size_t(b)]->Params().level, b == c.unlit ? 128 : 255) << b;
+      EXPECT_EQ(script_->display.messageWindow->buttons[size_t(b)]->Params().level, b == c.unlit ? 128 : 255) << b;
   }
 }
 

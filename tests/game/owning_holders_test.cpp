@@ -24,7 +24,7 @@ TEST(OwningHolders, ResetFreesOnceAndUnwindingFreesWhatIsHeld) {
   EXPECT_EQ(destroyed, 1);
   try {
     NodeHolder held(new CountedNode);
-    throw ScriptException{0};
+    throw ScriptException{ScriptRequest::BackToTitle};
   } catch (const ScriptException&) {
   }
   EXPECT_EQ(destroyed, 2);

@@ -34,7 +34,7 @@ class PictureCommands : public StoryTest {
   // Frames that presenting the waiting picture takes.
   int Transition() {
     StoryFrames::count = 0;
-    PlayScreenTransition();
+    PlayScreenTransition(*script_);
     return StoryFrames::count;
   }
 };
@@ -45,46 +45,47 @@ TEST_F(PictureCommands, BackgroundLayersDrawInOrderAndShowWithTheNextTransition)
   EXPECT_EQ(Composed(7, 7), kBlue);  // the second layer over the first
   EXPECT_EQ(Composed(20, 20), kRed);
   EXPECT_EQ(Composed(100, 100), 0u);  // the surface is not cleared first
-  EXPECT_EQ(ScreenState[kStateBackground].kind, 2);
-  EXPECT_STREQ(ScreenState[kStateBackground].name, "B011100");
-  EXPECT_EQ(PendingPicture, kPictureShown | kPictureWaiting);
+  EXPECT_EQ(session_.screenState[kStateBackground].kind, 2);
+  EXPECT_STREQ(session_.screenState[kStateBackground].name, "B011100");
+  EXPECT_EQ(script_->pendingPicture, kPictureShown | kPictureWaiting);
   EXPECT_EQ(Shown(20, 20), 0u);  // composition happens off screen
 
   EXPECT_EQ(Transition(), 129 + 1);  // slowly after black, then the presented frame
-  EXPECT_EQ(PendingPicture, 0u);
+  EXPECT_EQ(script_->pendingPicture, 0u);
   EXPECT_EQ(Shown(7, 7), kBlue);
   EXPECT_EQ(Shown(20, 20), kRed);
-  EXPECT_EQ(SceneLayers[0]->GetFirstChild(), SceneLayers[0]->GetLastChild()) << "the fade sprite stays";
+  EXPECT_EQ(script_->display.sceneLayers[0]->GetFirstChild(), script_->display.sceneLayers[0]->GetLastChild())
+      << "the fade sprite stays";
 
   Run(CMD_GRP, "B020000");
   EXPECT_EQ(Transition(), 17 + 1);  // quickly from one picture to the next
   EXPECT_EQ(Shown(20, 20), kGrey);
   EXPECT_EQ(Transition(), 0);  // nothing waits
-  EXPECT_EQ(SeenBackgroundCodes, (std::vector<std::string>{"B01", "B02"}));
+  EXPECT_EQ(session_.seenBackgroundCodes, (std::vector<std::string>{"B01", "B02"}));
 }
 
 TEST_F(PictureCommands, CharactersAtTheirLetterOffsets) {
-  CharacterXTable = {{'A', 200}};
-  SecondCharacterXTable = {{'*', 300}};
+  game_.characterXTable = {{'A', 200}};
+  game_.secondCharacterXTable = {{'*', 300}};
   Run(CMD_GRP, "B010000");
   Run(CMD_CHR, "A010203");
   EXPECT_EQ(Composed(5, 5), kGrey);  // the event picture at 0
   EXPECT_EQ(Composed(205, 20), kGreen);
   EXPECT_EQ(Composed(205, 2), kBlue);
   EXPECT_EQ(Composed(215, 20), 0u);  // the body's clear half
-  EXPECT_EQ(ScreenState[kStateBackground].kind, 3);
+  EXPECT_EQ(session_.screenState[kStateBackground].kind, 3);
 
   Run(CMD_CHL, "B000100");
   EXPECT_EQ(Composed(305, 5), kBlue);
-  EXPECT_EQ(ScreenState[kStateSecondCharacter].kind, 1);
-  EXPECT_STREQ(ScreenState[kStateSecondCharacter].name, "B000100");
+  EXPECT_EQ(session_.screenState[kStateSecondCharacter].kind, 1);
+  EXPECT_STREQ(session_.screenState[kStateSecondCharacter].name, "B000100");
   Transition();
   EXPECT_EQ(Shown(205, 20), kGreen);
   EXPECT_EQ(Shown(305, 5), kBlue);
 
   // A background removes the second character from the blocks.
   Run(CMD_GRP, "B020000");
-  EXPECT_EQ(ScreenState[kStateSecondCharacter].kind, 0);
+  EXPECT_EQ(session_.screenState[kStateSecondCharacter].kind, 0);
 }
 
 TEST_F(PictureCommands, PlainScreensInAnyCase) {
@@ -96,16 +97,17 @@ TEST_F(PictureCommands, PlainScreensInAnyCase) {
   for (const auto& c : cases) {
     Run(CMD_GRP, "B010000");
     Transition();
-    ScreenState[kStateSecondCharacter].kind = 1;
+    session_.screenState[kStateSecondCharacter].kind = 1;
     StoryFrames::count = 0;
     Run(CMD_GRP, c.word);
     EXPECT_EQ(StoryFrames::count, 129 + 1) << c.word;
     EXPECT_EQ(Shown(20, 20), c.colour) << c.word;
     EXPECT_EQ(Shown(400, 300), c.colour) << c.word;
-    EXPECT_EQ(ScreenState[kStateBackground].kind, c.kind) << c.word;
-    EXPECT_EQ(ScreenState[kStateSecondCharacter].kind, 0) << c.word;
-    EXPECT_EQ(PendingPicture, kPictureShown) << c.word;
-    EXPECT_EQ(SceneLayers[0]->GetFirstChild(), SceneLayers[0]->GetLastChild()) << c.word;
+    EXPECT_EQ(session_.screenState[kStateBackground].kind, c.kind) << c.word;
+    EXPECT_EQ(session_.screenState[kStateSecondCharacter].kind, 0) << c.word;
+    EXPECT_EQ(script_->pendingPicture, kPictureShown) << c.word;
+    EXPECT_EQ(script_->display.sceneLayers[0]->GetFirstChild(), script_->display.sceneLayers[0]->GetLastChild())
+        << c.word;
   }
 }
 
@@ -114,19 +116,19 @@ TEST_F(PictureCommands, FadeToBlackDarkensThePicture) {
   Transition();
   std::vector<uint32_t> shown;
   StoryFrames::onFrame = [&](int) { shown.push_back(Shown(20, 20) & 0xFF); };
-  FadeToBlack();
+  FadeToBlack(*script_);
   ASSERT_EQ(shown.size(), 130u);
   EXPECT_NEAR(double(shown.front()), 0x80, 1.0);            // level 255 of 256
   EXPECT_NEAR(double(shown[64]), 0x80 * 127 / 255.0, 2.0);  // level 127 halfway
   EXPECT_EQ(shown.back(), 0u);
   for (size_t i = 1; i < shown.size(); ++i) EXPECT_LE(shown[i], shown[i - 1]);
-  EXPECT_EQ(BackgroundSprite->Params().mode, 0u);
+  EXPECT_EQ(script_->display.backgroundSprite->Params().mode, 0u);
 }
 
 TEST_F(PictureCommands, FastGraphicsAndSkippingShowAtOnce) {
   for (int mode = 0; mode < 2; ++mode) {
     SettingsBlock.fastGraphics = mode == 0 ? 1 : 0;
-    SkipMode = mode == 1 ? 1 : 0;
+    script_->skipMode = mode == 1 ? SkipMode::Button : SkipMode::Off;
     StoryFrames::count = 0;
     Run(CMD_GRP, "BLACK");
     EXPECT_EQ(StoryFrames::count, 1);
@@ -152,11 +154,11 @@ TEST_F(PictureCommands, ShortCodesAreScriptErrorsAtTheirCommand) {
       EXPECT_EQ(e.line, 42);
       EXPECT_NE(std::string(e.message).find(c.code), std::string::npos);
     }
-    EXPECT_EQ(ScreenState[kStateBackground].kind, 0) << c.code;
-    EXPECT_EQ(ScreenState[kStateSecondCharacter].kind, 0) << c.code;
-    EXPECT_EQ(PendingPicture, kPictureShown) << c.code;
+    EXPECT_EQ(session_.screenState[kStateBackground].kind, 0) << c.code;
+    EXPECT_EQ(session_.screenState[kStateSecondCharacter].kind, 0) << c.code;
+    EXPECT_EQ(script_->pendingPicture, kPictureShown) << c.code;
   }
-  EXPECT_TRUE(SeenBackgroundCodes.empty());
+  EXPECT_TRUE(session_.seenBackgroundCodes.empty());
 }
 
 TEST_F(PictureCommands, MissingPictureEndsWithItsNameAfterTheBlocks) {
@@ -167,42 +169,42 @@ TEST_F(PictureCommands, MissingPictureEndsWithItsNameAfterTheBlocks) {
   } catch (const ExceptionHandle& e) {
     EXPECT_STREQ(e.message, "Script Error: file not found 'B090000'.");
   }
-  EXPECT_EQ(ScreenState[kStateBackground].kind, 2);
-  EXPECT_EQ(SeenBackgroundCodes, std::vector<std::string>{"B09"});
+  EXPECT_EQ(session_.screenState[kStateBackground].kind, 2);
+  EXPECT_EQ(session_.seenBackgroundCodes, std::vector<std::string>{"B09"});
   EXPECT_EQ(LiveSurfaces, before);
 }
 
 TEST_F(PictureCommands, ARequestDuringTheFadePresentsThePictureAndKeepsTheFlags) {
   Run(CMD_GRP, "B010000");
   StoryFrames::onFrame = [](int n) {
-    if (n == 5) throw ScriptException{1};
+    if (n == 5) throw ScriptException{ScriptRequest::LoadSlot};
   };
-  EXPECT_THROW(PlayScreenTransition(), ScriptException);
-  EXPECT_EQ(PendingPicture, kPictureShown | kPictureWaiting);
-  EXPECT_EQ(SceneLayers[0]->GetFirstChild(), BackgroundSprite);
-  EXPECT_EQ(SceneLayers[0]->GetLastChild(), BackgroundSprite);
+  EXPECT_THROW(PlayScreenTransition(*script_), ScriptException);
+  EXPECT_EQ(script_->pendingPicture, kPictureShown | kPictureWaiting);
+  EXPECT_EQ(script_->display.sceneLayers[0]->GetFirstChild(), script_->display.backgroundSprite);
+  EXPECT_EQ(script_->display.sceneLayers[0]->GetLastChild(), script_->display.backgroundSprite);
   StoryFrames::onFrame = nullptr;
   WaitFrame();
   EXPECT_EQ(Shown(20, 20), kRed);
 }
 
 TEST_F(PictureCommands, RestoredStateComposesForTheFirstMessage) {
-  CharacterXTable = {{'A', 200}};
-  SetScreenState(kStateBackground, 3, "A010200", 1);
-  SetScreenState(kStateSecondCharacter, 1, "B000100", 1);
-  PendingPicture = kPictureShown;
+  game_.characterXTable = {{'A', 200}};
+  session_.SetScreenState(kStateBackground, 3, "A010200", 1);
+  session_.SetScreenState(kStateSecondCharacter, 1, "B000100", 1);
+  script_->pendingPicture = kPictureShown;
   StoryFrames::count = 0;
-  RestoreScreenPicture();
+  RestoreScreenPicture(*script_);
   EXPECT_EQ(StoryFrames::count, 0);
-  EXPECT_EQ(PendingPicture, kPictureShown | kPictureWaiting);
+  EXPECT_EQ(script_->pendingPicture, kPictureShown | kPictureWaiting);
   EXPECT_EQ(Composed(205, 20), kGreen);
   EXPECT_EQ(Composed(5, 5), kBlue);  // the second character at 0 with an empty table
 
-  SetScreenState(kStateBackground, 1, "", 1);
-  ScreenState[kStateSecondCharacter].kind = 0;
-  PendingPicture = 0;
-  RestoreScreenPicture();
-  EXPECT_EQ(PendingPicture, kPictureShown);
+  session_.SetScreenState(kStateBackground, 1, "", 1);
+  session_.screenState[kStateSecondCharacter].kind = 0;
+  script_->pendingPicture = 0;
+  RestoreScreenPicture(*script_);
+  EXPECT_EQ(script_->pendingPicture, kPictureShown);
   WaitFrame();
   EXPECT_EQ(Shown(400, 300), 0xFFFFFFu);
 }
@@ -211,7 +213,7 @@ TEST_F(PictureCommands, OtherTypesGoToTheBaseExecutor) {
   for (uint8_t type : {uint8_t(CMD_LGR), uint8_t(CMD_DGR), uint8_t(0xFF)}) {
     GuiCommand* node = Node(type, {"B010000"});
     EXPECT_EQ(node->Execute(), nullptr) << int(type);  // a loose node has nothing after it
-    EXPECT_EQ(PendingPicture, kPictureShown);
+    EXPECT_EQ(script_->pendingPicture, kPictureShown);
   }
 }
 

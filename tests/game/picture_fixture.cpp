@@ -6,10 +6,7 @@
 #include "base/frame_wait.h"
 #include "base/input.h"
 #include "base/settings.h"
-#include "game/game_data.h"
 #include "game/menu_items.h"
-#include "game/picture_codes.h"
-#include "game/story_display.h"
 #include "game/story_state.h"
 #include "game/test_frame.h"
 #include "pixel/row_ops.h"
@@ -78,11 +75,6 @@ void StoryTest::SetUp() {
   ResetSettings();
   SettingsBlock.fastGraphics = 0;
   SettingsBlock.cancelSkipOnChoice = 0;
-  SkipMode = AutoMode = MessageShown = 0;
-  ClearScreenState();
-  SeenBackgroundCodes.clear();
-  CharacterXTable.clear();
-  SecondCharacterXTable.clear();
   MenuItemStates.clear();
   SetMenuItemEnabler([](uint32_t id, bool enabled) { MenuItemStates[id] = enabled; });
   LiveVariables.Clear();
@@ -100,13 +92,12 @@ void StoryTest::SetUp() {
   frameRoot = root_;
   frameContext = &context_;
   TestFrame = StoryFrame;
-  script_ = std::make_unique<GuiScript>();
+  script_ = std::make_unique<GuiScript>(game_, session_);
 }
 
 void StoryTest::TearDown() {
   StoryFrames::Reset();
   SetMenuItemEnabler(nullptr);
-  DestroyStoryDisplay();
   loose_.clear();
   script_.reset();
   TestFrame = nullptr;
@@ -115,7 +106,6 @@ void StoryTest::TearDown() {
   root_->Destroy();
   MainScreen = nullptr;
   archive_.reset();
-  ScriptArchive = nullptr;
   SystemImage = nullptr;
   sheet_->Release();
   DefaultFont = nullptr;
@@ -133,10 +123,10 @@ void StoryTest::UsePictures(const std::vector<std::pair<std::string, PictureSpec
   for (const auto& [name, spec] : pictures) files.push_back({name + ".png", PicturePng(spec)});
   archive_ = std::make_unique<ArchiveHolder>(OpenArchive(WriteImage(dir_, BuildArchive({}, files))));
   ASSERT_TRUE(*archive_);
-  ScriptArchive = archive_->get();
-  DestroyStoryDisplay();
-  BuildStoryDisplay();
-  PendingPicture = kPictureShown;
+  game_.scriptArchive = archive_->get();
+  script_->display.Destroy();
+  script_->display.Build();
+  script_->pendingPicture = kPictureShown;
   // The first frame draws the whole black screen.
   WaitFrame();
   StoryFrames::count = 0;
@@ -166,7 +156,7 @@ GuiCommand* StoryTest::Node(uint8_t type, std::vector<std::string> args, uint16_
 
 uint32_t StoryTest::Composed(int x, int y) const {
   uint32_t p;
-  std::memcpy(&p, CompositionSurface->PixelAddress(x, y), 4);
+  std::memcpy(&p, script_->display.compositionSurface->PixelAddress(x, y), 4);
   return p & 0xFFFFFF;
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "archive/archive_fixture.h"
+#include "game/game_data.h"
 #include "game/gui_script.h"
 #include "platform/presenter.h"
 #include "scene/draw_context.h"
@@ -75,6 +76,8 @@ class StoryTest : public ::testing::Test {
   DrawContext context_;
   TempDir dir_;
   std::unique_ptr<ArchiveHolder> archive_;
+  GameData game_;
+  StorySession session_;
   std::unique_ptr<GuiScript> script_;
   std::vector<std::unique_ptr<GuiCommand, void (*)(GuiCommand*)>> loose_;
   int freeTasks_ = 0;

@@ -22,9 +22,9 @@ class FlashAndEnding : public StoryTest {
 
 TEST_F(FlashAndEnding, FlashesWithGapsThenStaysWhite) {
   for (const char* count : {"3", "0"}) {
-    PutPlainPicture(0);
+    PutPlainPicture(*script_, 0);
     WaitFrame();
-    PendingPicture = 0;
+    script_->pendingPicture = 0;
     std::vector<std::pair<uint32_t, bool>> changes;  // time, white
     StoryFrames::onFrame = [&](int) {
       const bool white = Shown(400, 300) == 0xFFFFFF;
@@ -33,9 +33,9 @@ TEST_F(FlashAndEnding, FlashesWithGapsThenStaysWhite) {
     const uint32_t start = Now();
     Node(CMD_FLS, {count})->Execute();
     StoryFrames::onFrame = nullptr;
-    EXPECT_EQ(PendingPicture, kPictureShown);
+    EXPECT_EQ(script_->pendingPicture, kPictureShown);
     EXPECT_EQ(Shown(400, 300), 0xFFFFFFu);
-    EXPECT_EQ(MainScreen->GetLastChild(), OverlayLayer);
+    EXPECT_EQ(MainScreen->GetLastChild(), script_->display.overlayLayer);
     if (count[0] == '0') {
       EXPECT_EQ(changes.size(), 1u);
       continue;
@@ -59,21 +59,22 @@ TEST_F(FlashAndEnding, EndingsFadeToBlackPauseAndGoBackToTheTitle) {
   } cases[] = {{CMD_END1, 0}, {CMD_END, 1}, {CMD_END2, 1}};
   for (const auto& c : cases) {
     staffRolls = 0;
-    MainMessageWindow->Show();
-    MessageShown = 1;
+    script_->display.messageWindow->Show();
+    script_->messageShown = true;
     StoryFrames::count = 0;
     const uint32_t start = Now();
     try {
       Node(c.type, {"END"})->Execute();
       ADD_FAILURE();
     } catch (const ScriptException& e) {
-      EXPECT_EQ(e.code, 0);
+      EXPECT_EQ(int32_t(e.code), 0);
     }
     EXPECT_EQ(staffRolls, c.rolls);
     EXPECT_EQ(Now() - start, (52 + 1 + 300) * 10u);
-    EXPECT_FALSE(MainMessageWindow->IsShown());
-    EXPECT_EQ(MessageShown, 0);
-    EXPECT_NE(SceneLayers.back()->GetLastChild(), MainMessageWindow) << "the black cover stays";
+    EXPECT_FALSE(script_->display.messageWindow->IsShown());
+    EXPECT_EQ(script_->messageShown, 0);
+    EXPECT_NE(script_->display.sceneLayers.back()->GetLastChild(), script_->display.messageWindow)
+        << "the black cover stays";
     EXPECT_EQ(Shown(400, 300), 0u);
   }
   SetStaffRollRunner(nullptr);

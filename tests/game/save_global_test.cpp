@@ -18,8 +18,7 @@ class GlobalSave : public SaveTest {
 
 TEST_F(GlobalSave, TheFirstFileHoldsTheStartValues) {
   SetHeroNames(Sjis(u8"海野"), Sjis(u8"空"));
-  std::vector<std::string> flags;
-  LoadGlobalSaveFile(flags);
+  LoadGlobalSaveFile(game_, session_);
   const std::vector<uint8_t> f = FileBytes(kGlobalSavePath);
   ASSERT_EQ(f.size(), 2182u);
   EXPECT_EQ(std::vector<uint8_t>(f.begin(), f.begin() + 4), std::vector<uint8_t>(4, 0xFF));
@@ -31,24 +30,21 @@ TEST_F(GlobalSave, TheFirstFileHoldsTheStartValues) {
 
 TEST_F(GlobalSave, EverythingGatheredComesBackInOrder) {
   const std::string longFlag(40, 'F');  // longer than a 32-byte buffer holds
-  {
-    const std::vector<std::string> flags = {"STATION", longFlag};
-    SeenBackgroundCodes = {"bgb", "bga"};
-    SetPageRead(5);
-    SetGameCleared();
-    LastSavedSlot = 4;
-    SetHeroNames("Sora", Sjis(u8"凪"));
-    EXPECT_TRUE(SaveGlobalSaveFile(flags));
-  }
+  session_.sceneFlags = {"STATION", longFlag};
+  session_.seenBackgroundCodes = {"bgb", "bga"};
+  game_.pageRead.SetRead(5);
+  game_.pageRead.SetGameCleared();
+  game_.lastSavedSlot = 4;
+  SetHeroNames("Sora", Sjis(u8"凪"));
+  EXPECT_TRUE(SaveGlobalSaveFile(game_, session_));
   ResetGame();
-  std::vector<std::string> flags;
-  LoadGlobalSaveFile(flags);
-  EXPECT_EQ(flags, (std::vector<std::string>{"STATION", longFlag}));
-  EXPECT_EQ(SeenBackgroundCodes, (std::vector<std::string>{"bgb", "bga"}));
-  EXPECT_EQ(IsPageRead(5), 1);
-  EXPECT_EQ(IsPageRead(6), 0);
-  EXPECT_TRUE(IsGameCleared());
-  EXPECT_EQ(LastSavedSlot, 4);
+  LoadGlobalSaveFile(game_, session_);
+  EXPECT_EQ(session_.sceneFlags, (std::vector<std::string>{"STATION", longFlag}));
+  EXPECT_EQ(session_.seenBackgroundCodes, (std::vector<std::string>{"bgb", "bga"}));
+  EXPECT_TRUE(game_.pageRead.IsRead(5));
+  EXPECT_FALSE(game_.pageRead.IsRead(6));
+  EXPECT_TRUE(game_.pageRead.IsGameCleared());
+  EXPECT_EQ(game_.lastSavedSlot, 4);
   EXPECT_STREQ(HeroNamePart1, "Sora");
   EXPECT_EQ(std::string(HeroNamePart2), Sjis(u8"凪"));
 }
@@ -90,12 +86,11 @@ TEST_F(GlobalSave, DamagedFilesReadWhatIsWhole) {
     c.damage(f);
     WriteBytes(kGlobalSavePath, f);
     ResetGame();
-    std::vector<std::string> flags;
-    LoadGlobalSaveFile(flags);
-    EXPECT_EQ(LastSavedSlot, 7) << c.what;
-    EXPECT_EQ(PageReadBits[100], 0x11) << c.what;
-    EXPECT_EQ(flags, c.flags) << c.what;
-    EXPECT_EQ(SeenBackgroundCodes, c.codes) << c.what;
+    LoadGlobalSaveFile(game_, session_);
+    EXPECT_EQ(game_.lastSavedSlot, 7) << c.what;
+    EXPECT_EQ(game_.pageRead.bytes[100], 0x11) << c.what;
+    EXPECT_EQ(session_.sceneFlags, c.flags) << c.what;
+    EXPECT_EQ(session_.seenBackgroundCodes, c.codes) << c.what;
     EXPECT_EQ(std::string(HeroNamePart1), c.name1) << c.what;
   }
   // A head cut short is not read at all, and the file is left for the pass's end to replace.
@@ -103,11 +98,10 @@ TEST_F(GlobalSave, DamagedFilesReadWhatIsWhole) {
   cut.resize(2000);
   WriteBytes(kGlobalSavePath, cut);
   ResetGame();
-  std::vector<std::string> flags;
   DebugCapture debug;
-  LoadGlobalSaveFile(flags);
-  EXPECT_EQ(LastSavedSlot, -1);
-  EXPECT_EQ(PageReadBits[100], 0);
+  LoadGlobalSaveFile(game_, session_);
+  EXPECT_EQ(game_.lastSavedSlot, -1);
+  EXPECT_EQ(game_.pageRead.bytes[100], 0);
   EXPECT_EQ(FileBytes(kGlobalSavePath).size(), 2000u);
   EXPECT_NE(debug.All().find("save00.dat: cannot be read"), std::string::npos);
 }

@@ -30,7 +30,7 @@ class QuickSaveRing : public SaveTest {
 TEST_F(QuickSaveRing, TheFirstQuickSaveIsSlotNinetyOne) {
   EXPECT_EQ(FindNewestQuickSave(), -1);
   CurrentPage = 4;
-  ASSERT_EQ(QuickSave(), 1);
+  ASSERT_EQ(QuickSave(script_), 1);
   EXPECT_EQ(PageOf(91), 4);
   EXPECT_EQ(FindNewestQuickSave(), 90);
   for (int slot = 92; slot <= 99; ++slot) EXPECT_FALSE(SaveSlotExists(slot));
@@ -44,7 +44,7 @@ TEST_F(QuickSaveRing, TheFirstQuickSaveIsSlotNinetyOne) {
 TEST_F(QuickSaveRing, TheTenthQuickSavePushesTheOldestOut) {
   for (int32_t page = 1; page <= 10; ++page) {
     CurrentPage = page;
-    ASSERT_EQ(QuickSave(), 1);
+    ASSERT_EQ(QuickSave(script_), 1);
   }
   for (int slot = 91; slot <= 99; ++slot) EXPECT_EQ(PageOf(slot), 10 - (slot - 91)) << slot;
   EXPECT_FALSE(Exists("save/save100.dat"));
@@ -56,7 +56,7 @@ TEST_F(QuickSaveRing, MissingSlotsArePassedOverAndTheOthersKeepTheirOrder) {
   Marker(93, "older");
   Marker(90, "not in the ring");
   CurrentPage = 6;
-  ASSERT_EQ(QuickSave(), 1);
+  ASSERT_EQ(QuickSave(script_), 1);
   EXPECT_EQ(PageOf(91), 6);
   EXPECT_EQ(Text("save/save92.dat"), "newer");
   EXPECT_FALSE(SaveSlotExists(93));
@@ -72,7 +72,7 @@ TEST_F(QuickSaveRing, ASlotThatWillNotMoveStopsTheRingWithoutLosingASave) {
   Marker(98, "eighth");
   std::filesystem::create_directory("save/save99.dat");  // nothing can be renamed over it
   DebugCapture debug;
-  EXPECT_EQ(QuickSave(), 0);
+  EXPECT_EQ(QuickSave(script_), 0);
   EXPECT_EQ(Text("save/save98.dat"), "eighth");
   EXPECT_FALSE(SaveSlotExists(91));
   EXPECT_NE(debug.All().find("cannot move slot 98"), std::string::npos);
@@ -82,7 +82,7 @@ TEST_F(QuickSaveRing, AFailedWriteLeavesTheRingAsItWas) {
   if (!Exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
   Marker(91, "newest");
   std::filesystem::create_symlink("/dev/full", "save/quick.dat.tmp");
-  EXPECT_EQ(QuickSave(), 0);
+  EXPECT_EQ(QuickSave(script_), 0);
   EXPECT_EQ(Text("save/save91.dat"), "newest");
   EXPECT_FALSE(SaveSlotExists(92));
   EXPECT_FALSE(Exists(kQuickSavePath));

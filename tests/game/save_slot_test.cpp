@@ -40,20 +40,21 @@ struct NodeDestroy {
 };
 
 // An 800 x 600 background, the top half one colour and the bottom half another, shown by the
-// background sprite as during a run.
+// script's background sprite as during a run.
 class ShownBackground {
  public:
-  ShownBackground(uint32_t top, uint32_t bottom) : surface_(CreateSurface(32)) {
+  ShownBackground(GuiScript& gui, uint32_t top, uint32_t bottom) : gui_(gui), surface_(CreateSurface(32)) {
     surface_->Create(800, 600);
     const Rect upper{0, 0, 800, 300}, lower{0, 300, 800, 600};
     surface_->FillRect(&upper, top, 255);
     surface_->FillRect(&lower, bottom, 255);
     sprite_.reset(new CellSprite(surface_.get(), nullptr, 0));
-    BackgroundSprite = sprite_.get();
+    gui_.display.backgroundSprite = sprite_.get();
   }
-  ~ShownBackground() { BackgroundSprite = nullptr; }
+  ~ShownBackground() { gui_.display.backgroundSprite = nullptr; }
 
  private:
+  GuiScript& gui_;
   std::unique_ptr<Surface, SurfaceRelease> surface_;
   std::unique_ptr<CellSprite, NodeDestroy> sprite_;
 };
@@ -84,7 +85,6 @@ class SaveSlot : public SaveTest {
     return EncodeSaveSlot(data);
   }
 
-  TextScript script_;
   std::vector<int32_t> pages_;
 };
 
@@ -96,7 +96,7 @@ TEST_F(SaveSlot, OneCommittedVariableIsLaidOutByteForByte) {
   CurrentPage = 7;
   SetBlock(kStateBackground, 2, "abc0001");
   SetBlock(kStateMusic, 1, "bgm01");
-  ASSERT_EQ(SaveToSlot(1, "first"), 1);
+  ASSERT_EQ(SaveToSlot(script_, 1, "first"), 1);
   const std::vector<uint8_t> f = FileBytes("save/save01.dat");
   ASSERT_EQ(f.size(), 65808u);
   EXPECT_EQ(U32At(f, 0), 0u);
@@ -131,7 +131,7 @@ TEST_F(SaveSlot, CommentsKeepThirtyBytesWithoutSplittingACharacter) {
       {"x" + Sjis(u8"いいいいいいいいいいいいいいいい"), "x" + Sjis(u8"いいいいいいいいいいいいいい")},  // 29, not 30
   };
   for (const auto& c : cases) {
-    ASSERT_EQ(SaveToSlot(2, c.comment), 1);
+    ASSERT_EQ(SaveToSlot(script_, 2, c.comment), 1);
     std::array<uint8_t, kSaveListHeadSize> head{};
     ASSERT_EQ(ReadSaveSlotHeader(2, head), 1);
     EXPECT_EQ(DecodeSaveSlotHead(head).comment, c.stored);
@@ -142,7 +142,7 @@ TEST_F(SaveSlot, CommentsKeepThirtyBytesWithoutSplittingACharacter) {
 
 TEST_F(SaveSlot, CommentChangeKeepsTheRest) {
   Commit("COUNT", 5);
-  ASSERT_EQ(SaveToSlot(3, "old comment"), 1);
+  ASSERT_EQ(SaveToSlot(script_, 3, "old comment"), 1);
   const std::vector<uint8_t> before = FileBytes("save/save03.dat");
   ASSERT_EQ(SetSaveSlotComment(3, "new"), 1);
   const std::vector<uint8_t> after = FileBytes("save/save03.dat");
@@ -154,8 +154,8 @@ TEST_F(SaveSlot, CommentChangeKeepsTheRest) {
 }
 
 TEST_F(SaveSlot, ThumbnailShowsTheBackgroundBottomRowFirst) {
-  ShownBackground shown(0xFF0000, 0x0000FF);  // red over blue
-  ASSERT_EQ(SaveToSlot(5, ""), 1);
+  ShownBackground shown(script_, 0xFF0000, 0x0000FF);  // red over blue
+  ASSERT_EQ(SaveToSlot(script_, 5, ""), 1);
   const std::vector<uint8_t> f = FileBytes("save/save05.dat");
   EXPECT_EQ(FilePixel(f, 0, 0), 0x0000FFu);
   EXPECT_EQ(FilePixel(f, 0, 139), 0x0000FFu);
@@ -179,8 +179,8 @@ TEST_F(SaveSlot, ABackgroundImageUsesItsThumbnailFromTheScriptArchive) {
   const auto image = BuildArchive({}, {{"thumb/abc.png", std::string(png.begin(), png.end())}});
   ArchiveHolder archive(OpenArchive(WriteImage(dir_, image, "script.saf")));
   ASSERT_TRUE(archive);
-  ScriptArchive = archive.get();
-  ShownBackground shown(0x0000FF, 0x0000FF);
+  game_.scriptArchive = archive.get();
+  ShownBackground shown(script_, 0x0000FF, 0x0000FF);
   const struct {
     uint8_t kind;
     const char* name;
@@ -194,10 +194,10 @@ TEST_F(SaveSlot, ABackgroundImageUsesItsThumbnailFromTheScriptArchive) {
   };
   for (const auto& c : cases) {
     SetBlock(kStateBackground, c.kind, c.name);
-    ASSERT_EQ(SaveToSlot(6, ""), 1);
+    ASSERT_EQ(SaveToSlot(script_, 6, ""), 1);
     EXPECT_EQ(FilePixel(FileBytes("save/save06.dat"), 50, 70), c.pixel) << c.name;
   }
-  ScriptArchive = nullptr;
+  game_.scriptArchive = nullptr;
 }
 
 TEST_F(SaveSlot, ALoadInANewPassRestoresPageVariablesAndBlocksWithAnEmptyBackLog) {
@@ -207,25 +207,24 @@ TEST_F(SaveSlot, ALoadInANewPassRestoresPageVariablesAndBlocksWithAnEmptyBackLog
   SetBlock(kStateBackground, 2, "abc0001");
   SetBlock(kStateSecondCharacter, 1, "chr0203");
   SetBlock(kStateEffect2, 2, "wave");
-  AddBackLogEntry({"shown before the save", std::string("v01")});
-  ASSERT_EQ(SaveToSlot(8, "round trip"), 1);
-  std::array<ScreenStateBlock, kScreenStateBlocks> saved;
-  std::copy(std::begin(ScreenState), std::end(ScreenState), saved.begin());
+  session_.AddBackLogEntry({"shown before the save", std::string("v01")});
+  ASSERT_EQ(SaveToSlot(script_, 8, "round trip"), 1);
+  const ScreenState saved = session_.screenState;
 
   ResetGame();
   Commit("OTHER", 1);
   ASSERT_TRUE(LoadSaveSlot(8, script_));
-  EXPECT_EQ(ResumePage, pages_[1]);
+  EXPECT_EQ(session_.resumePage, pages_[1]);
   EXPECT_EQ(Live("COUNT"), 5);
   EXPECT_EQ(Live("LOOP"), 2);
   EXPECT_EQ(Live("OTHER"), -999);
   EXPECT_EQ(SavedVariables.size(), 2u);
   EXPECT_EQ(SavedVariables.Find(VAR_INTEGER, "COUNT")->value, 5);
   for (size_t i = 0; i < kScreenStateBlocks; ++i) {
-    EXPECT_EQ(ScreenState[i].kind, saved[i].kind);
-    EXPECT_STREQ(ScreenState[i].name, saved[i].name);
+    EXPECT_EQ(session_.screenState[i].kind, saved[i].kind);
+    EXPECT_STREQ(session_.screenState[i].name, saved[i].name);
   }
-  EXPECT_TRUE(BackLog.empty());
+  EXPECT_TRUE(session_.backLog.empty());
 }
 
 TEST_F(SaveSlot, StoredTextsBecomeBackLogEntriesWithoutVoice) {
@@ -234,10 +233,10 @@ TEST_F(SaveSlot, StoredTextsBecomeBackLogEntriesWithoutVoice) {
   data.backLog = {"one", "two"};
   WriteBytes("save/save09.dat", EncodeSaveSlot(data));
   ASSERT_TRUE(LoadSaveSlot(9, script_));
-  ASSERT_EQ(BackLog.size(), 2u);
-  EXPECT_EQ(BackLog[0].text, "one");
-  EXPECT_EQ(BackLog[1].text, "two");
-  EXPECT_FALSE(BackLog[1].voice.has_value());
+  ASSERT_EQ(session_.backLog.size(), 2u);
+  EXPECT_EQ(session_.backLog[0].text, "one");
+  EXPECT_EQ(session_.backLog[1].text, "two");
+  EXPECT_FALSE(session_.backLog[1].voice.has_value());
 }
 
 TEST_F(SaveSlot, DamagedFilesAreRefusedAndChangeNothing) {
@@ -274,17 +273,17 @@ TEST_F(SaveSlot, DamagedFilesAreRefusedAndChangeNothing) {
     WriteBytes("save/save10.dat", f);
     ResetGame();
     Commit("KEPT", 1);
-    ResumePage = 42;
+    session_.resumePage = 42;
     SetBlock(kStateBackground, 1, "");
-    AddBackLogEntry({"kept", std::nullopt});
+    session_.AddBackLogEntry({"kept", std::nullopt});
     DebugCapture debug;
     EXPECT_FALSE(LoadSaveSlot(10, script_)) << c.what;
     EXPECT_NE(debug.All().find("load:"), std::string::npos) << c.what;
-    EXPECT_EQ(ResumePage, 42) << c.what;
+    EXPECT_EQ(session_.resumePage, 42) << c.what;
     EXPECT_EQ(Live("KEPT"), 1) << c.what;
     EXPECT_EQ(SavedVariables.size(), 1u) << c.what;
-    EXPECT_EQ(ScreenState[kStateBackground].kind, 1) << c.what;
-    ASSERT_EQ(BackLog.size(), 1u) << c.what;
+    EXPECT_EQ(session_.screenState[kStateBackground].kind, 1) << c.what;
+    ASSERT_EQ(session_.backLog.size(), 1u) << c.what;
   }
   WriteBytes("save/save10.dat", valid);
   EXPECT_TRUE(LoadSaveSlot(10, script_));
@@ -293,7 +292,7 @@ TEST_F(SaveSlot, DamagedFilesAreRefusedAndChangeNothing) {
 }
 
 TEST_F(SaveSlot, TheListReadsOnlyTheHeadAndThePreviewOnlyAValidThumbnail) {
-  ASSERT_EQ(SaveToSlot(12, "short"), 1);
+  ASSERT_EQ(SaveToSlot(script_, 12, "short"), 1);
   std::vector<uint8_t> f = FileBytes("save/save12.dat");
   f.resize(56);
   WriteBytes("save/save12.dat", f);
@@ -321,13 +320,13 @@ TEST_F(SaveSlot, TheListReadsOnlyTheHeadAndThePreviewOnlyAValidThumbnail) {
 TEST_F(SaveSlot, AFailedWriteLeavesThePreviousSave) {
   if (!Exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
   CurrentPage = 3;
-  ASSERT_EQ(SaveToSlot(14, "before"), 1);
+  ASSERT_EQ(SaveToSlot(script_, 14, "before"), 1);
   const std::vector<uint8_t> before = FileBytes("save/save14.dat");
   // Writes to /dev/full fail as on a full disk.
   std::filesystem::create_symlink("/dev/full", "save/save14.dat.tmp");
   CurrentPage = 4;
   DebugCapture debug;
-  EXPECT_EQ(SaveToSlot(14, "after"), 0);
+  EXPECT_EQ(SaveToSlot(script_, 14, "after"), 0);
   EXPECT_EQ(FileBytes("save/save14.dat"), before);
   EXPECT_FALSE(Exists("save/save14.dat.tmp"));
   EXPECT_NE(debug.All().find("cannot write save/save14.dat"), std::string::npos);
@@ -337,10 +336,10 @@ TEST_F(SaveSlot, SlotNumbersRunFromOneToNinetyNine) {
   EXPECT_EQ(SaveSlotPath(1), "save/save01.dat");
   EXPECT_EQ(SaveSlotPath(99), "save/save99.dat");
   EXPECT_EQ(SaveSlotPath(0), "");
-  EXPECT_EQ(SaveToSlot(0, ""), 0);
-  EXPECT_EQ(SaveToSlot(100, ""), 0);
+  EXPECT_EQ(SaveToSlot(script_, 0, ""), 0);
+  EXPECT_EQ(SaveToSlot(script_, 100, ""), 0);
   EXPECT_EQ(SaveSlotExists(100), 0);
-  ASSERT_EQ(SaveToSlot(99, ""), 1);
+  ASSERT_EQ(SaveToSlot(script_, 99, ""), 1);
   EXPECT_NE(SaveSlotExists(99), 0);
   EXPECT_EQ(DeleteSaveSlot(99), 0);
   EXPECT_EQ(SaveSlotExists(99), 0);

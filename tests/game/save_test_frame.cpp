@@ -1,5 +1,7 @@
-// The quick-load button leaves its request in the menu request word, which the application defines;
-// the game tests link without it. Weak, so that a definition of a test's own takes its place.
+// The quick-load button posts its request to the menu, which the application defines; the game
+// tests link without it. Weak, so that a definition of a test's own takes its place.
 #include "base/frame_wait.h"
 
-__attribute__((weak)) int32_t MenuRequest = 0;
+MenuRequest LastPostedMenuRequest = MenuRequest::None;
+
+__attribute__((weak)) void PostMenuRequest(MenuRequest request) { LastPostedMenuRequest = request; }

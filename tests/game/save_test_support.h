@@ -1,5 +1,6 @@
-// The save tests run in a folder of their own with a "save" folder in it, and every global a save
-// reads or restores starts and ends empty.
+// The save tests run in a folder of their own with a "save" folder in it, on game data, a story
+// session and a game script of their own; the interpreter's variables and page and the hero names
+// start and end empty.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -11,8 +12,10 @@
 #include <string_view>
 #include <vector>
 
+#include "base/frame_wait.h"
 #include "game/game_data.h"
 #include "game/global_save.h"
+#include "game/gui_script.h"
 #include "game/story_display.h"
 #include "game/story_state.h"
 #include "scene/message_token.h"
@@ -20,32 +23,34 @@
 #include "script/variables.h"
 #include "support/test_support.h"
 
+// The request the game code last posted to the menu (the game tests' frame keeps it).
+extern MenuRequest LastPostedMenuRequest;
+
 class SaveTest : public ::testing::Test {
  protected:
   void SetUp() override {
     home_ = std::filesystem::current_path();
     std::filesystem::current_path(dir_.Path());
     std::filesystem::create_directory("save");
-    ResetGame();
+    ResetGlobals();
   }
   void TearDown() override {
-    ResetGame();
+    ResetGlobals();
     std::filesystem::current_path(home_);
   }
 
-  static void ResetGame() {
-    for (ScreenStateBlock& block : ScreenState) block = {};
-    BackLog.clear();
-    SeenBackgroundCodes.clear();
+  // What a new pass of a new program starts from: the game data and the session afresh (the
+  // script keeps its compiled pages).
+  void ResetGame() {
+    game_ = GameData{};
+    session_ = StorySession{};
+    ResetGlobals();
+  }
+  static void ResetGlobals() {
     LiveVariables.Clear();
     SavedVariables.Clear();
-    std::memset(PageReadBits, 0, sizeof PageReadBits);
     CurrentPage = 0;
-    ResumePage = -1;
-    LastSavedSlot = -1;
     SetHeroNames("", "");
-    ScriptArchive = nullptr;
-    BackgroundSprite = nullptr;
   }
 
   // Sets a variable and commits it as a page break does.
@@ -57,10 +62,11 @@ class SaveTest : public ::testing::Test {
     const VarEntry* entry = LiveVariables.Find(VAR_INTEGER, name);
     return entry ? entry->value : -999;
   }
-  static void SetBlock(ScreenStateIndex index, uint8_t kind, std::string_view name) {
-    ScreenState[index] = {};
-    ScreenState[index].kind = kind;
-    std::memcpy(ScreenState[index].name, name.data(), name.size());
+  void SetBlock(ScreenStateIndex index, uint8_t kind, std::string_view name) {
+    ScreenStateBlock& block = session_.screenState[index];
+    block = {};
+    block.kind = kind;
+    std::memcpy(block.name, name.data(), name.size());
   }
 
   static std::vector<uint8_t> FileBytes(const std::string& path) {
@@ -75,4 +81,7 @@ class SaveTest : public ::testing::Test {
 
   TempDir dir_;
   std::filesystem::path home_;
+  GameData game_;
+  StorySession session_;
+  GuiScript script_{game_, session_};
 };

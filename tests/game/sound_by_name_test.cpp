@@ -13,61 +13,59 @@ namespace {
 using SoundByName = SoundGame;
 
 TEST_F(SoundByName, SameMusicPlaysOnWhateverTheCaseAndAnotherNameRestarts) {
-  PlayStream(kMusicChannel, "SEA", 0);
+  PlayStream(game_, kMusicChannel, "SEA", 0);
   const int32_t first = GetStreamChannelId(kMusicChannel);
   EXPECT_EQ(Playing(kMusicChannel), "SEA");
   EXPECT_TRUE(GetStreamChannel(kMusicChannel)->flags & kStreamLooping);
-  PlayStream(kMusicChannel, "sea", 0);
+  PlayStream(game_, kMusicChannel, "sea", 0);
   EXPECT_EQ(GetStreamChannelId(kMusicChannel), first);
-  EXPECT_EQ(NowPlayingName(kMusicChannel), "SEA");
-  PlayStream(kMusicChannel, "TOWN", 0);
+  EXPECT_EQ(game_.nowPlaying.Name(kMusicChannel), "SEA");
+  PlayStream(game_, kMusicChannel, "TOWN", 0);
   EXPECT_NE(GetStreamChannelId(kMusicChannel), first);
   EXPECT_EQ(Playing(kMusicChannel), "TOWN");
-  EXPECT_EQ(NowPlayingName(kMusicChannel), "TOWN");
-  EXPECT_EQ(NowPlayingTable[kMusicChannel].level, 25);
-  EXPECT_EQ(NowPlayingTable[kMusicChannel].reserved, 0u);
+  EXPECT_EQ(game_.nowPlaying.Name(kMusicChannel), "TOWN");
+  EXPECT_EQ(game_.nowPlaying.records[kMusicChannel].level, 25);
+  EXPECT_EQ(game_.nowPlaying.records[kMusicChannel].reserved, 0u);
 }
 
 TEST_F(SoundByName, VoiceIsQuietWhileSkippingUnlessForced) {
   struct Case {
     const char* what;
-    int32_t skipMode;
+    SkipMode skipMode;
     uint32_t held;
     uint8_t voiceOn;
     int force;
     const char* plays;
   } cases[] = {
-      {"plain", 0, 0, 1, 0, "V2"},
-      {"skip button", 1, 0, 1, 0, ""},
-      {"shift skip", 2, 0, 1, 0, ""},
-      {"left shift held", 0, kInputLeftShift, 1, 0, ""},
-      {"right shift held", 0, kInputRightShift, 1, 0, ""},
-      {"right button held", 0, kInputRightClick, 1, 0, ""},
-      {"left button held", 0, kInputLeftClick, 1, 0, "V2"},
-      {"forced while skipping", 1, kInputLeftShift, 1, 1, "V2"},
-      {"voice off", 0, 0, 0, 0, ""},
-      {"voice off, forced", 0, 0, 0, 1, ""},
+      {"plain", SkipMode::Off, 0, 1, 0, "V2"},
+      {"skip button", SkipMode::Button, 0, 1, 0, ""},
+      {"shift skip", SkipMode::Shift, 0, 1, 0, ""},
+      {"left shift held", SkipMode::Off, kInputLeftShift, 1, 0, ""},
+      {"right shift held", SkipMode::Off, kInputRightShift, 1, 0, ""},
+      {"right button held", SkipMode::Off, kInputRightClick, 1, 0, ""},
+      {"left button held", SkipMode::Off, kInputLeftClick, 1, 0, "V2"},
+      {"forced while skipping", SkipMode::Button, kInputLeftShift, 1, 1, "V2"},
+      {"voice off", SkipMode::Off, 0, 0, 0, ""},
+      {"voice off, forced", SkipMode::Off, 0, 0, 1, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    SkipMode = 0;
     InputState.held = 0;
     SettingsBlock.voiceOn = 1;
-    PlayStream(kVoiceChannel, "V1", 0);
+    PlayStream(game_, kVoiceChannel, "V1", 0);
     ASSERT_EQ(Playing(kVoiceChannel), "V1");
-    SkipMode = c.skipMode;
     InputState.held = c.held;
     SettingsBlock.voiceOn = c.voiceOn;
-    PlayStream(kVoiceChannel, "V2", c.force);
+    PlayStream(game_, kVoiceChannel, "V2", c.force, c.skipMode != SkipMode::Off);
     EXPECT_EQ(Playing(kVoiceChannel), c.plays);
     EXPECT_FALSE(GetStreamChannel(kVoiceChannel)->flags & kStreamLooping);
   }
 }
 
 TEST_F(SoundByName, TheSameVoiceStartsAgainFromItsBeginning) {
-  PlayStream(kVoiceChannel, "V1", 0);
+  PlayStream(game_, kVoiceChannel, "V1", 0);
   const int32_t first = GetStreamChannelId(kVoiceChannel);
-  PlayStream(kVoiceChannel, "V1", 0);
+  PlayStream(game_, kVoiceChannel, "V1", 0);
   EXPECT_NE(GetStreamChannelId(kVoiceChannel), first);
   EXPECT_EQ(Playing(kVoiceChannel), "V1");
 }
@@ -82,17 +80,17 @@ TEST_F(SoundByName, LevelsFollowTheSettingsAndSwitchedOffCategoriesPlaySilently)
     SettingsBlock.voiceOn = SettingsBlock.bgmOn = SettingsBlock.seOn = c.on;
     SettingsBlock.voiceVolume = SettingsBlock.bgmVolume = SettingsBlock.seVolume = c.volume;
     StopAllStreams();
-    PlayStream(kMusicChannel, "SEA", 0);
-    PlaySe(kEffect1Channel, "BELL", 0);
-    PlaySe(kEffect2Channel, "WAVE", 1);
-    PlayStream(kVoiceChannel, "V1", 0);
+    PlayStream(game_, kMusicChannel, "SEA", 0);
+    PlaySe(game_, kEffect1Channel, "BELL", 0);
+    PlaySe(game_, kEffect2Channel, "WAVE", 1);
+    PlayStream(game_, kVoiceChannel, "V1", 0);
     EXPECT_EQ(Volume(kMusicChannel), VolumeToDecibels(c.other));
     EXPECT_EQ(Volume(kEffect1Channel), VolumeToDecibels(c.other));
     EXPECT_EQ(Volume(kEffect2Channel), VolumeToDecibels(c.other));
-    EXPECT_EQ(NowPlayingTable[kMusicChannel].level, c.other);
+    EXPECT_EQ(game_.nowPlaying.records[kMusicChannel].level, c.other);
     if (c.on) {
       EXPECT_EQ(Volume(kVoiceChannel), VolumeToDecibels(c.voice));
-      EXPECT_EQ(NowPlayingTable[kVoiceChannel].level, c.voice);
+      EXPECT_EQ(game_.nowPlaying.records[kVoiceChannel].level, c.voice);
     } else {
       EXPECT_EQ(Playing(kVoiceChannel), "");
     }
@@ -103,10 +101,10 @@ TEST_F(SoundByName, AppliersSetTheChannelsToTheSettingOrSilence) {
   SettingsBlock.bgmVolume = 80;
   SettingsBlock.voiceVolume = 40;
   SettingsBlock.seVolume = 60;
-  PlayStream(kMusicChannel, "SEA", 0);
-  PlaySe(kEffect1Channel, "BELL", 0);
-  PlaySe(kEffect2Channel, "WAVE", 1);
-  PlayStream(kVoiceChannel, "V1", 0);
+  PlayStream(game_, kMusicChannel, "SEA", 0);
+  PlaySe(game_, kEffect1Channel, "BELL", 0);
+  PlaySe(game_, kEffect2Channel, "WAVE", 1);
+  PlayStream(game_, kVoiceChannel, "V1", 0);
   ApplyBgmVolume(0);
   ApplyVoiceVolume(0);
   ApplySeVolume(0);
@@ -132,16 +130,16 @@ TEST_F(SoundByName, AppliersWithNothingPlayingDoNothing) {
 }
 
 TEST_F(SoundByName, EffectsPlayOnceOrLoopWithoutANowPlayingRecord) {
-  PlaySe(kEffect1Channel, "BELL", 0);
-  PlaySe(kEffect2Channel, "WAVE", 1);
+  PlaySe(game_, kEffect1Channel, "BELL", 0);
+  PlaySe(game_, kEffect2Channel, "WAVE", 1);
   EXPECT_EQ(Playing(kEffect1Channel), "BELL");
   EXPECT_EQ(Playing(kEffect2Channel), "WAVE");
   EXPECT_FALSE(GetStreamChannel(kEffect1Channel)->flags & kStreamLooping);
   EXPECT_TRUE(GetStreamChannel(kEffect2Channel)->flags & kStreamLooping);
-  EXPECT_EQ(NowPlayingName(kEffect1Channel), "");
+  EXPECT_EQ(game_.nowPlaying.Name(kEffect1Channel), "");
   // The same effect again starts again.
   const int32_t first = GetStreamChannelId(kEffect1Channel);
-  PlaySe(kEffect1Channel, "BELL", 0);
+  PlaySe(game_, kEffect1Channel, "BELL", 0);
   EXPECT_NE(GetStreamChannelId(kEffect1Channel), first);
   // A sound that ends closes its channel.
   sound_->Run(44100);
@@ -150,53 +148,53 @@ TEST_F(SoundByName, EffectsPlayOnceOrLoopWithoutANowPlayingRecord) {
 }
 
 TEST_F(SoundByName, MissingSoundsLeaveTheChannelSilentButRecorded) {
-  PlayStream(kMusicChannel, "SEA", 0);
-  PlayStream(kMusicChannel, "NOSUCH", 0);
+  PlayStream(game_, kMusicChannel, "SEA", 0);
+  PlayStream(game_, kMusicChannel, "NOSUCH", 0);
   EXPECT_EQ(Playing(kMusicChannel), "");
-  EXPECT_EQ(NowPlayingName(kMusicChannel), "NOSUCH");
-  EXPECT_EQ(PlaySoundFile(kEffect1Channel, "se/NOSUCH", 0, 4096, 0, 0), -1);
+  EXPECT_EQ(game_.nowPlaying.Name(kMusicChannel), "NOSUCH");
+  EXPECT_EQ(PlaySoundFile(game_, kEffect1Channel, "se/NOSUCH", 0, 4096, 0, 0), -1);
 }
 
 TEST_F(SoundByName, ThePlainFolderIsReadBelowTheDataFolderIgnoringCase) {
   Open(Store::Folder);
-  PlayStream(kMusicChannel, "Sea", 0);
+  PlayStream(game_, kMusicChannel, "Sea", 0);
   EXPECT_EQ(Playing(kMusicChannel), "SEA");
-  PlaySe(kEffect2Channel, "wave", 1);
+  PlaySe(game_, kEffect2Channel, "wave", 1);
   EXPECT_EQ(Playing(kEffect2Channel), "WAVE");
-  EXPECT_EQ(PlaySoundFile(kEffect1Channel, "se/../bgm/SEA", 0, 4096, 0, 0), -1);
-  EXPECT_EQ(PlaySoundFile(kEffect1Channel, "se/NOSUCH", 0, 4096, 0, 0), -1);
+  EXPECT_EQ(PlaySoundFile(game_, kEffect1Channel, "se/../bgm/SEA", 0, 4096, 0, 0), -1);
+  EXPECT_EQ(PlaySoundFile(game_, kEffect1Channel, "se/NOSUCH", 0, 4096, 0, 0), -1);
 }
 
 TEST_F(SoundByName, WithSoundOffNothingPlays) {
   sound_.reset();
-  PlayStream(kMusicChannel, "SEA", 0);
+  PlayStream(game_, kMusicChannel, "SEA", 0);
   EXPECT_EQ(GetStreamChannelId(kMusicChannel), -1);
-  EXPECT_EQ(NowPlayingName(kMusicChannel), "SEA");
-  EXPECT_EQ(PlaySoundFile(kEffect1Channel, "se/BELL", 0, 4096, 0, 0), -1);
+  EXPECT_EQ(game_.nowPlaying.Name(kMusicChannel), "SEA");
+  EXPECT_EQ(PlaySoundFile(game_, kEffect1Channel, "se/BELL", 0, 4096, 0, 0), -1);
 }
 
 TEST_F(SoundByName, NamesThatDoNotFitTheRecordAreRefused) {
   DebugCapture debug;
   const std::string fits(kNowPlayingNameLimit, 'A'), tooLong(kNowPlayingNameLimit + 1, 'A');
-  EXPECT_TRUE(SetNowPlaying(kMusicChannel, 3, fits));
-  EXPECT_EQ(NowPlayingName(kMusicChannel), fits);
-  EXPECT_EQ(NowPlayingTable[kMusicChannel].name[kNowPlayingNameLimit], '\0');
-  EXPECT_FALSE(SetNowPlaying(kMusicChannel, 3, tooLong));
-  EXPECT_FALSE(SetNowPlaying(4, 3, "A"));
-  EXPECT_FALSE(SetNowPlaying(-1, 3, "A"));
-  PlayStream(kMusicChannel, "SEA", 0);
-  PlayStream(kMusicChannel, tooLong, 0);
+  EXPECT_TRUE(game_.nowPlaying.Set(kMusicChannel, 3, fits));
+  EXPECT_EQ(game_.nowPlaying.Name(kMusicChannel), fits);
+  EXPECT_EQ(game_.nowPlaying.records[kMusicChannel].name[kNowPlayingNameLimit], '\0');
+  EXPECT_FALSE(game_.nowPlaying.Set(kMusicChannel, 3, tooLong));
+  EXPECT_FALSE(game_.nowPlaying.Set(4, 3, "A"));
+  EXPECT_FALSE(game_.nowPlaying.Set(-1, 3, "A"));
+  PlayStream(game_, kMusicChannel, "SEA", 0);
+  PlayStream(game_, kMusicChannel, tooLong, 0);
   EXPECT_EQ(Playing(kMusicChannel), "");
-  EXPECT_EQ(NowPlayingName(kMusicChannel), "");
+  EXPECT_EQ(game_.nowPlaying.Name(kMusicChannel), "");
   EXPECT_NE(debug.All().find("name too long"), std::string::npos);
 }
 
 TEST_F(SoundByName, ClearingTheNamesStartsTheSameMusicAgain) {
-  PlayStream(kMusicChannel, "SEA", 0);
+  PlayStream(game_, kMusicChannel, "SEA", 0);
   const int32_t first = GetStreamChannelId(kMusicChannel);
-  ClearNowPlayingNames();
-  EXPECT_EQ(NowPlayingName(kMusicChannel), "");
-  PlayStream(kMusicChannel, "SEA", 0);
+  game_.nowPlaying.ClearNames();
+  EXPECT_EQ(game_.nowPlaying.Name(kMusicChannel), "");
+  PlayStream(game_, kMusicChannel, "SEA", 0);
   EXPECT_NE(GetStreamChannelId(kMusicChannel), first);
 }
 
@@ -212,14 +210,14 @@ TEST(SoundWordName, HoldsOnlyWhatAScriptWordCan) {
 }
 
 TEST_F(SoundByName, RestoringTheScreenStartsTheMusicAndTheLoopingEffects) {
-  auto set = [](ScreenStateIndex block, uint8_t kind, const char* name) {
-    ScreenState[block].kind = kind;
-    std::strncpy(ScreenState[block].name, name, sizeof(ScreenState[block].name));
+  auto set = [this](ScreenStateIndex block, uint8_t kind, const char* name) {
+    session_.screenState[block].kind = kind;
+    std::strncpy(session_.screenState[block].name, name, sizeof(session_.screenState[block].name));
   };
   set(kStateMusic, 1, "SEA");
   set(kStateEffect1, 1, "BELL");
   set(kStateEffect2, 2, "WAVE");
-  RestoreScreenSounds();
+  RestoreScreenSounds(script_);
   EXPECT_EQ(Playing(kMusicChannel), "SEA");
   EXPECT_EQ(Playing(kEffect1Channel), "");
   EXPECT_EQ(Playing(kEffect2Channel), "WAVE");
@@ -227,7 +225,7 @@ TEST_F(SoundByName, RestoringTheScreenStartsTheMusicAndTheLoopingEffects) {
   StopAllStreams();
   set(kStateEffect1, 2, "BELL");
   set(kStateEffect2, 0, "WAVE");
-  RestoreScreenSounds();
+  RestoreScreenSounds(script_);
   EXPECT_EQ(Playing(kEffect1Channel), "BELL");
   EXPECT_EQ(Playing(kEffect2Channel), "");
 }
@@ -236,13 +234,14 @@ TEST_F(SoundByName, NamesFromASaveThatNoScriptCouldWriteAreNotRestored) {
   DebugCapture debug;
   Open(Store::Folder);
   dir_.Write("secret.ogg", EncodeOgg(TonePcm(1, 22050, 8000), 1, 22050));
-  ScreenState[kStateMusic].kind = 1;
-  std::strcpy(ScreenState[kStateMusic].name, "../../secret");
-  ScreenState[kStateEffect1].kind = 2;
-  std::memset(ScreenState[kStateEffect1].name, 'W', sizeof(ScreenState[kStateEffect1].name));  // no terminator
-  ScreenState[kStateEffect2].kind = 2;
-  std::strcpy(ScreenState[kStateEffect2].name, "WAVE");
-  RestoreScreenSounds();
+  session_.screenState[kStateMusic].kind = 1;
+  std::strcpy(session_.screenState[kStateMusic].name, "../../secret");
+  session_.screenState[kStateEffect1].kind = 2;
+  std::memset(session_.screenState[kStateEffect1].name, 'W',
+              sizeof(session_.screenState[kStateEffect1].name));  // no terminator
+  session_.screenState[kStateEffect2].kind = 2;
+  std::strcpy(session_.screenState[kStateEffect2].name, "WAVE");
+  RestoreScreenSounds(script_);
   EXPECT_EQ(Playing(kMusicChannel), "");
   EXPECT_EQ(Playing(kEffect1Channel), "");
   EXPECT_EQ(Playing(kEffect2Channel), "WAVE");
@@ -250,9 +249,9 @@ TEST_F(SoundByName, NamesFromASaveThatNoScriptCouldWriteAreNotRestored) {
 }
 
 TEST_F(SoundByName, RestoredMusicNamesMustFitTheRecord) {
-  ScreenState[kStateMusic].kind = 1;
-  std::memset(ScreenState[kStateMusic].name, 'S', kScreenStateNameLimit);
-  RestoreScreenSounds();
+  session_.screenState[kStateMusic].kind = 1;
+  std::memset(session_.screenState[kStateMusic].name, 'S', kScreenStateNameLimit);
+  RestoreScreenSounds(script_);
   EXPECT_EQ(GetStreamChannelId(kMusicChannel), -1);
 }
 

@@ -14,21 +14,19 @@ namespace {
 
 class SoundCommands : public SoundGame {
  protected:
-  // Compiles the text; the nodes in order, without the closing RETURN.
-  std::vector<ScriptCommand*> Compile(const std::string& text) {
+  // Compiles the text into the game script; the nodes in order, without the closing RETURN.
+  std::vector<GuiCommand*> Compile(const std::string& text) {
     script_.Compile(text, "sound.txt");
-    std::vector<ScriptCommand*> nodes;
+    std::vector<GuiCommand*> nodes;
     for (ScriptCommand* node = script_.FirstCommand(); node && node->type != CMD_RETURN; node = node->NextCommand())
-      nodes.push_back(node);
+      nodes.push_back(static_cast<GuiCommand*>(node));
     return nodes;
   }
   // A message line: messages start with a double-byte character.
   static std::string M() { return Sjis(u8"あ") + "\n"; }
-  static std::string Block(ScreenStateIndex block) {
-    return std::to_string(ScreenState[block].kind) + ":" + ScreenState[block].name;
+  std::string Block(ScreenStateIndex block) const {
+    return std::to_string(session_.screenState[block].kind) + ":" + session_.screenState[block].name;
   }
-
-  TextScript script_;
 };
 
 TEST_F(SoundCommands, EachCommandPlaysOrStopsItsChannelAndWritesItsBlock) {
@@ -57,7 +55,7 @@ TEST_F(SoundCommands, EachCommandPlaysOrStopsItsChannelAndWritesItsBlock) {
   };
   std::string text;
   for (const Step& step : steps) text += std::string(step.command) + "\n";
-  const std::vector<ScriptCommand*> nodes = Compile(text);
+  const std::vector<GuiCommand*> nodes = Compile(text);
   ASSERT_EQ(nodes.size(), std::size(steps));
   for (size_t i = 0; i < nodes.size(); ++i) {
     SCOPED_TRACE(steps[i].command);
@@ -90,15 +88,15 @@ TEST_F(SoundCommands, AVoiceBesideAMessageWaitsForTheMessage) {
     EXPECT_EQ(Playing(kVoiceChannel), "") << i;
   }
   // The message plays the voice before it, then the one after it.
-  PlayAdjacentVoices(*nodes[1]);
+  PlayAdjacentVoices(script_, *nodes[1]);
   EXPECT_EQ(Playing(kVoiceChannel), "V2");
-  EXPECT_EQ(NowPlayingName(kVoiceChannel), "V2");
-  PlayAdjacentVoices(*nodes[4]);
+  EXPECT_EQ(game_.nowPlaying.Name(kVoiceChannel), "V2");
+  PlayAdjacentVoices(script_, *nodes[4]);
   EXPECT_EQ(Playing(kVoiceChannel), "V2");
   // A voice between page breaks plays by itself; a message without one leaves the voice alone.
   ExecuteSoundCommand(*nodes[7]);
   EXPECT_EQ(Playing(kVoiceChannel), "V1");
-  PlayAdjacentVoices(*nodes[9]);
+  PlayAdjacentVoices(script_, *nodes[9]);
   EXPECT_EQ(Playing(kVoiceChannel), "V1");
 }
 
@@ -106,7 +104,7 @@ TEST_F(SoundCommands, AStopVoiceBeforeAMessageSilencesThePreviousVoice) {
   const auto nodes = Compile(".VOI V1\n\n.VOI 00\n" + M());
   ExecuteSoundCommand(*nodes[0]);
   ASSERT_EQ(Playing(kVoiceChannel), "V1");
-  PlayAdjacentVoices(*nodes[3]);
+  PlayAdjacentVoices(script_, *nodes[3]);
   EXPECT_EQ(Playing(kVoiceChannel), "");
 }
 
@@ -115,10 +113,10 @@ TEST_F(SoundCommands, AVoiceBetweenTwoMessagesPlaysWithEach) {
   ASSERT_EQ(nodes.size(), 3u);
   ExecuteSoundCommand(*nodes[1]);
   EXPECT_EQ(Playing(kVoiceChannel), "");
-  PlayAdjacentVoices(*nodes[0]);
+  PlayAdjacentVoices(script_, *nodes[0]);
   EXPECT_EQ(Playing(kVoiceChannel), "V1");
   StopAllStreams();
-  PlayAdjacentVoices(*nodes[2]);
+  PlayAdjacentVoices(script_, *nodes[2]);
   EXPECT_EQ(Playing(kVoiceChannel), "V1");
 }
 
@@ -126,7 +124,7 @@ TEST_F(SoundCommands, VoiceCommandsWhileSkippingStopTheVoiceAndPlayNothing) {
   const auto nodes = Compile(".VOI V1\n\n.VOI V2\n");
   ExecuteSoundCommand(*nodes[0]);
   ASSERT_EQ(Playing(kVoiceChannel), "V1");
-  SkipMode = 1;
+  script_.skipMode = SkipMode::Button;
   ExecuteSoundCommand(*nodes[2]);
   EXPECT_EQ(Playing(kVoiceChannel), "");
 }
@@ -138,9 +136,9 @@ TEST_F(SoundCommands, NamesTooLongForTheirRecordsAreScriptErrorsAtTheCommandsLin
   } cases[] = {{".WAV " + music}, {"@" + music}, {".S1A " + effect}, {".S2B " + effect}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command);
-    TextScript script;
+    GuiScript script(game_, session_);
     script.Compile("\n\n" + c.command + "\n", "long.txt");
-    ScriptCommand* node = script.FirstCommand()->NextCommand();
+    auto* node = static_cast<GuiCommand*>(script.FirstCommand()->NextCommand());
     try {
       ExecuteSoundCommand(*node);
       ADD_FAILURE() << "accepted";
@@ -148,9 +146,9 @@ TEST_F(SoundCommands, NamesTooLongForTheirRecordsAreScriptErrorsAtTheCommandsLin
       EXPECT_EQ(e.line, node->line);
     }
     for (int channel = 0; channel < 4; ++channel) EXPECT_EQ(Playing(channel), "");
-    EXPECT_EQ(ScreenState[kStateMusic].kind, 0);
-    EXPECT_EQ(ScreenState[kStateEffect1].kind, 0);
-    EXPECT_EQ(ScreenState[kStateEffect2].kind, 0);
+    EXPECT_EQ(session_.screenState[kStateMusic].kind, 0);
+    EXPECT_EQ(session_.screenState[kStateEffect1].kind, 0);
+    EXPECT_EQ(session_.screenState[kStateEffect2].kind, 0);
   }
   // The longest names that fit are taken.
   const auto nodes = Compile(".WAV " + std::string(19, 'M') + "\n.S1B " + std::string(30, 'E') + "\n");
@@ -163,7 +161,7 @@ TEST_F(SoundCommands, NamesTooLongForTheirRecordsAreScriptErrorsAtTheCommandsLin
 TEST_F(SoundCommands, WithSoundOffTheBlocksAreStillWritten) {
   sound_.reset();
   const auto nodes = Compile(".WAV SEA\n.S1B WAVE\n.S2A BELL\n");
-  for (ScriptCommand* node : nodes) ExecuteSoundCommand(*node);
+  for (GuiCommand* node : nodes) ExecuteSoundCommand(*node);
   EXPECT_EQ(Block(kStateMusic), "1:SEA");
   EXPECT_EQ(Block(kStateEffect1), "2:WAVE");
   EXPECT_EQ(Block(kStateEffect2), "1:BELL");
@@ -174,7 +172,7 @@ TEST_F(SoundCommands, WithSoundOffTheBlocksAreStillWritten) {
 namespace {
 
 TEST_F(SoundCommands, TheGameScriptRunsTheSoundCommandsAndItsResetSilencesEverything) {
-  GuiScript script;
+  GuiScript script(game_, session_);
   script.Compile(".WAV SEA\n.S1B WAVE\n\n.VOI V1\n", "gui.txt");
   for (ScriptCommand* node = script.FirstCommand(); node && node->type != CMD_RETURN; node = node->NextCommand())
     EXPECT_EQ(node->Execute(), node->NextCommand());
@@ -184,7 +182,7 @@ TEST_F(SoundCommands, TheGameScriptRunsTheSoundCommandsAndItsResetSilencesEveryt
   EXPECT_EQ(script.OnNotify(0x5000, 0, 0), 1);
   for (int channel = 0; channel < 4; ++channel) {
     EXPECT_EQ(Playing(channel), "") << channel;
-    EXPECT_EQ(NowPlayingName(channel), "") << channel;
+    EXPECT_EQ(game_.nowPlaying.Name(channel), "") << channel;
   }
 }
 

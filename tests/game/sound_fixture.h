@@ -1,5 +1,6 @@
 // The sound layer on the offline device with a small sound archive (or the plain sound folder),
-// the settings at known values, and a way to tell which fixture sound a channel plays.
+// the settings at known values, the game data, a story session and a game script on them, and a
+// way to tell which fixture sound a channel plays.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -12,7 +13,7 @@
 #include "base/input.h"
 #include "base/settings.h"
 #include "game/game_data.h"
-#include "game/now_playing.h"
+#include "game/gui_script.h"
 #include "game/story_state.h"
 #include "sound/ogg_fixture.h"
 #include "sound/sound_system.h"
@@ -35,32 +36,29 @@ class SoundGame : public ::testing::Test {
   void Open(Store store) {
     Close();
     sound_ = std::make_unique<OfflineSound>();
-    DataFolder = dir_.Prefix();
+    game_.dataFolder = dir_.Prefix();
     if (store == Store::Packed) {
       std::vector<FixtureFile> files;
       for (const auto& [name, frames] : FixtureSounds())
         files.push_back({name, EncodeOgg(TonePcm(1, 22050, frames), 1, 22050)});
-      SoundArchive = OpenArchive(WriteImage(dir_, BuildArchive({}, files), "sound.saf"));
+      game_.soundArchive = OpenArchive(WriteImage(dir_, BuildArchive({}, files), "sound.saf"));
     } else {
       for (const auto& [name, frames] : FixtureSounds())
         dir_.Write("script/sound/" + name, EncodeOgg(TonePcm(1, 22050, frames), 1, 22050));
-      SoundArchive = ArchiveOpenDirectory(DataFolder + "script/sound");
+      game_.soundArchive = ArchiveOpenDirectory(game_.dataFolder + "script/sound");
     }
-    ASSERT_NE(SoundArchive, nullptr);
+    ASSERT_NE(game_.soundArchive, nullptr);
     SettingsBlock.voiceOn = SettingsBlock.bgmOn = SettingsBlock.seOn = 1;
     SettingsBlock.voiceVolume = SettingsBlock.bgmVolume = SettingsBlock.seVolume = 100;
-    SkipMode = 0;
     InputState = InputSnapshot{};
-    for (ScreenStateBlock& block : ScreenState) block = ScreenStateBlock{};
-    ClearNowPlayingNames();
   }
 
   void TearDown() override { Close(); }
 
   void Close() {
     sound_.reset();
-    ArchiveClose(SoundArchive);
-    SoundArchive = nullptr;
+    ArchiveClose(game_.soundArchive);
+    game_.soundArchive = nullptr;
   }
 
   // The fixture sound (without folder and extension) the channel plays, or "" when it is silent.
@@ -81,4 +79,7 @@ class SoundGame : public ::testing::Test {
 
   TempDir dir_;
   std::unique_ptr<OfflineSound> sound_;
+  GameData game_;
+  StorySession session_;
+  GuiScript script_{game_, session_};
 };

@@ -12,85 +12,84 @@ namespace {
 
 class StoryStateTest : public ::testing::Test {
  protected:
-  void SetUp() override { std::memset(PageReadBits, 0, sizeof PageReadBits); }
+  PageReadMarks marks_;
+  StorySession session_;
 };
 
 TEST_F(StoryStateTest, PageBitsFollowTheBitmapLayout) {
-  SetPageRead(0);
-  SetPageRead(9);
-  EXPECT_EQ(PageReadBits[0], 0x80);
-  EXPECT_EQ(PageReadBits[1], 0x40);
-  EXPECT_EQ(IsPageRead(9), 1);
-  EXPECT_EQ(IsPageRead(10), 0);
+  marks_.SetRead(0);
+  marks_.SetRead(9);
+  EXPECT_EQ(marks_.bytes[0], 0x80);
+  EXPECT_EQ(marks_.bytes[1], 0x40);
+  EXPECT_TRUE(marks_.IsRead(9));
+  EXPECT_FALSE(marks_.IsRead(10));
 }
 
 TEST_F(StoryStateTest, PagesOutsideTheBitmapNeverWriteAndNeverTouchTheClearedBit) {
   for (int32_t page : {-1, -100, kGameClearedBit, kGameClearedBit + 1, 1 << 30}) {
-    SetPageRead(page);
-    EXPECT_EQ(IsPageRead(page), 0) << page;
+    marks_.SetRead(page);
+    EXPECT_FALSE(marks_.IsRead(page)) << page;
   }
-  for (uint8_t byte : PageReadBits) EXPECT_EQ(byte, 0);
-  EXPECT_FALSE(IsGameCleared());
-  SetGameCleared();
-  EXPECT_TRUE(IsGameCleared());
-  EXPECT_EQ(PageReadBits[kPageReadBytes - 1], 0x01);
-  EXPECT_EQ(IsPageRead(kGameClearedBit), 0);
+  for (uint8_t byte : marks_.bytes) EXPECT_EQ(byte, 0);
+  EXPECT_FALSE(marks_.IsGameCleared());
+  marks_.SetGameCleared();
+  EXPECT_TRUE(marks_.IsGameCleared());
+  EXPECT_EQ(marks_.bytes[kPageReadBytes - 1], 0x01);
+  EXPECT_FALSE(marks_.IsRead(kGameClearedBit));
 }
 
 TEST_F(StoryStateTest, ScreenStateNamesUpTo30BytesFitLongerOnesAreAScriptError) {
   const std::string fits(30, 'A');
-  SetScreenState(kStateMusic, 1, fits, 12);
-  EXPECT_EQ(ScreenState[kStateMusic].kind, 1);
-  EXPECT_EQ(std::string(ScreenState[kStateMusic].name), fits);
+  session_.SetScreenState(kStateMusic, 1, fits, 12);
+  EXPECT_EQ(session_.screenState[kStateMusic].kind, 1);
+  EXPECT_EQ(std::string(session_.screenState[kStateMusic].name), fits);
   try {
-    SetScreenState(kStateMusic, 1, std::string(31, 'B'), 12);
+    session_.SetScreenState(kStateMusic, 1, std::string(31, 'B'), 12);
     FAIL() << "no error";
   } catch (const TextScript::ScriptError2& e) {
     EXPECT_EQ(e.line, 12);
   }
-  EXPECT_EQ(std::string(ScreenState[kStateMusic].name), fits);
-  ClearScreenState();
-  EXPECT_EQ(ScreenState[kStateMusic].kind, 0);
+  EXPECT_EQ(std::string(session_.screenState[kStateMusic].name), fits);
+  session_.ClearScreenState();
+  EXPECT_EQ(session_.screenState[kStateMusic].kind, 0);
 }
 
 TEST_F(StoryStateTest, TheBackLogKeepsTheNewest60) {
-  BackLog.clear();
-  for (int i = 1; i <= 61; ++i) AddBackLogEntry({std::to_string(i), std::nullopt});
-  ASSERT_EQ(BackLog.size(), kBackLogLimit);
-  EXPECT_EQ(BackLog.front().text, "2");
-  EXPECT_EQ(BackLog.back().text, "61");
-  BackLog.clear();
+  for (int i = 1; i <= 61; ++i) session_.AddBackLogEntry({std::to_string(i), std::nullopt});
+  ASSERT_EQ(session_.backLog.size(), kBackLogLimit);
+  EXPECT_EQ(session_.backLog.front().text, "2");
+  EXPECT_EQ(session_.backLog.back().text, "61");
 }
 
 TEST(TextSpeedTest, IndicesSelectTheTablesAndReadBack) {
+  TextSpeeds speeds;
   struct Case {
     int32_t index, factor;
   };
   for (Case c : {Case{0, 0}, {1, 50}, {2, 200}, {3, 400}}) {
-    SetMessageSpeed(c.index);
-    EXPECT_EQ(MessageSpeed, c.factor);
-    EXPECT_EQ(GetMessageSpeedIndex(), c.index);
+    speeds.SetMessageSpeed(c.index);
+    EXPECT_EQ(speeds.messageSpeed, c.factor);
+    EXPECT_EQ(speeds.MessageSpeedIndex(), c.index);
   }
   for (Case c : {Case{0, 0}, {1, 1}, {2, 100}, {3, 600}, {4, 1000}}) {
-    SetAutoSpeed(c.index);
-    EXPECT_EQ(AutoSpeed, c.factor);
-    EXPECT_EQ(GetAutoSpeedIndex(), c.index);
+    speeds.SetAutoSpeed(c.index);
+    EXPECT_EQ(speeds.autoSpeed, c.factor);
+    EXPECT_EQ(speeds.AutoSpeedIndex(), c.index);
   }
 }
 
 TEST(TextSpeedTest, OtherValuesReadAsTheMiddleAndBadIndicesChangeNothing) {
-  MessageSpeed = 100;
-  EXPECT_EQ(GetMessageSpeedIndex(), 2);
-  AutoSpeed = 7;
-  EXPECT_EQ(GetAutoSpeedIndex(), 3);
-  SetMessageSpeed(3);
-  SetMessageSpeed(4);
-  SetMessageSpeed(-1);
-  EXPECT_EQ(MessageSpeed, 400);
-  SetAutoSpeed(5);
-  EXPECT_EQ(AutoSpeed, 7);
-  MessageSpeed = 100;
-  AutoSpeed = 1;
+  TextSpeeds speeds;
+  speeds.messageSpeed = 100;
+  EXPECT_EQ(speeds.MessageSpeedIndex(), 2);
+  speeds.autoSpeed = 7;
+  EXPECT_EQ(speeds.AutoSpeedIndex(), 3);
+  speeds.SetMessageSpeed(3);
+  speeds.SetMessageSpeed(4);
+  speeds.SetMessageSpeed(-1);
+  EXPECT_EQ(speeds.messageSpeed, 400);
+  speeds.SetAutoSpeed(5);
+  EXPECT_EQ(speeds.autoSpeed, 7);
 }
 
 }  // namespace

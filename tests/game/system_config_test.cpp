@@ -8,6 +8,8 @@
 
 #include "archive/archive.h"
 #include "base/error.h"
+#include "game/game_data.h"
+#include "scene/message_token.h"
 #include "support/test_support.h"
 
 namespace {
@@ -247,6 +249,23 @@ TEST(SystemConfig, ReadFromTheScriptArchive) {
   EXPECT_EQ(ReadAlbumEntries(archive).cellWidth, 1);
   EXPECT_EQ(ReadReplayEntries(archive).cellWidth, 2);
   ArchiveClose(archive);
+}
+
+TEST(SystemConfig, AppliedWhereTheGameUsesIt) {
+  SystemConfig config;
+  ReadSystemConfigText(Wrap("<name first='浜野' last='湊'/><bgm mode='title' name='BGM01'/>"
+                            "<bgm mode='cgmode' name='BGM02'/><chr><pos name='A' x='480'/></chr>"
+                            "<chl><pos name='*' x='40'/></chl>"),
+                       config);
+  GameData game;
+  ApplySystemConfig(config, game);
+  EXPECT_STREQ(HeroNamePart1, "浜野");
+  EXPECT_STREQ(HeroNamePart2, "湊");
+  EXPECT_EQ(game.titleMusicName, "BGM01");
+  EXPECT_EQ(game.cgModeMusicName, "BGM02");
+  EXPECT_EQ(Describe(game.characterXTable), "[A:480]");
+  EXPECT_EQ(Describe(game.secondCharacterXTable), "[*:40]");
+  SetHeroNames("", "");
 }
 
 TEST(SplitComma, PiecesBetweenCommasUntrimmed) {

@@ -40,7 +40,7 @@ class TurnSelect : public StoryTest {
     StoryFrames::onFrame = [=, this](int) {
       InputState.pointerX = x;
       InputState.pointerY = y;
-      if (MainScreen->GetLastChild() != OverlayLayer && Shown(400, 150) == kScreen)
+      if (MainScreen->GetLastChild() != script_->display.overlayLayer && Shown(400, 150) == kScreen)
         InputState.pressed |= kInputLeftClick;
     };
     return Find(CMD_SSL)->Execute();
@@ -85,8 +85,8 @@ TEST_F(TurnSelect, BannerThenHoverThenBlack) {
   EXPECT_LE(bannerFrames, 203);
   EXPECT_NE(hovered, 0u);
   EXPECT_EQ(between, kScreen);  // the gap between buttons A and B
-  EXPECT_EQ(MainScreen->GetLastChild(), OverlayLayer);
-  EXPECT_TRUE(BackgroundSprite->IsShown());
+  EXPECT_EQ(MainScreen->GetLastChild(), script_->display.overlayLayer);
+  EXPECT_TRUE(script_->display.backgroundSprite->IsShown());
   StoryFrames::onFrame = nullptr;
   WaitFrame();
   EXPECT_EQ(Shown(400, 300), 0u);
@@ -97,7 +97,7 @@ TEST_F(TurnSelect, MissingPictureEndsTheRunWithNothingLeft) {
   UsePictures({{"turnbg", Solid(800, 600, kBanner)}});
   const int before = LiveSurfaces;
   EXPECT_THROW(SelectAt(100, 300), ExceptionHandle);
-  EXPECT_EQ(MainScreen->GetLastChild(), OverlayLayer);
+  EXPECT_EQ(MainScreen->GetLastChild(), script_->display.overlayLayer);
   EXPECT_EQ(LiveSurfaces, before);
 }
 

@@ -29,7 +29,7 @@ class GameWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     UseVirtualClock(true, 1000);
-    SetInputScript(&script);
+    window.SetInputScript(&script);
     menu.Entries() = {Menu::Popup(u8"File", {Menu::Item(100, "Open"), Menu::Separator(), Menu::Item(101, "Quit")}),
                       Menu::Popup("Help", {Menu::Item(200, "About")})};
     ASSERT_TRUE(window.Create("test", 800, 600, &menu, &procedure));
@@ -38,7 +38,7 @@ class GameWindowTest : public ::testing::Test {
   }
   void TearDown() override {
     window.Destroy();
-    SetInputScript(nullptr);
+    window.SetInputScript(nullptr);
     UseVirtualClock(false);
   }
   // Runs pumps, handing every message to the procedure, until the script is used up.

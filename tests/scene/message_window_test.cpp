@@ -18,10 +18,8 @@ class MessageWindowTest : public TextTest {
     TextTest::SetUp();
     window_ = new MessageWindow(800, 200, 24, 40, 44, 16);
     window_->SetPos(0, 400);
-    MainMessageWindow = window_;
   }
   void TearDown() override {
-    MainMessageWindow = nullptr;
     window_->Destroy();
     SettingsChanged = 0;
     TextTest::TearDown();
@@ -66,7 +64,7 @@ TEST_F(MessageWindowTest, ColourApplierMasksTheSheetsBackdrop) {
     settings.windowAlpha = c.alpha;
     Background().Params().mode = 0;
     Background().MarkChanged(0);
-    ApplyMessageWindowColor(&settings);
+    ApplyMessageWindowColor(window_, settings);
     for (auto [x, y] : {std::pair{0, 0}, {123, 77}, {799, 199}})
       EXPECT_EQ(PixelAt(Background(), x, y), SheetColour(x, y + 40) & c.keep) << x << "," << y;
     EXPECT_EQ(Background().Params().mode, 0x10002u);
@@ -76,10 +74,9 @@ TEST_F(MessageWindowTest, ColourApplierMasksTheSheetsBackdrop) {
 }
 
 TEST_F(MessageWindowTest, ColourApplierNeedsAWindow) {
-  MainMessageWindow = nullptr;
   GameSettings settings = SettingsBlock;
   settings.windowAlpha = 7;
-  ApplyMessageWindowColor(&settings);
+  ApplyMessageWindowColor(nullptr, settings);
   EXPECT_EQ(Background().Params().level, 128);
 }
 
@@ -92,7 +89,7 @@ TEST_F(MessageWindowTest, FontChangeAbortsTheMessage) {
     AbortOnFontChange(nullptr);
     FAIL() << "no exception";
   } catch (const ScriptException& e) {
-    EXPECT_EQ(e.code, 3);
+    EXPECT_EQ(int32_t(e.code), 3);
   }
 }
 

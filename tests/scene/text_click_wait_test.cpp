@@ -33,7 +33,6 @@ class ClickWaitTest : public TextTest {
   }
   void TearDown() override {
     layer_->Destroy();
-    SetVoiceChannels(nullptr);
     TextTest::TearDown();
   }
   // The cursor sprite: the child added after the pane.
@@ -127,7 +126,7 @@ TEST_F(ClickWaitTest, AHeldSkipKeyEndsTheWaitAfterTheAutoAdvanceTime) {
 TEST_F(ClickWaitTest, EndsWhenTheVoiceStopsAndStopsItsChannel) {
   FakeVoice voice;
   voice.until = 80;
-  SetVoiceChannels(&voice);
+  pane_->voiceChannels = &voice;
   TestFrames::stepMs = 10;
   EXPECT_EQ(pane_->WaitClick(0, 3), 0u);
   EXPECT_EQ(Now(), 100u);  // seen stopped at 80, finished by the step at 90, then one more frame
@@ -147,7 +146,7 @@ TEST_F(ClickWaitTest, WithoutTheSoundLayerNoVoicePlays) {
 
 TEST_F(ClickWaitTest, AnExceptionInAFrameFreesTheTaskAndTheCursor) {
   TestFrames::onFrame = [](int frame) {
-    if (frame == 5) throw ScriptException{1};
+    if (frame == 5) throw ScriptException{ScriptRequest::LoadSlot};
   };
   EXPECT_THROW(pane_->WaitClick(0, -1), ScriptException);
   EXPECT_EQ(Children(), 1);

@@ -174,13 +174,13 @@ TEST_F(TextPaneTest, AnExceptionWhilePrintingClosesTheSupersampledFontContext) {
   const int locks = superFont->Scratch()->DcLockCount();
   int printed = 0;
   auto abort = [](void* count) {
-    if (++*static_cast<int*>(count) == 2) throw ScriptException{3};
+    if (++*static_cast<int*>(count) == 2) throw ScriptException{ScriptRequest::ReprintMessage};
   };
   try {
     pane_->Print(nullptr, 0xFFFFFF, 5, "abcd", abort, &printed);
     FAIL() << "no exception";
   } catch (const ScriptException& e) {
-    EXPECT_EQ(e.code, 3);
+    EXPECT_EQ(int32_t(e.code), 3);
   }
   EXPECT_EQ(printed, 2);
   EXPECT_EQ(pane_->Cursor().fontContext, nullptr);

@@ -202,7 +202,7 @@ TEST_F(TextWindowEffectTest, AnExceptionDuringAnEffectPutsTheWindowBack) {
       window_->Show();
     TestFrames::count = 0;
     TestFrames::onFrame = [](int frame) {
-      if (frame == 5) throw ScriptException{0};
+      if (frame == 5) throw ScriptException{ScriptRequest::BackToTitle};
     };
     EXPECT_THROW(c.opening ? window_->Open() : window_->Close(), ScriptException);
     EXPECT_EQ(window_->IsShown(), !c.opening) << c.effect;

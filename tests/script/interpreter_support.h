@@ -39,7 +39,7 @@ class RecordingCommand : public ScriptCommand {
     script.trace += std::to_string(line) + ":" + std::to_string(type) + " ";
     if (type != CMD_GRP) return ScriptCommand::Execute();
     std::string_view what = ArgText(0);
-    if (what.starts_with("THROW")) throw ScriptException{what[5] - '0'};
+    if (what.starts_with("THROW")) throw ScriptException{ScriptRequest(what[5] - '0')};
     if (what == "FAIL") ThrowException("img", 12, 0, "missing %s", "bg01");
     if (what == "QUIT") ThrowException("main", 3, 1, "Quit");
     if (what == "ERR") throw TextScript::ScriptError{99, 2};

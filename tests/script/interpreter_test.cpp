@@ -315,7 +315,7 @@ TEST_F(ParkedTask, IsFreedByARequest) {
   TaskLog log;
   // The frame raises the request while the task still runs.
   struct ThrowingFrame : FakeFrame {
-    void RunFrame() override { throw ScriptException{2}; }
+    void RunFrame() override { throw ScriptException{ScriptRequest::StepBack}; }
   } throwing;
   RecordingScript script;
   script.Load(".GRP park\n");
