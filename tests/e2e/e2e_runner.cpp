@@ -235,8 +235,13 @@ bool Runner::StageData(const std::vector<std::string>& missing, bool ownScenario
 bool Runner::CopyRaw(const Step& step) {
   const fs::path prog = program_.parent_path();
   const fs::path from = options_.casePath.parent_path() / step.words[1];
-  const fs::path to = prog / step.words[2];
+  const fs::path name = step.words[2];
+  const fs::path to = prog / name;
   std::error_code ec;
+  if (name.is_absolute() || std::find(name.begin(), name.end(), "..") != name.end()) {
+    std::cerr << options_.casePath.string() << ":" << step.line << ": " << step.words[2] << " leaves the folder\n";
+    return false;
+  }
   // Every folder on the way must be the program's own, not a link into the data.
   for (fs::path folder = to.parent_path(); folder != prog && folder.has_relative_path(); folder = folder.parent_path())
     if (fs::is_symlink(folder)) {
