@@ -297,6 +297,15 @@ void SaveSeeds() {
   Put("save_fuzz", "save00.dat", EncodeGlobalSave(global));
 }
 
+void XmlSeeds(const fs::path& source) {
+  Put("xml_fuzz", "config.xml", Sjis(ReadFile(source / "demo/script/config.xml")));
+  // The reader's own leniencies: an internal subset with entities, CDATA, a comment ended by its
+  // first '>', a value ended by a line break, lines joined inside a tag.
+  Put("xml_fuzz", "lenient.xml",
+      "<?xml version=\"1.0\"?>\n<!DOCTYPE r [<!ENTITY a \"x&amp;y\"> <!ENTITY b \"&a;&a;\">]>\n"
+      "<r k='1'\n  v=\"&b;\">text &lt;&b;&gt;<![CDATA[<raw>]]><!-- note > tail\n<e q=\"open\nz='2'/></r>\n");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -316,6 +325,7 @@ int main(int argc, char** argv) {
     OggSeeds();
     WaveSeeds();
     SaveSeeds();
+    XmlSeeds(argv[1]);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "fuzz_seeds: %s\n", e.what());
     return 1;
