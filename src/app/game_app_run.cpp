@@ -1,5 +1,8 @@
 // The application's start-up and teardown around the game main.
 #include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
 
 #include "app/display.h"
 #include "app/frame.h"
@@ -45,6 +48,15 @@ void EnableMenuBarItem(uint32_t id, bool enabled) {
   if (MainHwnd) MainHwnd->DrawMenuBar();
 }
 
+std::string RelabelMenuBarItem(uint32_t id, std::string_view label) {
+  if (!MainMenu) return {};
+  MenuEntry* item = MainMenu->Find(id);
+  if (!item) return {};
+  std::string before = std::exchange(item->label, std::string(label));
+  if (MainHwnd) MainHwnd->DrawMenuBar();
+  return before;
+}
+
 void WriteExceptionLines(const ExceptionHandle& e) {
   DebugPrintf("Exception Error:\n");
   DebugPrintf("    Type: %d\n", e.type);
@@ -66,6 +78,7 @@ int GameApp::Run(std::string_view processCommandLine) {
   InstallWindowMessageBoxes();
   ShowDeferredMessageBoxes();
   SetMenuItemEnabler(EnableMenuBarItem);
+  SetMenuItemLabeler(RelabelMenuBarItem);
   game.systemArchive = game.scriptArchive = game.soundArchive = nullptr;
   WorldRoot = nullptr;
   MainScreen = nullptr;
@@ -75,6 +88,7 @@ int GameApp::Run(std::string_view processCommandLine) {
   NoteExitSpeedIndices(game.speeds.MessageSpeedIndex(), game.speeds.AutoSpeedIndex());
   WriteSettingsBack();
   SetMenuItemEnabler(nullptr);
+  SetMenuItemLabeler(nullptr);
   DefaultFont = nullptr;
   if (hasError_) {
     hasError_ = false;

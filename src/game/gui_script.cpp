@@ -205,6 +205,11 @@ int RunGame(GameData& game, const char* file, int previous) {
     if (previous >= 2) {
       loaded = LoadSaveSlot(previous - 1, script);
     } else {
+      // A new game keeps nothing of a replay or of the game before it: what its first page saves
+      // is its own.
+      LiveVariables.Clear();
+      ClearVariableSnapshot();
+      session.backLog.clear();
       session.resumePage = -1;
       if (game.prologueSkipRequested) {
         session.resumePage = PrologueSkipPage(script);

@@ -1,7 +1,9 @@
-// The menu items a story pass enables and greys. The application installs the function that
-// reaches its menu bar; until it does (or without a menu) nothing happens.
+// The menu items a story pass enables, greys and relabels. The application installs the functions
+// that reach its menu bar; until it does (or without a menu) nothing happens.
 #pragma once
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 enum GameMenuItem : uint32_t {
   kMenuBackToTitle = 40003,
@@ -17,3 +19,9 @@ enum GameMenuItem : uint32_t {
 using MenuItemEnabler = void (*)(uint32_t id, bool enabled);
 void SetMenuItemEnabler(MenuItemEnabler enabler);
 void EnableGameMenuItem(uint32_t id, bool enabled);
+
+// Gives the item a new label (CP932, "&X" marking the mnemonic) and answers the one it had; empty
+// when there is no such item.
+using MenuItemLabeler = std::string (*)(uint32_t id, std::string_view label);
+void SetMenuItemLabeler(MenuItemLabeler labeler);
+std::string RelabelGameMenuItem(uint32_t id, std::string_view label);

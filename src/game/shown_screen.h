@@ -1,15 +1,27 @@
-// Which of the modal screens (brand logo, yes/no box, notice, manual, staff roll) is on screen and
-// what it shows, kept on the game data for the probes that look at a running game.
+// Which of the modal screens (brand logo, yes/no box, notice, manual, staff roll, CG album, layered
+// CG, scene replay menu, music mode) is on screen and what it shows, kept on the game data for the probes that look at
+// a running game.
 #pragma once
 #include <cstdint>
 #include <string>
 #include <utility>
 
-enum class ModalScreenKind { None, BrandLogo, YesNo, Notice, Manual, StaffRoll };
+enum class ModalScreenKind {
+  None,
+  BrandLogo,
+  YesNo,
+  Notice,
+  Manual,
+  StaffRoll,
+  CgAlbum,
+  LayeredCg,
+  SceneReplay,
+  BgmMode
+};
 
 struct ShownScreen {
   ModalScreenKind kind = ModalScreenKind::None;
-  std::string text;         // the yes/no question or the notice (CP932)
+  std::string text;         // the yes/no question, the notice or the CG code shown (CP932)
   int32_t number = 0;       // the manual page (1 to 4) or the staff-roll picture (1 to 9)
   int32_t lastAnswer = -1;  // what the last yes/no box answered (1 yes, 0 no); -1 before any
 };

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/frame.h"
+#include "app/game_app.h"
 #include "app/program_entry.h"
 #include "base/input.h"
 #include "platform/clock.h"
@@ -26,6 +27,7 @@
 #include "platform/game_window.h"
 #include "platform/input_script.h"
 #include "platform/instance_lock.h"
+#include "platform/menu.h"
 #include "platform/message_box.h"
 #include "running_game.h"
 #include "scene/cell_sprite.h"
@@ -81,6 +83,10 @@ const char* ScreenName(ModalScreenKind kind) {
     case ModalScreenKind::Notice: return "notice";
     case ModalScreenKind::Manual: return "manual";
     case ModalScreenKind::StaffRoll: return "staffroll";
+    case ModalScreenKind::CgAlbum: return "album";
+    case ModalScreenKind::LayeredCg: return "cg";
+    case ModalScreenKind::SceneReplay: return "replay";
+    case ModalScreenKind::BgmMode: return "music";
     default: return "none";
   }
 }
@@ -446,6 +452,17 @@ bool Runner::Condition(const Step& step, size_t first, std::string* why) {
     const ModalScreenKind kind = c == "notice" ? ModalScreenKind::Notice : ModalScreenKind::YesNo;
     holds = shown.kind == kind && shownText.find(wanted(first + 1)) != std::string::npos;
     seen << "screen " << ScreenName(shown.kind) << " '" << shownText << "'";
+  } else if (c == "cg") {
+    holds = shown.kind == ModalScreenKind::LayeredCg && shownText == wanted(first + 1);
+    seen << "screen " << ScreenName(shown.kind) << " '" << shownText << "'";
+  } else if (c == "replaying") {
+    holds = (ReplayMode != 0) == (number(first + 1) != 0);
+    seen << "replaying " << ReplayMode;
+  } else if (c == "label") {
+    const MenuEntry* item = MainMenu ? MainMenu->Find(uint32_t(number(first + 1))) : nullptr;
+    const std::string label = item ? Cp932ToUtf8(item->label) : std::string();
+    holds = item && label.find(wanted(first + 2)) != std::string::npos;
+    seen << "label '" << label << "'";
   } else if (c == "answered") {
     const int want = wanted(first + 1) == "yes" ? 1 : wanted(first + 1) == "no" ? 0 : -1;
     holds = shown.lastAnswer == want;
