@@ -8,6 +8,7 @@
 #include "platform/instance_lock.h"
 #include "platform/process_args.h"
 #include "scene/matrix_stack.h"
+#include "surface/surface_table.h"
 
 Display* MainDisplay = nullptr;
 
@@ -25,6 +26,7 @@ int WinMain(int argc, const char* const* argv) {
   if (!instance.Acquire(ProgramFolder, "soranagi03.lock")) return 0;
 
   InitMatrixStack(128);
+  ClearSurfaceTable();
   int exitCode = 0;
   auto app = std::make_unique<GameApp>();
   runningApp = app.get();
