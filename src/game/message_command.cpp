@@ -307,6 +307,7 @@ ScriptCommand* GuiCommand::PageBreak() {
   SnapshotVariables();
   if (type == CMD_SED) return nullptr;
   CurrentPage = page;
+  gui.Session().KeepPageStartBackLog();
 
   if (ScriptCommand* jump = TakeDebugJump(gui)) return jump;
   return NextCommand();
