@@ -15,6 +15,7 @@
 #include "game/gui_script.h"
 #include "game/image_by_name.h"
 #include "game/menu_items.h"
+#include "game/quick_save.h"
 #include "game/story_state.h"
 #include "platform/file.h"
 #include "platform/font.h"
@@ -22,6 +23,7 @@
 #include "script/script_command.h"
 #include "script/variables.h"
 #include "sound/sound_system.h"
+#include "sound/system_sounds.h"
 #include "surface/surface.h"
 
 namespace {
@@ -95,12 +97,14 @@ void CleanUp(GameData& game) {
 void GameMain(GameData& game) {
   try {
     OpenData(game);
+    LoadSystemSounds(game.systemArchive);
     ACT* counter = MakeACT(FrameCounterTask, nullptr);
     AttachACT(15, counter);
     SystemImage = LoadImageByName(game.systemArchive, "SYSTEM", false, false);
     game.fixedFontNames = ListFixedPitchFaces();
     SetMasterVolume(VolumeToDecibels(SettingsBlock.masterVolume * 255 / 100));
     MakeDirectory("save");
+    FinishQuickSaveRotation();  // a quick save the last run was stopped in the middle of
     game.pageRead.Clear();
     InstantTextSwitch = &kInstantTextOff;
     GreyPassItems();

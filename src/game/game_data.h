@@ -30,6 +30,10 @@ struct GameData {
   // The global save record (the hero names live with the message tokens).
   PageReadMarks pageRead;
   int32_t lastSavedSlot = -1;  // slot index last saved to through the save dialog; -1 none
+  // A save00.dat that could not be read nor set aside is not written over, and the player is told
+  // once.
+  bool globalSaveHeldBack = false;
+  bool globalSaveHeldBackTold = false;
 
   TextSpeeds speeds;
 

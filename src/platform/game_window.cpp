@@ -15,6 +15,7 @@
 #include "platform/imgui_renderer.h"
 #include "platform/input_device.h"
 #include "platform/input_script.h"
+#include "platform/quit_signal.h"
 
 namespace {
 
@@ -748,6 +749,10 @@ void GameWindow::RunModal(ModalBody& body) {
     ~Leave() { --m.modalDepth; }
   } leave{m};
   for (;;) {
+    if (QuitSignalled()) {
+      body.Interrupt();
+      return;
+    }
     InputScript* script = m.inputScript;
     bool complete = true;
     if (script) {

@@ -34,6 +34,8 @@ class ModalBody {
   virtual bool Frame() = 0;
   // The scripted input ran out while the loop waited: end with the answer of closing.
   virtual void Abandon() = 0;
+  // The program was asked to end: end with the answer that changes nothing.
+  virtual void Interrupt() { Abandon(); }
 };
 
 class GameWindow {
@@ -101,7 +103,8 @@ class GameWindow {
   void ShowSystemCursor(bool shown);
 
   // Runs body in a nested loop over the game window until it is done. Window messages other than
-  // activation, paint and pointer moves are dropped meanwhile (the window is disabled).
+  // activation, paint and pointer moves are dropped meanwhile (the window is disabled). A quit
+  // signal interrupts the body.
   void RunModal(ModalBody& body);
   bool InModalLoop() const;
 
