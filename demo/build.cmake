@@ -19,7 +19,7 @@ foreach(source ${demo_script_sources})
 endforeach()
 
 add_custom_command(OUTPUT ${demo_stage}/system/SYSTEM.png
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${demo_stage}/system ${demo_stage}/script/select
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${demo_stage}/system ${demo_stage}/script/select ${demo_stage}/script/title
   COMMAND demoart ${demo_stage}/system ${demo_stage}/script
   DEPENDS demoart
   COMMENT "Drawing the demo's pictures" VERBATIM)

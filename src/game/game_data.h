@@ -8,6 +8,7 @@
 
 #include "game/now_playing.h"
 #include "game/picture_codes.h"
+#include "game/shown_screen.h"
 #include "game/story_state.h"
 #include "game/text_speed.h"
 
@@ -43,4 +44,7 @@ struct GameData {
 
   // The running pass's script; null outside a pass.
   GuiScript* currentScript = nullptr;
+
+  // The modal screen on top, if any.
+  ShownScreen shownScreen;
 };

@@ -137,4 +137,18 @@ TEST_F(AppTest, WaitClickReleaseAnswersThePressAndWaitsForEveryKey) {
   EXPECT_EQ(uint32_t(kInputEnter | kInputLeftShift), InputState.pressed);
 }
 
+TEST_F(AppTest, WaitInputTimeoutReleasedWaitsForTheReleaseOfThePress) {
+  script.KeyDown(0x1C).NextPump().Idle(3).KeyUp(0x1C);
+  EXPECT_EQ(uint32_t(kInputEnter), WaitInputTimeoutReleased(3000, 1));
+  EXPECT_EQ(0u, InputState.held & kInputAdvanceMask);
+  EXPECT_EQ(uint32_t(kInputEnter), InputState.pressed);
+  // Run out, it still waits for a key held from before.
+  script.KeyDown(0x1C).NextPump().Idle(30).KeyUp(0x1C);
+  WaitFrame();
+  const uint32_t start = TimeGetTime();
+  EXPECT_EQ(0u, WaitInputTimeoutReleased(100, 1));
+  EXPECT_GE(TimeGetTime() - start, 100u);
+  EXPECT_EQ(0u, InputState.held & kInputAdvanceMask);
+}
+
 }  // namespace

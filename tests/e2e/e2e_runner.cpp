@@ -74,6 +74,17 @@ int KeyCode(const std::string& name) {
   return -1;
 }
 
+const char* ScreenName(ModalScreenKind kind) {
+  switch (kind) {
+    case ModalScreenKind::BrandLogo: return "logo";
+    case ModalScreenKind::YesNo: return "yesno";
+    case ModalScreenKind::Notice: return "notice";
+    case ModalScreenKind::Manual: return "manual";
+    case ModalScreenKind::StaffRoll: return "staffroll";
+    default: return "none";
+  }
+}
+
 bool WritePng(const fs::path& path, const FrameImage& image) {
   std::vector<uint8_t> rgb(size_t(image.Width()) * size_t(image.Height()) * 3);
   for (int y = 0; y < image.Height(); ++y)
@@ -125,6 +136,9 @@ class Runner {
   std::vector<std::string> boxes_;
   std::vector<std::string> debugLines_;
   std::string answer_ = "yes";
+  bool openingSeen_ = false;
+  bool rolling_ = false;
+  int rolls_ = 0;  // staff rolls seen starting at pumps
   fs::path program_;
   fs::path startFolder_;  // where the program is started from; empty: anywhere, by its full path
   bool relaunching_ = false;
@@ -166,6 +180,7 @@ bool Runner::Prepare() {
   program_ = prog / "soranagi03";
   std::string scenario;
   std::vector<std::string> missing;
+  std::vector<std::string> plainFiles;
   std::ofstream ini(prog / "soranagi03.ini");
   ini << "[SORANAGI03]\n";
   for (const Step& s : setup_) {
@@ -187,6 +202,8 @@ bool Runner::Prepare() {
       fs::create_directories(startFolder_);
     } else if (w[0] == "running" && w.size() == 1) {
       heldElsewhere_ = true;
+    } else if (w[0] == "plainfile" && w.size() == 2) {
+      plainFiles.push_back(w[1]);
     } else {
       std::cerr << options_.casePath.string() << ":" << s.line << ": unknown set-up line\n";
       return false;
@@ -199,6 +216,7 @@ bool Runner::Prepare() {
     std::cerr << "e2e: cannot take the lock of " << prog << "\n";
     return false;
   }
+  for (const std::string& name : plainFiles) std::ofstream(prog / name) << "";
   auto link = [&](const char* name) {
     if (std::find(missing.begin(), missing.end(), name) == missing.end())
       fs::create_symlink(fs::absolute(options_.data / name), prog / name);
@@ -221,6 +239,20 @@ bool Runner::Prepare() {
   fs::create_directories(prog / "script/sound");
   std::ofstream(prog / "script/data/_start.txt", std::ios::binary) << Utf8ToCp932(text.str());
   fs::copy_file(options_.iv, prog / "script/data/iv.txt");
+  // The demo's pictures and sounds beside it, for the screens every run shows.
+  const fs::path stage = options_.iv.parent_path();
+  auto linkAll = [&](const fs::path& from, const fs::path& to) {
+    for (const auto& entry : fs::directory_iterator(from, ec)) {
+      const std::string name = entry.path().filename().string();
+      if (name == "_start.txt" || name == "iv.txt") continue;
+      if (entry.is_directory())
+        fs::create_directory_symlink(fs::absolute(entry.path()), to / name, ec);
+      else
+        fs::create_symlink(fs::absolute(entry.path()), to / name, ec);
+    }
+  };
+  linkAll(stage, prog / "script/data");
+  linkAll(stage.parent_path() / "sound", prog / "script/sound");
   return true;
 }
 
@@ -309,6 +341,11 @@ bool Runner::Condition(const Step& step, size_t first, std::string* why) {
   const int autoMode = script ? int(script->autoMode) : 0;
   const bool pageWaiting = script && script->pageWaiting;
   MessageWindow* window = script ? script->display.messageWindow : nullptr;
+  const GameData* game = RunningGame();
+  const ShownScreen noScreen;
+  const ShownScreen& shown = game ? game->shownScreen : noScreen;
+  const std::string shownText = Cp932ToUtf8(shown.text);
+  auto wanted = [&](size_t i) { return i < w.size() ? w[i] : std::string(); };
   if (c == "page") {
     holds = CurrentPage == number(first + 1);
     seen << "page " << CurrentPage;
@@ -355,6 +392,24 @@ bool Runner::Condition(const Step& step, size_t first, std::string* why) {
     const int32_t index = game ? game->speeds.MessageSpeedIndex() : -1;
     holds = index == number(first + 1);
     seen << "message speed " << index;
+  } else if (c == "screen") {
+    holds = ScreenName(shown.kind) == wanted(first + 1);
+    seen << "screen " << ScreenName(shown.kind);
+  } else if (c == "notice" || c == "question") {
+    const ModalScreenKind kind = c == "notice" ? ModalScreenKind::Notice : ModalScreenKind::YesNo;
+    holds = shown.kind == kind && shownText.find(wanted(first + 1)) != std::string::npos;
+    seen << "screen " << ScreenName(shown.kind) << " '" << shownText << "'";
+  } else if (c == "answered") {
+    const int want = wanted(first + 1) == "yes" ? 1 : wanted(first + 1) == "no" ? 0 : -1;
+    holds = shown.lastAnswer == want;
+    seen << "answered " << shown.lastAnswer;
+  } else if (c == "rolls") {
+    holds = rolls_ == number(first + 1);
+    seen << "rolls " << rolls_;
+  } else if (c == "manual" || c == "staffroll") {
+    const ModalScreenKind kind = c == "manual" ? ModalScreenKind::Manual : ModalScreenKind::StaffRoll;
+    holds = shown.kind == kind && shown.number == number(first + 1);
+    seen << "screen " << ScreenName(shown.kind) << " " << shown.number;
   } else if (std::string sound; SoundCondition(w, first, &holds, &sound)) {
     seen << sound;
   } else {
@@ -371,6 +426,23 @@ bool Runner::Do(const Step& step, InputScript& script) {
   if (verb == "wait") {
     if (++waited_ < number(1)) return false;
     waited_ = 0;
+    return true;
+  }
+  if (verb == "start") {
+    // Clicks through the opening screens until the story runs.
+    const GameData* game = RunningGame();
+    if (game && game->shownScreen.kind == ModalScreenKind::BrandLogo) {
+      openingSeen_ = true;
+      script.ClickAt(400, 300, 0);
+      return false;
+    }
+    if (openingSeen_ || RunningScript()) {
+      waited_ = 0;
+      return true;
+    }
+    if (++waited_ < 3000) return false;
+    waited_ = 0;
+    Fail(step, "no opening screen and no story");
     return true;
   }
   if (verb == "click") {
@@ -444,6 +516,10 @@ bool Runner::Do(const Step& step, InputScript& script) {
 void Runner::OnPump(InputScript& script) {
   ++pumps_;
   AdvanceOfflineSound();
+  const GameData* game = RunningGame();
+  const bool rolling = game && game->shownScreen.kind == ModalScreenKind::StaffRoll;
+  if (rolling && !rolling_) ++rolls_;
+  rolling_ = rolling;
   if (!script.Empty()) return;  // the events of earlier steps go first
   if (relaunching_) return;     // the program is ending; the next steps are for the next launch
   if (failed_ || next_ >= steps_.size()) {
