@@ -63,6 +63,9 @@ struct GameWindow::Impl {
 
   std::map<uint32_t, Rect> itemRects;
   std::map<size_t, Rect> titleRects;
+  std::map<std::pair<int, int>, Rect> dialogRects;
+  std::map<int, SDL_Texture*> dialogTextures;
+  std::vector<ModalBody*> modalStack;  // the running nested loops, innermost last
 
   struct WindowPresenterImpl : Presenter {
     Impl* impl;
@@ -453,6 +456,8 @@ struct GameWindow::Impl {
   bool Render(ModalBody* body) {
     if (!renderer) return body ? body->Frame() : false;
     NewImGuiFrame();
+    for (ModalBody* outer : modalStack)
+      if (outer != body) outer->DrawBehind();
     bool done = body ? body->Frame() : false;
     EndImGuiFrame();
     DrawScene();
@@ -630,6 +635,8 @@ bool GameWindow::CreateRenderer(int driverIndex, std::string* error) {
 
 void GameWindow::DestroyRenderer() {
   Impl& m = *impl_;
+  for (auto& [id, texture] : m.dialogTextures) SDL_DestroyTexture(texture);
+  m.dialogTextures.clear();
   m.imguiRenderer.reset();
   if (m.texture) SDL_DestroyTexture(m.texture);
   m.texture = nullptr;
@@ -743,10 +750,19 @@ void GameWindow::ShowSystemCursor(bool shown) {
 void GameWindow::RunModal(ModalBody& body) {
   Impl& m = *impl_;
   ++m.modalDepth;
+  m.modalStack.push_back(&body);
   struct Leave {
     Impl& m;
-    ~Leave() { --m.modalDepth; }
+    ~Leave() {
+      --m.modalDepth;
+      m.modalStack.pop_back();
+    }
   } leave{m};
+  // One pass and what follows it outside the frame.
+  auto pass = [&]() {
+    bool done = m.Render(&body);
+    return body.AfterFrame() || done;
+  };
   for (;;) {
     InputScript* script = m.inputScript;
     bool complete = true;
@@ -767,10 +783,10 @@ void GameWindow::RunModal(ModalBody& body) {
       body.Abandon();
       return;
     }
-    if (m.Render(&body)) return;
+    if (pass()) return;
     while (!complete) {
       complete = m.Consume(false);
-      if (m.Render(&body)) return;
+      if (pass()) return;
     }
   }
 }
@@ -782,6 +798,8 @@ bool GameWindow::ReadClient(FrameImage* out) {
   Impl& m = *impl_;
   if (!m.renderer || out->Width() != m.clientWidth || out->Height() != m.clientHeight) return false;
   m.NewImGuiFrame();
+  // A running dialog shows in the picture, inert.
+  for (ModalBody* body : m.modalStack) body->DrawBehind();
   m.EndImGuiFrame();
   m.DrawScene();
   SDL_Rect g = m.GameRect();
@@ -797,6 +815,38 @@ bool GameWindow::MenuItemRect(uint32_t id, Rect* out) const {
   if (it == impl_->itemRects.end()) return false;
   *out = it->second;
   return true;
+}
+
+bool GameWindow::DialogControlRect(int id, Rect* out, int part) const {
+  auto it = impl_->dialogRects.find({id, part});
+  if (it == impl_->dialogRects.end()) return false;
+  *out = it->second;
+  return true;
+}
+
+void GameWindow::ClearDialogRects() { impl_->dialogRects.clear(); }
+
+void GameWindow::NoteDialogRect(int id, int part, float left, float top, float right, float bottom) {
+  int l = 0, t = 0, r = 0, b = 0;
+  impl_->WindowToClient(int(left), int(top), &l, &t);
+  impl_->WindowToClient(int(right), int(bottom), &r, &b);
+  impl_->dialogRects[{id, part}] = Rect{l, t, r, b};
+}
+
+void* GameWindow::DialogTexture(int id, const uint32_t* pixels, int width, int height) {
+  Impl& m = *impl_;
+  if (!m.renderer || width <= 0 || height <= 0) return nullptr;
+  SDL_Texture*& texture = m.dialogTextures[id];
+  int w = 0, h = 0;
+  if (texture && (SDL_QueryTexture(texture, nullptr, nullptr, &w, &h) != 0 || w != width || h != height)) {
+    SDL_DestroyTexture(texture);
+    texture = nullptr;
+  }
+  if (!texture)
+    texture = SDL_CreateTexture(m.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+  if (!texture) return nullptr;
+  SDL_UpdateTexture(texture, nullptr, pixels, width * 4);
+  return texture;
 }
 
 bool GameWindow::MenuTitleRect(size_t position, Rect* out) const {
