@@ -344,6 +344,7 @@ struct GameWindow::Impl {
   }
 
   uint16_t scriptedMods = 0;
+  bool batchHadEvents = false;  // the last batch taken from the script held events
 
   // Takes the events available now (the script's next batch, or SDL's queue). Answers false when
   // events were held back for the next ImGui frame.
@@ -354,7 +355,9 @@ struct GameWindow::Impl {
     }
     if (InputScript* script = inputScript) {
       if (takeBatch) {
-        for (const ScriptedEvent& s : script->TakeBatch()) deferred.push_back(FromScript(s, &scriptedMods));
+        std::vector<ScriptedEvent> batch = script->TakeBatch();
+        batchHadEvents = !batch.empty();
+        for (const ScriptedEvent& s : batch) deferred.push_back(FromScript(s, &scriptedMods));
       }
       SDL_PumpEvents();
       SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);  // live events are not the script's
@@ -756,6 +759,9 @@ void GameWindow::RunModal(ModalBody& body) {
     ~Leave() {
       --m.modalDepth;
       m.modalStack.pop_back();
+      // The loop's window is gone: the pointer is the game's again at once.
+      m.wantMouse = false;
+      m.needImGuiFrame = true;
     }
   } leave{m};
   // One pass and what follows it outside the frame.
@@ -767,13 +773,16 @@ void GameWindow::RunModal(ModalBody& body) {
     InputScript* script = m.inputScript;
     bool complete = true;
     if (script) {
-      if (script->Empty() && m.deferred.empty()) {
+      // The script's driver may add events as it takes the batch; with none left, the loop ends
+      // as closing it would.
+      const bool pending = !script->Empty() || !m.deferred.empty();
+      if (IsVirtualClock()) AdvanceVirtualClock(m.virtualStep);
+      complete = m.Consume(true);
+      if (!pending && !m.batchHadEvents && script->Empty() && m.deferred.empty()) {
         body.Abandon();
         m.Render(&body);
         return;
       }
-      if (IsVirtualClock()) AdvanceVirtualClock(m.virtualStep);
-      complete = m.Consume(true);
     } else {
       SDL_Event e;
       if (m.deferred.empty() && SDL_WaitEventTimeout(&e, 50)) m.deferred.push_back(e);
