@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <functional>
 #include <map>
 
 #include "platform/clock.h"
@@ -455,6 +456,8 @@ struct GameWindow::Impl {
     nextRefreshMs += period;
   }
 
+  static void RunModalLoop(Impl& m, ModalBody& body, const std::function<bool()>& pass);
+
   // One frame of the window: ImGui (menu bar and modal content) over the presented picture.
   bool Render(ModalBody* body) {
     if (!renderer) return body ? body->Frame() : false;
@@ -756,19 +759,30 @@ void GameWindow::RunModal(ModalBody& body) {
   m.modalStack.push_back(&body);
   struct Leave {
     Impl& m;
-    ~Leave() {
+    bool left = false;
+    void Now() {
+      if (left) return;
+      left = true;
       --m.modalDepth;
       m.modalStack.pop_back();
-      // The loop's window is gone: the pointer is the game's again at once.
-      m.wantMouse = false;
       m.needImGuiFrame = true;
     }
+    ~Leave() { Now(); }
   } leave{m};
   // One pass and what follows it outside the frame.
   auto pass = [&]() {
     bool done = m.Render(&body);
     return body.AfterFrame() || done;
   };
+  Impl::RunModalLoop(m, body, pass);
+  leave.Now();
+  // One frame without the loop's window, after which the pointer is the game's again at once
+  // (ImGui counts it over the window of the frame before).
+  if (m.renderer) m.Render(nullptr);
+  m.wantMouse = false;
+}
+
+void GameWindow::Impl::RunModalLoop(Impl& m, ModalBody& body, const std::function<bool()>& pass) {
   for (;;) {
     InputScript* script = m.inputScript;
     bool complete = true;
