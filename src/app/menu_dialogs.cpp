@@ -1,9 +1,14 @@
 #include "app/menu_dialogs.h"
 
+#include "app/display.h"
 #include "app/frame.h"
 #include "app/menu_resource.h"
+#include "app/program_entry.h"
 #include "game/game_data.h"
 #include "game/save_load_dialog.h"
+#include "game/settings_dialogs.h"
+#include "platform/game_window.h"
+#include "platform/window_message.h"
 
 bool RunMenuDialog(uint32_t id, GameData& game, FrameState& frame) {
   switch (id) {
@@ -16,6 +21,12 @@ bool RunMenuDialog(uint32_t id, GameData& game, FrameState& frame) {
       }
       return true;
     }
+    case kCmdSoundSettings: ShowSoundSettings(game); return true;
+    case kCmdSystemSettings:
+      ShowSystemSettings(game, MainDisplay && !MainDisplay->IsWindowed(),
+                         [] { GameWindow::Get().SendMessage(WM_COMMAND, kCmdToggleScreen, 0); });
+      return true;
+    case kCmdHeroName: ShowHeroNameDialog(); return true;
     default: return false;
   }
 }
