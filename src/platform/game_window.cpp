@@ -61,6 +61,7 @@ struct GameWindow::Impl {
   bool closeMenus = false;  // Escape was pressed over an open menu
   bool wantMouse = false;
   bool buttonSeen[5] = {};  // a press ImGui has not had a frame for yet
+  bool keySeen[512] = {};   // likewise for keys, by scancode
 
   std::map<uint32_t, Rect> itemRects;
   std::map<size_t, Rect> titleRects;
@@ -240,6 +241,9 @@ struct GameWindow::Impl {
       case SDL_KEYDOWN:
       case SDL_KEYUP: {
         bool down = e.type == SDL_KEYDOWN;
+        // A release in the pump of its press waits for ImGui's frame, which then sees the press.
+        if (!down && e.key.keysym.scancode < 512 && keySeen[e.key.keysym.scancode] && imgui && renderer) return false;
+        if (e.key.keysym.scancode < 512) keySeen[e.key.keysym.scancode] = down;
         if (io && e.key.keysym.scancode < 512) {
           io->KeysDown[e.key.keysym.scancode] = down;
           SDL_Keymod mod = SDL_Keymod(e.key.keysym.mod);
@@ -429,6 +433,7 @@ struct GameWindow::Impl {
     popupOpen = ImGui::IsPopupOpen(nullptr, ImGuiPopupFlags_AnyPopupId | ImGuiPopupFlags_AnyPopupLevel);
     wantMouse = io.WantCaptureMouse;
     for (bool& b : buttonSeen) b = false;
+    for (bool& k : keySeen) k = false;
     UpdatePointer();
     needImGuiFrame = false;
   }

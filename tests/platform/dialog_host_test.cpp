@@ -279,6 +279,12 @@ TEST_F(DialogHostTest, PictureAndColourBoxShowTheirPixels) {
   EXPECT_EQ(steps.size(), next);
 }
 
+TEST_F(DialogHostTest, AKeyPressedAndReleasedWithinOnePumpStillPresses) {
+  SamplerDialog dialog;
+  steps = {[&](InputScript& s) { s.KeyDown(kEscape).KeyUp(kEscape).NextPump(); }};
+  EXPECT_EQ(2, Run(dialog));
+}
+
 TEST(ScriptedDialogHostTest, EnterEscapeFocusAndGreyedControls) {
   ScriptedDialogHost host;
   SamplerDialog dialog;
