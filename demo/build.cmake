@@ -1,6 +1,7 @@
 # The demo game's data: the scenario (UTF-8 here, CP932 in the archive), the pictures demoart
-# draws, and the three archives saftool packs. The program finds them as "../data/" from its own
-# folder (build/src), and scripts/play stages a copy.
+# draws, the sounds demosound makes (the two system sounds go to the system archive), and the
+# three archives saftool packs. The program finds them as "../data/" from its own folder
+# (build/src), and scripts/play stages a copy.
 set(demo_stage ${CMAKE_CURRENT_BINARY_DIR}/stage)
 set(demo_data ${PROJECT_BINARY_DIR}/data)
 file(GLOB demo_script_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/script/*.txt)
@@ -18,13 +19,15 @@ foreach(source ${demo_script_sources})
 endforeach()
 
 add_custom_command(OUTPUT ${demo_stage}/system/SYSTEM.png
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${demo_stage}/system ${demo_stage}/script/select
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${demo_stage}/system ${demo_stage}/script/select ${demo_stage}/script/title
   COMMAND demoart ${demo_stage}/system ${demo_stage}/script
   DEPENDS demoart
   COMMENT "Drawing the demo's pictures" VERBATIM)
 
-add_custom_command(OUTPUT ${demo_stage}/sound/bgm/BGM01.ogg
-  COMMAND demosound ${demo_stage}/sound
+add_custom_command(OUTPUT ${demo_stage}/sound/bgm/BGM01.ogg ${demo_stage}/system/SUBMIT.WAV
+    ${demo_stage}/system/CANCEL.WAV
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${demo_stage}/sound ${demo_stage}/system
+  COMMAND demosound ${demo_stage}/sound ${demo_stage}/system
   DEPENDS demosound
   COMMENT "Making the demo's sounds" VERBATIM)
 
@@ -33,7 +36,8 @@ add_custom_command(OUTPUT ${demo_data}/system.saf ${demo_data}/script.saf ${demo
   COMMAND saftool pack ${demo_data}/system.saf ${demo_stage}/system
   COMMAND saftool pack ${demo_data}/script.saf ${demo_stage}/script
   COMMAND saftool pack ${demo_data}/sound.saf ${demo_stage}/sound
-  DEPENDS saftool ${demo_stage}/system/SYSTEM.png ${demo_stage}/sound/bgm/BGM01.ogg ${demo_script_outputs}
+  DEPENDS saftool ${demo_stage}/system/SYSTEM.png ${demo_stage}/sound/bgm/BGM01.ogg
+    ${demo_stage}/system/SUBMIT.WAV ${demo_stage}/system/CANCEL.WAV ${demo_script_outputs}
   COMMENT "Packing the demo's archives" VERBATIM)
 
 add_custom_target(demo_data ALL DEPENDS ${demo_data}/system.saf ${demo_data}/script.saf ${demo_data}/sound.saf)

@@ -1,6 +1,7 @@
 // The 32-bit row operations on full frames and sprite-sized rectangles, beside pixman and SDL2
-// doing the nearest same work, with memcpy (memset for fills) as the floor. Names are
-// <work>/<implementation>; compare runs with --benchmark_format=json.
+// doing the nearest same work, and the 16-bit row operations on full frames beside SDL2's 1555
+// blits, with memcpy (memset for fills) as the floor. Names are <work>/<implementation>; compare
+// runs with --benchmark_format=json.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <pixman.h>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "pixel/row16_variants.h"
 #include "pixel/row32.h"
 #include "pixel/row32_variants.h"
 #include "pixel/row_ops.h"
@@ -155,6 +157,90 @@ void RegisterBlits(Scene& sc) {
   }
 }
 
+// A 16-bit picture (5-5-5, bit 15 the flag); shaped: an ellipse of colours inside the key colour, as
+// a keyed sprite has it.
+constexpr uint16_t kKey16 = 0x7C1F;
+struct Picture16 {
+  int w, h;
+  std::vector<uint16_t> px;
+  Picture16(int width, int height, bool shaped) : w(width), h(height) {
+    uint32_t seed = 54321u + static_cast<uint32_t>(width * 7 + height);
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) {
+        seed = seed * 1664525u + 1013904223u;
+        uint16_t v = static_cast<uint16_t>((seed >> 12) & 0x7FFF);
+        if (v == kKey16) v ^= 1;
+        const double dx = (x - w / 2.0) / (w / 2.0), dy = (y - h / 2.0) / (h / 2.0);
+        if (shaped && dx * dx + dy * dy >= 0.8) v = kKey16;
+        px.push_back(v);
+      }
+    }
+  }
+  int Pitch() const { return w * 2; }
+};
+
+struct Scene16 {
+  Picture16 frame{kFrameW, kFrameH, false}, full_src{kFrameW, kFrameH, false}, shaped{kFrameW, kFrameH, true};
+};
+
+// The 16-bit families: the plain table, the vector table as chosen at start-up, and the SSE2
+// routines on their own when the vector table holds wider ones.
+std::vector<Family> Families16() {
+  std::vector<Family> f = {{"plain", RowOps16}, {"vector", RowOps16MMX}};
+  if (RowOps16MMX[0] != RowOps16SSE2[0]) f.push_back({"sse2", RowOps16SSE2.data()});
+  return f;
+}
+
+void RegisterBlits16(Scene16& sc) {
+  struct Work16 {
+    const char* name;
+    BlitOp op;
+    uint32_t transparency;
+    int level;
+    SDL_BlendMode sdl_mode;
+    int sdl_alpha_mod;
+  };
+  // SDL's alpha modulation of a blend has 256 steps to our 32.
+  const Work16 works[] = {
+      {"copy16", BlitOp::Copy, 0, 0, SDL_BLENDMODE_NONE, 255},
+      {"keyed_copy16", BlitOp::Copy, kBltColorKey, 0, SDL_BLENDMODE_NONE, 255},
+      {"blend_level16", BlitOp::Blend, 0, 16, SDL_BLENDMODE_BLEND, 128},
+      {"add16", BlitOp::Add, 0, 32, SDL_BLENDMODE_ADD, 255},
+  };
+  for (const Work16& work : works) {
+    Picture16& src = work.transparency ? sc.shaped : sc.full_src;
+    Picture16& dst = sc.frame;
+    const int w = src.w, h = src.h;
+    const std::string base = std::string(work.name) + "_800x600/";
+    BltParams p;
+    p.mode = BltMode(work.op, 0, work.transparency);
+    p.level = static_cast<int16_t>(work.level);
+    p.srcKey = kKey16;
+    p.masks = 0x8000;
+    for (const Family& f : Families16()) {
+      RowOp op = RowOpAt(f.table, p.mode);
+      Register(base + f.name, int64_t{w} * h, [op, p, &src, &dst, w, h] {
+        op(dst.px.data(), src.px.data(), nullptr, w, &p, dst.Pitch(), src.Pitch(), 0, h);
+      });
+    }
+    // SDL's 5-5-5 format has our layout; it ignores bit 15.
+    SDL_Surface* ss = SDL_CreateRGBSurfaceWithFormatFrom(src.px.data(), w, h, 16, src.Pitch(), SDL_PIXELFORMAT_RGB555);
+    SDL_Surface* sd = SDL_CreateRGBSurfaceWithFormatFrom(dst.px.data(), w, h, 16, dst.Pitch(), SDL_PIXELFORMAT_RGB555);
+    SDL_SetSurfaceBlendMode(ss, work.sdl_mode);
+    SDL_SetSurfaceAlphaMod(ss, static_cast<uint8_t>(work.sdl_alpha_mod));
+    if (work.transparency) SDL_SetColorKey(ss, SDL_TRUE, kKey16);
+    Register(base + "sdl", int64_t{w} * h, [=] {
+      SDL_Rect r{0, 0, w, h};
+      SDL_BlitSurface(ss, nullptr, sd, &r);
+    });
+    Register(base + "memcpy", int64_t{w} * h, [&src, &dst, w, h] {
+      for (int y = 0; y < h; ++y)
+        std::memcpy(dst.px.data() + static_cast<size_t>(y) * dst.w, src.px.data() + static_cast<size_t>(y) * w,
+                    static_cast<size_t>(w) * 2);
+    });
+  }
+}
+
 void RegisterFills(Scene& sc) {
   for (bool sprite : {false, true}) {
     const int w = sprite ? kSpriteW : kFrameW, h = sprite ? kSpriteH : kFrameH;
@@ -263,6 +349,8 @@ int main(int argc, char** argv) {
   RegisterBlits(scene);
   RegisterFills(scene);
   RegisterFadeFrame(scene);
+  static Scene16 scene16;
+  RegisterBlits16(scene16);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

@@ -3,21 +3,30 @@
 #include "app/worker_threads.h"
 #include "base/act.h"
 #include "base/error.h"
+#include "base/idle_pump.h"
 #include "base/input.h"
 #include "base/settings.h"
 #include "platform/clock.h"
 #include "platform/game_window.h"
 #include "platform/presenter.h"
+#include "platform/quit_signal.h"
 
 namespace {
 FrameState ownState;
 FrameState* state = &ownState;
 
+// A quit signal ends the run as F12 does, wherever the pump runs.
+void QuitOnSignal() {
+  if (QuitSignalled()) ThrowException("main", __LINE__, kQuitErrorType, "Quit");
+}
+
 void DispatchPending(GameWindow& window) {
+  QuitOnSignal();
   WindowMessage m;
   while (window.PeekMessage(&m)) {
     window.SendMessage(m.message, m.wParam, m.lParam);
     if (state->quitConfirmed) ThrowException("main", __LINE__, kQuitErrorType, "Quit");
+    QuitOnSignal();
   }
 }
 
@@ -54,13 +63,23 @@ void PumpMessages() {
   }
 }
 
-void DoFrame() {
-  PumpMessages();
+void TakeMenuRequest() {
   if (IsUnwindingRequest(state->menuRequest)) {
     const ScriptRequest request = UnwindingRequest(state->menuRequest);
     state->menuRequest = MenuRequest::None;
     throw ScriptException{request};
   }
+}
+
+void IdlePump() {
+  PumpMessages();
+  TakeMenuRequest();
+}
+
+void DoFrame() {
+  CountFrame();
+  PumpMessages();
+  TakeMenuRequest();
   ReadInputState(InputState);
   if (InputState.held & kInputF12) ThrowException("main", __LINE__, kQuitErrorType, "Quit");
   FrameScene* scene = state->scene;

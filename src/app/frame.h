@@ -43,6 +43,9 @@ FrameScene* CurrentFrameScene();
 
 void DoFrame();
 void PumpMessages();
+// What a run of commands without a frame gets (base/idle_pump.h): the messages pumped and a menu
+// request turned into its ScriptException, no input snapshot and no drawing.
+void IdlePump();
 int32_t WaitFrameSkip();
 int32_t WaitFrameUnskip();
 

@@ -10,6 +10,7 @@
 #include "base/act.h"
 #include "base/command_line.h"
 #include "base/debug.h"
+#include "base/idle_pump.h"
 #include "base/input.h"
 #include "base/settings.h"
 #include "game/game_data.h"
@@ -65,6 +66,7 @@ int GameApp::Run(std::string_view processCommandLine) {
   }
   InstallWindowMessageBoxes();
   Window()->SetDialogHost(WindowDialogHost());
+  ShowDeferredMessageBoxes();
   SetMenuItemEnabler(EnableMenuBarItem);
   game.systemArchive = game.scriptArchive = game.soundArchive = nullptr;
   WorldRoot = nullptr;
@@ -146,6 +148,7 @@ int GameApp::Main() {
   SetDisplay(display.get());
   SetScreen(&screenFrame);
   SetFrameScene(&screenFrame);
+  SetIdlePump(IdlePump);
 
   try {
     GameMain(game);
@@ -159,6 +162,7 @@ int GameApp::Main() {
     // A scenario request raised where no story pass runs ends the run like a quit.
   }
 
+  SetIdlePump(nullptr);
   SetFrameScene(nullptr);
   SetScreen(nullptr);
   MainScreen->Destroy();

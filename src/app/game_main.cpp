@@ -11,24 +11,37 @@
 #include "base/debug.h"
 #include "base/services.h"
 #include "base/settings.h"
+#include "game/ending_command.h"
 #include "game/game_data.h"
 #include "game/gui_script.h"
 #include "game/image_by_name.h"
 #include "game/menu_items.h"
+#include "game/quick_save.h"
 #include "game/story_state.h"
+#include "game/system_screens.h"
 #include "platform/file.h"
 #include "platform/font.h"
 #include "scene/widget_resources.h"
 #include "script/script_command.h"
 #include "script/variables.h"
 #include "sound/sound_system.h"
+#include "sound/system_sounds.h"
 #include "surface/surface.h"
 
 namespace {
 constexpr uint32_t kPassGreyedItems[] = {kMenuBackToTitle, kMenuSave, kMenuLoad, kMenuDebugWindow, kMenuStepBack};
 
+constexpr uint32_t kSettingsItems[] = {kMenuSoundSettings, kMenuSystemSettings, kMenuHeroName};
+
 void GreyPassItems() {
   for (uint32_t id : kPassGreyedItems) EnableGameMenuItem(id, false);
+}
+
+// The settings dialogs wait while the logo shows.
+void BrandLogo(GameData& game) {
+  for (uint32_t id : kSettingsItems) EnableGameMenuItem(id, false);
+  IgnoreScriptRequests([&] { ShowBrandLogo(game); });
+  for (uint32_t id : kSettingsItems) EnableGameMenuItem(id, true);
 }
 
 size_t UsedBytes(MemoryPool& pool) {
@@ -79,6 +92,7 @@ void StoryLoop(GameData& game) {
 }
 
 void CleanUp(GameData& game) {
+  SetStaffRollRunner(nullptr);
   game.fixedFontNames.clear();
   if (SystemImage) SystemImage->Release();
   SystemImage = nullptr;
@@ -95,15 +109,19 @@ void CleanUp(GameData& game) {
 void GameMain(GameData& game) {
   try {
     OpenData(game);
+    LoadSystemSounds(game.systemArchive);
     ACT* counter = MakeACT(FrameCounterTask, nullptr);
     AttachACT(15, counter);
     SystemImage = LoadImageByName(game.systemArchive, "SYSTEM", false, false);
     game.fixedFontNames = ListFixedPitchFaces();
     SetMasterVolume(VolumeToDecibels(SettingsBlock.masterVolume * 255 / 100));
     MakeDirectory("save");
+    FinishQuickSaveRotation();  // a quick save the last run was stopped in the middle of
     game.pageRead.Clear();
     InstantTextSwitch = &kInstantTextOff;
     GreyPassItems();
+    SetStaffRollRunner(ShowStaffRoll);
+    BrandLogo(game);
     StoryLoop(game);
   } catch (...) {
     CleanUp(game);

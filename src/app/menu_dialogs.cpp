@@ -7,12 +7,16 @@
 #include "game/game_data.h"
 #include "game/save_load_dialog.h"
 #include "game/settings_dialogs.h"
+#include "game/system_screens.h"
 #include "platform/game_window.h"
 #include "platform/window_message.h"
 
 bool RunMenuDialog(uint32_t id, GameData& game, FrameState& frame) {
   switch (id) {
-    case kCmdSave: ShowSaveLoadDialog(game, SaveLoadMode::Save); return true;
+    case kCmdSave:
+      // A save that failed was told in the dialog, which then stays open or answers -1.
+      if (ShowSaveLoadDialog(game, SaveLoadMode::Save) != -1) ShowNotice(game, "セーブしました", 2000);
+      return true;
     case kCmdLoad: {
       const int slot = ShowSaveLoadDialog(game, SaveLoadMode::Load);
       if (slot != -1) {

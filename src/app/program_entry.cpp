@@ -1,12 +1,17 @@
 #include "app/program_entry.h"
 
+#include <cstdio>
 #include <memory>
+#include <string>
 
 #include "app/game_app.h"
 #include "base/command_line.h"
 #include "base/debug.h"
+#include "platform/file.h"
 #include "platform/instance_lock.h"
+#include "platform/message_box.h"
 #include "platform/process_args.h"
+#include "platform/quit_signal.h"
 #include "scene/matrix_stack.h"
 
 Display* MainDisplay = nullptr;
@@ -19,10 +24,23 @@ GameApp* RunningApp() { return runningApp; }
 
 int WinMain(int argc, const char* const* argv) {
   const std::string commandLine = JoinProcessArguments(argc, argv);
-  // Another copy running from the same folder: nothing happens, no settings are touched.
   ParseProgramPath(commandLine);
+  const std::string folder = AbsoluteFolder(ProgramFolder);
   InstanceLock instance;
-  if (!instance.Acquire(ProgramFolder, "soranagi03.lock")) return 0;
+  if (!instance.Acquire(folder, "soranagi03.lock")) {
+    // Another copy running from the same folder: nothing happens, no settings are touched.
+    if (instance.HeldElsewhere()) return 0;
+    // Any other failure is told, and the game starts all the same.
+    InstanceLockReport report = DescribeInstanceLockFailure(folder, "soranagi03.lock", instance.Error());
+    std::fwrite(report.line.data(), 1, report.line.size(), stderr);
+    DeferMessageBox(report.box, "そらなぎ３", MB_OK | MB_ICONWARNING);
+  }
+
+  // A quit signal ends the game in order, as F12 does.
+  InstallQuitSignals();
+  struct SignalsBack {
+    ~SignalsBack() { RemoveQuitSignals(); }
+  } signalsBack;
 
   InitMatrixStack(128);
   int exitCode = 0;

@@ -4,6 +4,7 @@
 
 #include "base/services.h"
 #include "base/settings.h"
+#include "platform/file.h"
 #include "platform/message_box.h"
 #include "platform/sjis.h"
 
@@ -159,10 +160,13 @@ void ReadCommandLineAndSettings(std::string_view processCommandLine) {
   CommandLineBuffer = std::string(processCommandLine);
   SwitchFlags.optionText.clear();
   ParseProgramPath(CommandLineBuffer);
+  // Resolved before the run changes into the folder, so the settings are written where they were read.
+  ProgramFolder = AbsoluteFolder(ProgramFolder);
   IniPath = ProgramFolder + "soranagi03.ini";
   std::string options = LoadSettingsFile(IniPath);
   if (!options.empty()) CommandLineBuffer += " " + options;
   ParseSwitches(CommandLineBuffer);
+  ProgramFolder = AbsoluteFolder(ProgramFolder);
 }
 
 bool WriteSettingsBack() { return SaveSettingsFile(IniPath); }

@@ -17,8 +17,10 @@ struct CommandLineSwitches {
 
 extern std::string CommandLineBuffer;  // the process command line, then the Options value appended
 extern std::string ProgramPath;        // the first word that is not a switch
-extern std::string ProgramFolder;      // its folder with the trailing '/', or empty (the current folder)
-extern std::string IniPath;            // ProgramFolder + "soranagi03.ini"
+// Its folder with the trailing '/', or empty (the current folder); absolute once the run has read
+// its settings.
+extern std::string ProgramFolder;
+extern std::string IniPath;  // ProgramFolder + "soranagi03.ini"
 extern CommandLineSwitches SwitchFlags;
 extern int32_t DebugLevel;   // -D: 1, -D2: 2; readers only test for non-zero
 extern int32_t SoundSwitch;  // start value 1; -S clears it (sound off)
@@ -51,8 +53,9 @@ void ParseProgramPath(std::string_view commandLine);
 // Sets DebugLevel, SwitchFlags, SoundSwitch and the window switch from the words.
 void ParseSwitches(std::string_view commandLine);
 
-// The start of a run: keeps the process command line, takes the program's path and folder from it,
-// reads the settings file beside the program, appends its Options value and parses the switches.
+// The start of a run: keeps the process command line, takes the program's path and folder from it
+// (made absolute, so changing into the folder later moves no path), reads the settings file beside
+// the program, appends its Options value and parses the switches.
 void ReadCommandLineAndSettings(std::string_view processCommandLine);
 // The end of a run: writes the settings back to IniPath (a failure is reported on stderr).
 bool WriteSettingsBack();

@@ -21,9 +21,10 @@ int32_t SoundPrioritySetting = 0;
 int32_t StreamSizeValue = 4;
 int32_t MessageWaitIndex = 2;
 int32_t AutoSpeedIndex = 3;
-int32_t WindowedAtExit = 1;
+int32_t WindowedAtExit = -1;
 
 namespace {
+uint8_t screenModeRead = 0;  // FullScreen as the file gave it, before the W switch
 bool speedsApplied = false;
 int32_t appliedMessageIndex = 0;
 int32_t appliedAutoIndex = 0;
@@ -38,7 +39,8 @@ void ResetSettings() {
   StreamSizeValue = 4;
   MessageWaitIndex = 2;
   AutoSpeedIndex = 3;
-  WindowedAtExit = 1;
+  WindowedAtExit = -1;
+  screenModeRead = 0;
   speedsApplied = false;
 }
 
@@ -110,7 +112,10 @@ void ReadKey(const Key& key, const std::string& text) {
   bool empty = text.empty();  // the key exists without a value: the default applies
   int32_t n = ParseSettingNumber(empty ? key.fallback : text);
   switch (key.kind) {
-    case Kind::ScreenMode: *key.byte = text == "1" ? 1 : 0; break;
+    case Kind::ScreenMode:
+      *key.byte = text == "1" ? 1 : 0;
+      screenModeRead = *key.byte;
+      break;
     case Kind::Flag: *key.byte = static_cast<uint8_t>(n); break;
     case Kind::Byte: *key.byte = static_cast<uint8_t>(n < 0 ? 0 : n); break;
     case Kind::Int: *key.number = n < 0 ? ParseSettingNumber(key.fallback) : n; break;
@@ -124,7 +129,10 @@ void ReadKey(const Key& key, const std::string& text) {
 std::string KeyText(const Key& key) {
   char buffer[64];
   switch (key.kind) {
-    case Kind::ScreenMode: return WindowedAtExit == 0 ? "1" : "0";
+    case Kind::ScreenMode:
+      // A start-up that stopped before the display keeps the player's choice.
+      if (WindowedAtExit < 0) return screenModeRead ? "1" : "0";
+      return WindowedAtExit == 0 ? "1" : "0";
     case Kind::Flag: return *key.byte ? "1" : "0";
     case Kind::Byte: std::snprintf(buffer, sizeof buffer, "%d", *key.byte); return buffer;
     case Kind::Int: std::snprintf(buffer, sizeof buffer, "%d", *key.number); return buffer;

@@ -49,7 +49,9 @@ extern int32_t SoundPrioritySetting;  // SoundPriority: > 0 high-priority sound 
 extern int32_t StreamSizeValue;       // StreamSize, handed to the sound layer at start-up
 extern int32_t MessageWaitIndex;      // MessageWait: message speed index (0-3 when valid)
 extern int32_t AutoSpeedIndex;        // MessageSkip: auto speed index (0-4 when valid)
-extern int32_t WindowedAtExit;        // start value 1; written back as FullScreen
+// Set when a display reached the teardown (1 windowed, 0 full screen) and written back as FullScreen;
+// -1 until then, and FullScreen is written back as it was read.
+extern int32_t WindowedAtExit;
 
 // The section every key lives in.
 inline constexpr const char kSettingsSection[] = "SORANAGI03";

@@ -8,6 +8,7 @@
 
 #include "game/now_playing.h"
 #include "game/picture_codes.h"
+#include "game/shown_screen.h"
 #include "game/story_state.h"
 #include "game/text_speed.h"
 
@@ -30,6 +31,10 @@ struct GameData {
   // The global save record (the hero names live with the message tokens).
   PageReadMarks pageRead;
   int32_t lastSavedSlot = -1;  // slot index last saved to through the save dialog; -1 none
+  // A save00.dat that could not be read nor set aside is not written over, and the player is told
+  // once.
+  bool globalSaveHeldBack = false;
+  bool globalSaveHeldBackTold = false;
 
   TextSpeeds speeds;
 
@@ -39,4 +44,7 @@ struct GameData {
 
   // The running pass's script; null outside a pass.
   GuiScript* currentScript = nullptr;
+
+  // The modal screen on top, if any.
+  ShownScreen shownScreen;
 };

@@ -2,7 +2,10 @@
 #include "game/global_save.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <string>
+#include <utility>
 
 #include "base/debug.h"
 #include "base/services.h"
@@ -10,10 +13,41 @@
 #include "game/save_bytes.h"
 #include "game/save_file.h"
 #include "game/story_state.h"
+#include "platform/file.h"
+#include "platform/message_box.h"
 #include "platform/sjis.h"
 #include "scene/message_token.h"
 
 namespace {
+bool NameTaken(const std::string& path) { return IsRegularFile(path) || IsDirectory(path); }
+
+// Moves the file that cannot be read to the first free "save00.dat.bad", "save00.dat.bad2"...;
+// the name it now has, or empty when it stays where it is.
+std::string SetAside() {
+  for (int n = 1; n <= 99; ++n) {
+    std::string aside = std::string(kGlobalSavePath) + ".bad";
+    if (n > 1) aside += std::to_string(n);
+    if (NameTaken(aside)) continue;
+    return RenameFile(kGlobalSavePath, aside) ? aside : std::string();
+  }
+  return {};
+}
+
+void TellUnreadable(const std::string& aside) {
+  char text[384];
+  if (!aside.empty()) {
+    std::snprintf(text, sizeof text,
+                  "%s を読み込めませんでした。\n既読やおまけの記録は %s として残し、新しい記録で続けます。",
+                  kGlobalSavePath, aside.c_str());
+  } else {
+    std::snprintf(
+        text, sizeof text,
+        "%s を読み込めませんでした。\nこのファイルは書き換えずに残します。今回の既読やおまけの記録は保存されません。",
+        kGlobalSavePath);
+  }
+  ShowMessageBox(text, "そらなぎ３", MB_OK | MB_ICONWARNING);
+}
+
 constexpr size_t kHeroNameLimit = kGlobalHeroNameField - 1;
 
 // A name field without its NUL ends at its last whole character.
@@ -85,19 +119,34 @@ void ApplyGlobalSave(const GlobalSaveContents& contents, GameData& game, StorySe
 }
 
 void LoadGlobalSaveFile(GameData& game, StorySession& session) {
-  if (!FileExists(kGlobalSavePath)) {
+  // Any file there counts, also one that cannot be opened: it must not be written over unseen.
+  if (!IsRegularFile(kGlobalSavePath)) {
     SaveGlobalSaveFile(game, session);
     return;
   }
   std::optional<std::vector<uint8_t>> bytes = ReadFileBounded(kGlobalSavePath, kGlobalSaveFileLimit);
   std::optional<GlobalSaveContents> contents = bytes ? DecodeGlobalSave(*bytes) : std::nullopt;
-  if (!contents) {
-    DebugPrintf("%s: cannot be read\n", kGlobalSavePath);
+  if (contents) {
+    ApplyGlobalSave(*contents, game, session);
     return;
   }
-  ApplyGlobalSave(*contents, game, session);
+  DebugPrintf("%s: cannot be read\n", kGlobalSavePath);
+  const std::string aside = SetAside();
+  if (aside.empty()) {
+    DebugPrintf("%s: cannot be set aside; it is kept as it is\n", kGlobalSavePath);
+    game.globalSaveHeldBack = true;
+    if (!std::exchange(game.globalSaveHeldBackTold, true)) TellUnreadable(aside);
+    return;
+  }
+  DebugPrintf("%s: kept as %s\n", kGlobalSavePath, aside.c_str());
+  TellUnreadable(aside);
+  SaveGlobalSaveFile(game, session);
 }
 
 bool SaveGlobalSaveFile(const GameData& game, const StorySession& session) {
+  if (game.globalSaveHeldBack) {
+    DebugPrintf("%s: not written over\n", kGlobalSavePath);
+    return false;
+  }
   return ReplaceFileContents(kGlobalSavePath, EncodeGlobalSave(CurrentGlobalSave(game, session)));
 }

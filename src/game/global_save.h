@@ -40,7 +40,9 @@ GlobalSaveContents CurrentGlobalSave(const GameData& game, const StorySession& s
 void ApplyGlobalSave(const GlobalSaveContents& contents, GameData& game, StorySession& session);
 
 // Reads save00.dat into the game and the pass; writes the file from them as they stand when there
-// is none. A file whose head is cut short is not read.
+// is none. A file that cannot be opened or whose head is cut short is not read: it is renamed to
+// "save00.dat.bad" (or ".bad2"...), the player is told, and a fresh file is written. When it
+// cannot be renamed either, it is never written over while the game data lives.
 void LoadGlobalSaveFile(GameData& game, StorySession& session);
 // Writes save00.dat through a temporary file; false (the old file kept) when it cannot be written.
 bool SaveGlobalSaveFile(const GameData& game, const StorySession& session);

@@ -5,7 +5,7 @@
 
 std::string TemporaryPathFor(std::string_view path) { return std::string(path) + ".tmp"; }
 
-bool ReplaceFileContents(std::string_view path, std::span<const uint8_t> bytes) {
+bool ReplaceFileContents(std::string_view path, std::span<const uint8_t> bytes, bool sync) {
   const std::string temporary = TemporaryPathFor(path);
   File file = File::CreateWrite(temporary);
   if (!file) {
@@ -14,7 +14,7 @@ bool ReplaceFileContents(std::string_view path, std::span<const uint8_t> bytes) 
   }
   // A full disk shows in the write or, for data still buffered by the system, in the flush.
   bool written = file.Write(bytes.data(), bytes.size());
-  written = written && file.Sync();
+  written = written && (!sync || file.Sync());
   written = file.Close() && written;
   if (written && RenameFile(temporary, path)) return true;
   DebugPrintf("save: cannot write %s\n", std::string(path).c_str());

@@ -13,7 +13,8 @@
 std::string TemporaryPathFor(std::string_view path);
 // Writes the bytes to the temporary file, checks every write, the flush and the close, then renames
 // it over path. On any failure the temporary file is removed, path keeps what it held, and the
-// answer is false.
-bool ReplaceFileContents(std::string_view path, std::span<const uint8_t> bytes);
+// answer is false. Without sync the data is not flushed to the disk first (the replacement still
+// holds against the program stopping, not against the system stopping).
+bool ReplaceFileContents(std::string_view path, std::span<const uint8_t> bytes, bool sync = true);
 // The whole file; nullopt when it cannot be opened or read, or is larger than limit bytes.
 std::optional<std::vector<uint8_t>> ReadFileBounded(std::string_view path, size_t limit);

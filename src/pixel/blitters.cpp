@@ -1,5 +1,8 @@
 // The four row-operation tables, the processor test and the start-up choice of table.
 #include "pixel/blend_tables.h"
+#include "pixel/row16.h"
+#include "pixel/row16_slots.h"
+#include "pixel/row16_variants.h"
 #include "pixel/row32.h"
 #include "pixel/row32_slots.h"
 #include "pixel/row32_variants.h"
@@ -9,11 +12,10 @@
 #include <cpuid.h>
 #endif
 
-// The 16-bit routines are not built yet: their tables stay empty, so 16-bit blits fail cleanly.
-RowOp RowOps16[kRowOpTableSize] = {};
-RowOp RowOps16MMX[kRowOpTableSize] = {};
+RowOp RowOps16[kRowOpTableSize] = SN_ROW16_TABLE();
 RowOp RowOps32[kRowOpTableSize] = SN_ROW32_TABLE();
 // SSE2 until InitBlitters finds AVX2.
+RowOp RowOps16MMX[kRowOpTableSize] = SN_ROW16_TABLE(MMX);
 RowOp RowOps32MMX[kRowOpTableSize] = SN_ROW32_TABLE(MMX);
 
 int MMXAvailable = 0;
@@ -35,6 +37,9 @@ void InitBlitters() {
   MMXAvailable = CheckMMX();
   MMXInUse = MMXAvailable;
   BuildBlendTables();
+  if (const Row16Table* wide = Row16AVX2Routines()) {
+    for (int i = 0; i < kRowOpTableSize; ++i) RowOps16MMX[i] = (*wide)[i];
+  }
   if (const Row32Table* wide = Row32AVX2Routines()) {
     for (int i = 0; i < kRowOpTableSize; ++i) RowOps32MMX[i] = (*wide)[i];
   }

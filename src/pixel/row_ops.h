@@ -6,7 +6,7 @@
 
 // Combines `height` rows of `width` pixels; each address steps by its pitch (signed bytes) after a row.
 // The mask address and pitch are used only by MaskFade and MaskCut (null and 0 otherwise).
-// Routines check nothing: sizes are the caller's duty (32-bit levels are clamped to their range).
+// Routines check nothing: sizes are the caller's duty (levels are clamped to their range).
 // The 32-bit blit hands the vector routines an even width and the plain routine the odd last
 // column; the vector routines compute every column they are given by the vector formulas.
 using RowOp = void (*)(void* dst, const void* src, const void* mask, int width, const BltParams* params, int dstPitch,

@@ -38,7 +38,8 @@ AudioBuffer::AudioBuffer(std::shared_ptr<MixerCore> core, const WaveFormat& form
       format_(format),
       size_(size),
       frames_(size / format.blockAlign),
-      samples_(std::move(samples)) {}
+      samples_(std::move(samples)),
+      rate_(format.samplesPerSec) {}
 
 AudioBuffer::~AudioBuffer() {
   std::lock_guard lock(core_->mutex);
@@ -119,6 +120,18 @@ AudioResult AudioBuffer::SetCurrentPosition(uint32_t play) {
   frame_ = play / format_.blockAlign;
   fraction_ = 0;
   return kAudioOk;
+}
+
+AudioResult AudioBuffer::SetFrequency(uint32_t rate) {
+  if (rate < kMinBufferRate || rate > kMaxBufferRate) return kAudioInvalidParam;
+  std::lock_guard lock(core_->mutex);
+  rate_ = rate;
+  return kAudioOk;
+}
+
+uint32_t AudioBuffer::Frequency() const {
+  std::lock_guard lock(core_->mutex);
+  return rate_;
 }
 
 AudioResult AudioBuffer::SetVolume(int32_t volume) {

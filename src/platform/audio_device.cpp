@@ -120,6 +120,7 @@ AudioResult AudioDevice::DuplicateBuffer(const AudioBuffer& original, std::share
   copy->lost_ = original.lost_;
   copy->volume_ = original.volume_;
   copy->pan_ = original.pan_;
+  copy->rate_ = original.rate_;
   copy->gainLeft_ = original.gainLeft_;
   copy->gainRight_ = original.gainRight_;
   core_->buffers.push_back(copy.get());

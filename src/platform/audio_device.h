@@ -3,9 +3,9 @@
 //
 // A buffer holds PCM (8-bit unsigned or 16-bit signed, 1 or 2 channels, any rate) in a ring. Its
 // play cursor advances at the buffer's own rate in whole frames while it plays and wraps when it
-// loops; the mixer resamples it to the device rate. Writers lock a region, get staging memory for
-// it and unlock: the staged bytes are copied into the ring under the mixer's own short lock, so the
-// audio callback never waits on anything the engine holds longer than that copy.
+// loops; the mixer resamples it to the device rate with a band-limited kernel. Writers lock a region, get staging
+// memory for it and unlock: the staged bytes are copied into the ring under the mixer's own short lock, so the audio
+// callback never waits on anything the engine holds longer than that copy.
 //
 // The offline device mixes only when Render is called; a test that never renders has a device
 // whose play cursors move only when it sets them (SetCurrentPosition), and it can make buffer
@@ -89,6 +89,10 @@ class AudioBuffer {
   // The play cursor in bytes (a whole frame); the write cursor equals it.
   AudioResult GetCurrentPosition(uint32_t* play, uint32_t* write) const;
   AudioResult SetCurrentPosition(uint32_t play);
+  // The rate it plays at (kMinBufferRate to kMaxBufferRate), at first its format's; a change takes
+  // effect at the next mixed block and keeps the cursor.
+  AudioResult SetFrequency(uint32_t rate);
+  uint32_t Frequency() const;
   AudioResult SetVolume(int32_t volume);
   AudioResult SetPan(int32_t pan);
   int32_t Volume() const;
@@ -116,7 +120,9 @@ class AudioBuffer {
   bool playing_ = false;
   bool looping_ = false;
   uint32_t frame_ = 0;
-  uint32_t fraction_ = 0;  // of a frame, in 1/2^32
+  uint32_t fraction_ = 0;      // of a frame, in units of fractionUnit_
+  uint32_t fractionUnit_ = 1;  // the output rate the fraction was counted at
+  uint32_t rate_;              // frames per second it plays at
   int32_t volume_ = 0;
   int32_t pan_ = 0;
   float gainLeft_ = 1.0f;
@@ -156,7 +162,8 @@ class AudioDevice {
   int32_t MasterVolume() const;
 
   AudioResult CreateBuffer(const WaveFormat& format, uint32_t size, std::shared_ptr<AudioBuffer>* out);
-  // A new buffer over the same samples, stopped at position 0, with the original's volume and pan.
+  // A new buffer over the same samples, stopped at position 0, with the original's volume, pan and
+  // frequency.
   AudioResult DuplicateBuffer(const AudioBuffer& original, std::shared_ptr<AudioBuffer>* out);
 
   // Offline: mixes frames of output (interleaved 16-bit at the output format) and advances every

@@ -11,35 +11,205 @@ inline float SampleAt(const uint8_t* data, uint16_t bits, uint32_t index) {
   uint32_t at = index * 2;
   return static_cast<float>(static_cast<int16_t>(static_cast<uint16_t>(data[at] | (data[at + 1] << 8))));
 }
+
+// The interpolation kernel: a Kaiser-windowed sinc reaching kZeroCrossings source frames to each
+// side at unit scale, tabulated at kTablePoints points per frame and interpolated linearly between
+// them. Its cutoff sits a little below half the lower of the two rates, so a tone's images above
+// that half land in the stop band instead of folding back into the output.
+constexpr int kZeroCrossings = 24;
+constexpr int kTablePoints = 1024;
+constexpr double kCutoff = 0.47;     // of the lower rate
+constexpr double kKaiserBeta = 9.0;  // side lobes near -90 dB
+constexpr int kTableSize = kZeroCrossings * kTablePoints;
+
+double BesselI0(double x) {
+  double sum = 1.0, term = 1.0;
+  for (int k = 1; k < 64 && term > sum * 1e-17; ++k) {
+    term *= (x / (2.0 * k)) * (x / (2.0 * k));
+    sum += term;
+  }
+  return sum;
+}
+
+// Stored by phase within a frame, then by zero crossing: the taps of one output frame at unit
+// scale are a frame apart, so they read neighbouring entries instead of one cache line each.
+struct Kernel {
+  struct Entry {
+    float value;
+    float slope;  // to the next point
+  };
+  Entry entries[kTablePoints][kZeroCrossings];
+
+  Kernel() {
+    const double pi = 3.14159265358979323846;
+    const double windowScale = 1.0 / BesselI0(kKaiserBeta);
+    auto at = [&](int i) {
+      double u = static_cast<double>(i) / kTablePoints;
+      double x = 2.0 * kCutoff * u;
+      double sinc = i == 0 ? 1.0 : std::sin(pi * x) / (pi * x);
+      double r = u / kZeroCrossings;
+      return sinc * BesselI0(kKaiserBeta * std::sqrt(std::max(0.0, 1.0 - r * r))) * windowScale;
+    };
+    for (int i = 0; i < kTableSize; ++i) {
+      float value = static_cast<float>(at(i));
+      entries[i % kTablePoints][i / kTablePoints] = {value, static_cast<float>(at(i + 1)) - value};
+    }
+  }
+  // The kernel at a distance in table points, below kTableSize.
+  float At(double points) const {
+    const int point = static_cast<int>(points);
+    const Entry& e = entries[point % kTablePoints][point / kTablePoints];
+    return e.value + e.slope * static_cast<float>(points - point);
+  }
+};
+
+const Kernel& SincKernel() {
+  static const Kernel kernel;
+  return kernel;
+}
+
+template <int Bits>
+inline float Sample(const uint8_t* data, uint32_t index) {
+  if constexpr (Bits == 8) {
+    return static_cast<float>((static_cast<int>(data[index]) - 128) * 256);
+  } else {
+    return static_cast<float>(
+        static_cast<int16_t>(static_cast<uint16_t>(data[2 * index] | (data[2 * index + 1] << 8))));
+  }
+}
+
+// The most taps a frame can take: the kernel widened by the largest rate ratio the formats allow.
+constexpr int kMaxTaps = 2 * kZeroCrossings * (kMaxBufferRate / 8000 + 1) + 2;
+
+// The frame at a position of a buffer, band-limited: every source frame within the kernel's reach
+// weighted by the kernel at its distance, the weights normalised so that a constant stays constant.
+// Downsampling widens the kernel by the rate ratio (scale), which lowers its cutoff to the output's
+// half rate. A looping buffer reads its taps around the wrap, so a loop joins as its samples do; a
+// one-shot is silent outside its frames. Everything is read from the ring as it is now: nothing is
+// buffered ahead, so the play cursor needs no correction for a resampler's delay.
+template <int Bits, int Channels>
+void FilteredFrame(const uint8_t* data, uint32_t frames, bool looping, double position, double scale, float* left,
+                   float* right) {
+  const Kernel& kernel = SincKernel();
+  float weights[kMaxTaps];
+  float sumWeights = 0.0f;
+  int64_t first;
+  int taps;
+  if (scale == 1.0) {
+    // Unit scale: the taps before the position share one phase of the table, those after it
+    // another, so each side walks one row of it.
+    const int64_t frame = static_cast<int64_t>(position);
+    const double phase = (position - static_cast<double>(frame)) * kTablePoints;
+    first = frame - kZeroCrossings + 1;
+    taps = 2 * kZeroCrossings;
+    const int before = static_cast<int>(phase);
+    const float beforeFraction = static_cast<float>(phase - before);
+    double afterPoints = kTablePoints - phase;
+    int skip = 0;
+    if (afterPoints >= kTablePoints) {
+      afterPoints -= kTablePoints;
+      skip = 1;
+    }
+    const int after = static_cast<int>(afterPoints);
+    const float afterFraction = static_cast<float>(afterPoints - after);
+    for (int c = 0; c < kZeroCrossings; ++c) {
+      const Kernel::Entry& e = kernel.entries[before][c];
+      const float weight = e.value + e.slope * beforeFraction;
+      weights[kZeroCrossings - 1 - c] = weight;
+      sumWeights += weight;
+    }
+    for (int c = 0; c < kZeroCrossings; ++c) {
+      float weight = 0.0f;
+      if (c + skip < kZeroCrossings) {
+        const Kernel::Entry& e = kernel.entries[after][c + skip];
+        weight = e.value + e.slope * afterFraction;
+      }
+      weights[kZeroCrossings + c] = weight;
+      sumWeights += weight;
+    }
+  } else {
+    const double reach = kZeroCrossings * scale;
+    const double pointsPerFrame = kTablePoints / scale;
+    first = static_cast<int64_t>(std::floor(position - reach)) + 1;
+    taps = std::min(kMaxTaps, static_cast<int>(static_cast<int64_t>(std::floor(position + reach)) - first + 1));
+    double distance = (position - static_cast<double>(first)) * pointsPerFrame;
+    for (int k = 0; k < taps; ++k, distance -= pointsPerFrame) {
+      const double at = std::fabs(distance);
+      const float weight = at < kTableSize ? kernel.At(at) : 0.0f;
+      weights[k] = weight;
+      sumWeights += weight;
+    }
+  }
+  float sumLeft = 0.0f, sumRight = 0.0f;
+  const int64_t count = frames;
+  if (first >= 0 && first + taps <= count) {
+    // All taps inside the buffer, in a row.
+    const uint32_t base = static_cast<uint32_t>(first);
+    for (int k = 0; k < taps; ++k) {
+      sumLeft += weights[k] * Sample<Bits>(data, (base + k) * Channels);
+      if constexpr (Channels == 2) sumRight += weights[k] * Sample<Bits>(data, (base + k) * 2 + 1);
+    }
+  } else {
+    int64_t wrapped = first % count;
+    if (wrapped < 0) wrapped += count;
+    uint32_t index = static_cast<uint32_t>(wrapped);
+    for (int k = 0; k < taps; ++k) {
+      const int64_t i = first + k;
+      if (looping || (i >= 0 && i < count)) {
+        sumLeft += weights[k] * Sample<Bits>(data, index * Channels);
+        if constexpr (Channels == 2) sumRight += weights[k] * Sample<Bits>(data, index * 2 + 1);
+      }
+      if (++index == frames) index = 0;
+    }
+  }
+  if constexpr (Channels == 1) sumRight = sumLeft;
+  const float norm = sumWeights > 0.0f ? 1.0f / sumWeights : 0.0f;
+  *left = sumLeft * norm;
+  *right = sumRight * norm;
+}
+
+using FilterFunction = void (*)(const uint8_t*, uint32_t, bool, double, double, float*, float*);
+
+FilterFunction FilterFor(uint16_t bits, uint16_t channels) {
+  if (bits == 8) return channels == 2 ? FilteredFrame<8, 2> : FilteredFrame<8, 1>;
+  return channels == 2 ? FilteredFrame<16, 2> : FilteredFrame<16, 1>;
+}
 }  // namespace
 
-// One buffer into the accumulator, resampled linearly. Equal rates step exactly one frame per
-// output frame, so a buffer at full volume and centre pan reaches the output unchanged.
+// One buffer into the accumulator. Equal rates step exactly one frame per output frame, so a
+// buffer at full volume and centre pan reaches the output unchanged; other rates go through the
+// band-limited kernel. The cursor moves by the source rate in units of the output rate, so after
+// n output frames from a frame it stands exactly n * source rate / output rate frames further on,
+// rounded down. The rates are read at every block, so either may change while it plays.
 void MixerCore::MixOne(AudioBuffer& b, float* out, uint32_t outFrames) {
   const uint8_t* data = b.samples_->data();
   const uint32_t frames = b.frames_;
   const uint16_t sourceChannels = b.format_.channels;
   const uint16_t bits = b.format_.bitsPerSample;
-  const uint64_t step = (static_cast<uint64_t>(b.format_.samplesPerSec) << 32) / rate;
+  const uint32_t sourceRate = b.rate_;
+  const bool direct = sourceRate == rate;
+  if (direct) {
+    b.fraction_ = 0;
+  } else if (b.fractionUnit_ != rate) {
+    b.fraction_ = static_cast<uint32_t>(static_cast<uint64_t>(b.fraction_) * rate / b.fractionUnit_);
+  }
+  b.fractionUnit_ = rate;
+  const double scale = std::max(1.0, static_cast<double>(sourceRate) / rate);
+  const double perFraction = 1.0 / rate;
+  const FilterFunction filter = FilterFor(bits, sourceChannels);
   const float gainLeft = b.gainLeft_ * masterGain;
   const float gainRight = b.gainRight_ * masterGain;
   uint32_t frame = b.frame_;
   uint32_t fraction = b.fraction_;
   for (uint32_t i = 0; i < outFrames; ++i) {
-    uint32_t base = frame * sourceChannels;
-    float left = SampleAt(data, bits, base);
-    float right = sourceChannels == 2 ? SampleAt(data, bits, base + 1) : left;
-    if (fraction != 0) {
-      uint32_t next = frame + 1;
-      float nextLeft = 0.0f, nextRight = 0.0f;
-      if (next < frames || b.looping_) {
-        if (next >= frames) next = 0;
-        nextLeft = SampleAt(data, bits, next * sourceChannels);
-        nextRight = sourceChannels == 2 ? SampleAt(data, bits, next * sourceChannels + 1) : nextLeft;
-      }
-      float t = static_cast<float>(fraction) * (1.0f / 4294967296.0f);
-      left += (nextLeft - left) * t;
-      right += (nextRight - right) * t;
+    float left, right;
+    if (direct) {
+      uint32_t base = frame * sourceChannels;
+      left = SampleAt(data, bits, base);
+      right = sourceChannels == 2 ? SampleAt(data, bits, base + 1) : left;
+    } else {
+      double position = frame + fraction * perFraction;
+      filter(data, frames, b.looping_, position, scale, &left, &right);
     }
     if (channels == 2) {
       out[2 * i] += left * gainLeft;
@@ -47,11 +217,12 @@ void MixerCore::MixOne(AudioBuffer& b, float* out, uint32_t outFrames) {
     } else {
       out[i] += 0.5f * (left * gainLeft + right * gainRight);
     }
-    uint64_t advanced = static_cast<uint64_t>(fraction) + step;
-    fraction = static_cast<uint32_t>(advanced);
-    uint64_t position = static_cast<uint64_t>(frame) + (advanced >> 32);
+    uint32_t advanced = fraction + sourceRate;
+    fraction = advanced % rate;
+    uint64_t position = static_cast<uint64_t>(frame) + advanced / rate;
     if (position >= frames) {
       if (!b.looping_) {
+        // A one-shot ends when its cursor leaves the last frame.
         b.playing_ = false;
         frame = 0;
         fraction = 0;

@@ -5,7 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 
 #include "platform/cp932.h"
@@ -20,7 +22,21 @@ bool Exists(const std::string& native) {
   struct stat st;
   return ::stat(native.c_str(), &st) == 0;
 }
+
+std::atomic<int64_t> changesLeft{-1};
+
+// False, with nothing done, once the changes a test allowed are used up.
+bool ChangeAllowed() {
+  int64_t left = changesLeft.load();
+  while (left > 0 && !changesLeft.compare_exchange_weak(left, left - 1)) {
+  }
+  if (left != 0) return true;
+  errno = EIO;
+  return false;
+}
 }  // namespace
+
+void LimitFileChanges(int64_t n) { changesLeft.store(n < 0 ? -1 : n); }
 
 std::string NativePath(std::string_view cp932Path) {
   std::string raw(cp932Path);
@@ -53,11 +69,13 @@ File File::OpenReadNative(std::string_view nativePath) {
 }
 
 File File::CreateWrite(std::string_view path) {
+  if (!ChangeAllowed()) return File();
   int fd = ::open(NativePath(path).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   return File(fd);
 }
 
 File File::OpenReadWrite(std::string_view path) {
+  if (!ChangeAllowed()) return File();
   int fd = ::open(NativePath(path).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
   return File(fd);
 }
@@ -102,6 +120,7 @@ int64_t File::ReadAt(void* buffer, size_t n, int64_t offset) const {
 }
 
 bool File::Write(const void* buffer, size_t n) {
+  if (!ChangeAllowed()) return false;
   size_t done = 0;
   while (done < n) {
     ssize_t r = ::write(fd_, static_cast<const char*>(buffer) + done, n - done);
@@ -137,14 +156,14 @@ bool IsDirectory(std::string_view path) {
 
 bool MakeDirectory(std::string_view path) {
   std::string native = NativePath(path);
-  if (::mkdir(native.c_str(), 0755) == 0) return true;
+  if (ChangeAllowed() && ::mkdir(native.c_str(), 0755) == 0) return true;
   return IsDirectory(path);
 }
 
-bool RemoveFile(std::string_view path) { return ::unlink(NativePath(path).c_str()) == 0; }
+bool RemoveFile(std::string_view path) { return ChangeAllowed() && ::unlink(NativePath(path).c_str()) == 0; }
 
 bool RenameFile(std::string_view from, std::string_view to) {
-  return std::rename(NativePath(from).c_str(), NativePath(to).c_str()) == 0;
+  return ChangeAllowed() && std::rename(NativePath(from).c_str(), NativePath(to).c_str()) == 0;
 }
 
 std::optional<std::vector<uint8_t>> ReadWholeFile(std::string_view path) {
@@ -158,6 +177,21 @@ std::optional<std::vector<uint8_t>> ReadWholeFile(std::string_view path) {
 }
 
 bool ChangeDirectory(std::string_view path) { return ::chdir(NativePath(path).c_str()) == 0; }
+
+std::string AbsoluteFolder(std::string_view folder) {
+  std::string result(folder);
+  if (!result.empty() && result.front() == '/') return result;
+  while (result.starts_with("./")) result.erase(0, 2);
+  if (result == ".") result.clear();
+  char buffer[PATH_MAX];
+  if (!::getcwd(buffer, sizeof buffer)) return std::string(folder);
+  std::string here = buffer;
+  std::string cp932 = Utf8ToCp932(here);
+  // A folder name with characters CP932 lacks stays in its raw bytes, as ListDirectory keeps them.
+  if (Cp932ToUtf8(cp932) == here) here = cp932;
+  if (here.empty() || here.back() != '/') here += '/';
+  return here + result;
+}
 
 std::vector<std::string> ListDirectory(std::string_view path) {
   std::vector<std::string> names;

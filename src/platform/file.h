@@ -67,5 +67,13 @@ bool RenameFile(std::string_view from, std::string_view to);
 std::optional<std::vector<uint8_t>> ReadWholeFile(std::string_view path);
 // Changes the working folder; false on failure.
 bool ChangeDirectory(std::string_view path);
+// The folder as an absolute path with its trailing '/': the current folder for an empty one. A
+// folder that cannot be resolved (the current folder is gone) is answered as it was given.
+std::string AbsoluteFolder(std::string_view folder);
+// For tests: lets n more changes to files through (creating or opening a file for writing, writing,
+// renaming, removing, making a folder) and refuses every later one, so the files stay as a kill at
+// that moment would leave them; a negative n lets every change through again.
+void LimitFileChanges(int64_t n);
+
 // The names (CP932, converted from UTF-8 where they convert cleanly) in a folder, without "." and "..".
 std::vector<std::string> ListDirectory(std::string_view path);

@@ -16,6 +16,7 @@
 #include "platform/imgui_renderer.h"
 #include "platform/input_device.h"
 #include "platform/input_script.h"
+#include "platform/quit_signal.h"
 
 namespace {
 
@@ -789,6 +790,10 @@ void GameWindow::RunModal(ModalBody& body) {
 
 void GameWindow::Impl::RunModalLoop(Impl& m, ModalBody& body, const std::function<bool()>& pass) {
   for (;;) {
+    if (QuitSignalled()) {
+      body.Interrupt();
+      return;
+    }
     InputScript* script = m.inputScript;
     bool complete = true;
     if (script) {

@@ -39,6 +39,8 @@ class ModalBody {
   virtual bool AfterFrame() { return false; }
   // Draws the body inert behind a nested loop's content.
   virtual void DrawBehind() {}
+  // The program was asked to end: end with the answer that changes nothing.
+  virtual void Interrupt() { Abandon(); }
 };
 
 class GameWindow {
@@ -106,7 +108,8 @@ class GameWindow {
   void ShowSystemCursor(bool shown);
 
   // Runs body in a nested loop over the game window until it is done. Window messages other than
-  // activation, paint and pointer moves are dropped meanwhile (the window is disabled).
+  // activation, paint and pointer moves are dropped meanwhile (the window is disabled). A quit
+  // signal interrupts the body.
   void RunModal(ModalBody& body);
   bool InModalLoop() const;
 

@@ -2,13 +2,31 @@
 
 #include <cstdio>
 #include <mutex>
+#include <string>
+#include <vector>
 
 #include "platform/cp932.h"
 
 namespace {
 MessageBoxHandler hook;
 MessageBoxHandler presenter;
+
+struct DeferredBox {
+  std::string text, caption;
+  unsigned flags;
+};
+std::vector<DeferredBox> deferred;
 }  // namespace
+
+void DeferMessageBox(std::string_view text, std::string_view caption, unsigned flags) {
+  deferred.push_back({std::string(text), std::string(caption), flags});
+}
+
+void ShowDeferredMessageBoxes() {
+  std::vector<DeferredBox> boxes = std::move(deferred);
+  deferred.clear();
+  for (const DeferredBox& box : boxes) ShowMessageBox(box.text, box.caption, box.flags);
+}
 
 int DefaultMessageBoxAnswer(unsigned flags) {
   static constexpr int first[] = {IDOK, IDOK, IDABORT, IDYES, IDYES, IDRETRY};

@@ -42,6 +42,11 @@ int DefaultMessageBoxAnswer(unsigned flags);
 // The last resort: the box written to stderr, answered with its default button.
 int WriteMessageBoxToStderr(std::string_view text, std::string_view caption, unsigned flags);
 
+// A box asked for before any can be shown (the window does not exist yet): it waits for
+// ShowDeferredMessageBoxes, which the start-up calls once the window can show boxes.
+void DeferMessageBox(std::string_view text, std::string_view caption, unsigned flags);
+void ShowDeferredMessageBoxes();
+
 // Tests answer boxes here; an empty function removes the hook.
 void SetMessageBoxHook(MessageBoxHandler hook);
 // The window layer installs the real box here; an empty function removes it.

@@ -94,6 +94,12 @@ class MessageBoxBody : public ModalBody {
   }
 
   void Abandon() override { answer_ = DefaultMessageBoxAnswer(flags_); }
+  // Cancel, or No, or the only button: never the answer that goes ahead.
+  void Interrupt() override {
+    answer_ = buttons_.back().answer;
+    for (const BoxButton& b : buttons_)
+      if (b.answer == IDCANCEL || b.answer == IDNO) answer_ = b.answer;
+  }
 
  private:
   void Keys() {

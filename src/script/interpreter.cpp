@@ -5,6 +5,7 @@
 #include "base/act.h"
 #include "base/debug.h"
 #include "base/error.h"
+#include "base/idle_pump.h"
 #include "platform/sjis.h"
 #include "script/name_lists.h"
 #include "script/text_script.h"
@@ -70,10 +71,12 @@ int TextScript::Run(int32_t startPage) {
   int result = 0;
   Prepare();
   try {
+    IdlePumpCounter idle;
     for (ScriptCommand* command = StartCommand(startPage); command;) {
       current_ = command;
       ScriptCommand* next = command->Execute();
       ServiceParkedTask();
+      idle.CommandDone();
       command = next;
     }
   } catch (const ScriptError& e) {

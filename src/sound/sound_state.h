@@ -4,9 +4,22 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "platform/audio_device.h"
+#include "sound/music_player.h"
 #include "sound/sound_system.h"
+#include "sound/wave_effects.h"
+
+struct EffectSlot {
+  std::vector<uint8_t> image;  // a copy of the whole WAVE file
+  std::shared_ptr<AudioBuffer> buffer;
+};
+
+struct EffectVoice {
+  std::shared_ptr<AudioBuffer> buffer;  // a duplicate of a slot's buffer
+  int32_t id = -1;
+};
 
 struct SoundState {
   std::recursive_mutex lock;
@@ -16,8 +29,11 @@ struct SoundState {
   std::thread thread;
   std::unique_ptr<AudioDevice> device;
   StreamChannel channels[kStreamChannelCount];
+  EffectSlot slots[kEffectSlotCount];
+  EffectVoice voices[kVoiceCount];
   std::atomic<int32_t> enabled{0};
   int32_t directMusicEnabled = 0;
+  std::unique_ptr<DirectMusicPlayer> musicPlayer;
   int32_t idCounter = 0;
 };
 

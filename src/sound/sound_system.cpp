@@ -34,6 +34,7 @@ void SoundThreadProc() {
   SoundState& s = Sound();
   while (!s.stopRequest.load()) {
     SoundLock();
+    RestoreSoundBuffers();
     ServiceStreams();
     SoundUnlock();
     SleepRealMs(10);
@@ -64,8 +65,9 @@ void SoundMessageBox(const char* text, const char* caption) {
     ShowMessageBox(text, caption, MB_OK);
 }
 
-int32_t SoundInit(void* /*window*/, const SoundConfig& config) {
+int32_t SoundInit(void* window, const SoundConfig& config) {
   SoundState& s = Sound();
+  ResetSoundSlots();
   ResetStreamChannels();
   s.stopRequest.store(0);
   s.stopped.store(0);
@@ -89,9 +91,14 @@ int32_t SoundInit(void* /*window*/, const SoundConfig& config) {
     SoundLockGuard guard;
     s.device = std::move(device);
     s.enabled.store(1);
+    s.directMusicEnabled = 1;
+    if (config.directMusic) {
+      s.musicPlayer = std::make_unique<DirectMusicPlayer>();
+      if (!s.musicPlayer->Init(s.device.get(), window)) s.directMusicEnabled = 0;
+    } else {
+      s.directMusicEnabled = 0;
+    }
   }
-  // The optional music player is not part of this layer; the start-up configuration never asks
-  // for it, so its flag stays off.
   s.thread = std::thread(SoundThreadProc);
   return 0;
 }
@@ -99,9 +106,16 @@ int32_t SoundInit(void* /*window*/, const SoundConfig& config) {
 void SoundTerm() {
   SoundState& s = Sound();
   if (!s.enabled) return;
+  if (s.musicPlayer) {
+    s.musicPlayer->StopAll();
+    s.musicPlayer->Shutdown();
+    s.musicPlayer.reset();
+  }
   s.stopRequest.store(1);
   if (s.thread.joinable()) s.thread.join();
   SoundLockGuard guard;
+  // The slots' images and buffers go, and voices left playing with them.
+  ResetSoundSlots();
   // Channels left playing by their users are closed so that their sources are released.
   for (int i = 0; i < kStreamChannelCount; ++i)
     if (s.channels[i].buffer) CloseStreamChannel(&s.channels[i]);
@@ -124,6 +138,11 @@ void SetSoundIdCounter(int32_t value) {
 }
 
 int IsSoundEnabled() { return Sound().enabled.load(); }
+
+int IsDirectMusicEnabled() {
+  SoundLockGuard guard;
+  return Sound().directMusicEnabled;
+}
 
 AudioDevice* SoundDevice() { return Sound().device.get(); }
 

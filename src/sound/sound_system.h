@@ -84,6 +84,8 @@ int GetStreamState(int32_t id);
 int SetStreamVolume(int32_t id, int32_t volume);
 void SetMasterVolume(int32_t volume);
 int IsSoundEnabled();
+// 1 while a music performance player runs; none can here (Init of the stand-in fails).
+int IsDirectMusicEnabled();
 void StopStream(int32_t id);
 int StopStreamChannel(int channel);
 void StopAllStreams();

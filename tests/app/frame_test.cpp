@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <functional>
+
 #include "app/menu_resource.h"
 #include "app/worker_threads.h"
 #include "app_fixture.h"
+#include "platform/quit_signal.h"
 
 namespace {
 
@@ -93,6 +97,52 @@ TEST_F(AppTest, F12QuitsWithType1) {
     EXPECT_STREQ("Quit", e.message);
   }
   EXPECT_TRUE(boxes.empty());
+}
+
+// A quit signal ends the run at the next pump without a question: between frames, while the
+// window is inactive, and right after the message during which it came (here the close box).
+TEST_F(AppTest, AQuitSignalEndsTheRunAsF12Does) {
+  const struct {
+    const char* when;
+    std::function<void()> arrange;
+  } cases[] = {
+      {"between frames", [] { std::raise(SIGTERM); }},
+      {"while inactive",
+       [this] {
+         script.Blur().Idle(5);
+         script.SetPumpHandler([](InputScript& s) {
+           if (s.PendingPumps() == 2) std::raise(SIGHUP);
+         });
+       }},
+      {"in a message",
+       [this] {
+         script.Close();
+         boxHook = [] {
+           std::raise(SIGINT);
+           return int(IDNO);
+         };
+       }},
+  };
+  for (const auto& c : cases) {
+    InstallQuitSignals();
+    WaitFrame();
+    c.arrange();
+    try {
+      for (int i = 0; i < 10; ++i) WaitFrame();
+      ADD_FAILURE() << c.when;
+    } catch (const ExceptionHandle& e) {
+      EXPECT_EQ(1, e.type) << c.when;
+      EXPECT_STREQ("Quit", e.message) << c.when;
+    }
+    EXPECT_EQ(0, app.frame.quitConfirmed) << c.when;
+    script.SetPumpHandler(nullptr);
+    boxHook = nullptr;
+    RemoveQuitSignals();
+    script.Focus();
+    WaitFrame();
+    EXPECT_EQ(1, app.frame.appActive);
+  }
+  EXPECT_EQ(1u, boxes.size());  // only the close box the case opened
 }
 
 TEST_F(AppTest, ClosingAsksAndQuitsOnlyOnYes) {

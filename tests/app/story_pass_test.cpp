@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "base/idle_pump.h"
 #include "game/game_data.h"
 #include "game/gui_script.h"
 #include "game/story_state.h"
@@ -130,3 +131,18 @@ TEST_F(StoryTest, TheSpeedMenuItemsSetTheSpeeds) {
 }
 
 }  // namespace
+
+// A scenario loop without a wait runs no frame; the idle pump still answers the window, so the
+// confirmed close box ends the pass, which then saves as it always does.
+TEST_F(StoryTest, ALoopWithoutAWaitStillEndsWhenTheWindowIsClosed) {
+  UseScenario("　始まり。\n\n.LAB SPIN\n.JMP SPIN\n");
+  SetIdlePump(IdlePump);
+  SetMessageBoxHook([](std::string_view, std::string_view, unsigned) { return int(IDYES); });
+  // A click past the first page, then the close button while the loop runs.
+  script.Idle(20).ClickAt(400, 300).Idle(20).Close();
+  EXPECT_EQ(RunGame(app.game, "_start.txt", 0), 0);
+  SetIdlePump(nullptr);
+  EXPECT_EQ(app.frame.quitConfirmed, 1);
+  EXPECT_TRUE(std::filesystem::exists("save00.dat"));
+  EXPECT_TRUE(app.game.pageRead.IsRead(1));
+}

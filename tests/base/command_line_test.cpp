@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <vector>
 
 #include "base/settings.h"
+#include "platform/file.h"
 #include "platform/ini_file.h"
 #include "platform/process_args.h"
 #include "support/test_support.h"
@@ -160,6 +162,7 @@ TEST_F(CommandLine, StartReadsTheSettingsBesideTheProgramAndItsOptions) {
   EXPECT_EQ(SettingsBlock.masterVolume, 70);
 
   SettingsBlock.masterVolume = 20;
+  WindowedAtExit = 1;  // the run reached its teardown in a window
   ASSERT_TRUE(WriteSettingsBack());
   IniFile back;
   ASSERT_TRUE(back.Load(IniPath));
@@ -185,4 +188,31 @@ TEST(ProcessArguments, JoinedWordsReadBackAsTheyWere) {
   for (const char* a : args) expected.push_back(Sjis(a));
   EXPECT_EQ(Words(line), expected);
   EXPECT_EQ(JoinProcessArguments(2, args), "\"/opt/Game Dir/soranagi03\" -d2");
+}
+
+TEST_F(CommandLine, TheProgramFolderStaysRightAfterTheRunChangesIntoIt) {
+  TempDir dir;
+  const std::filesystem::path home = std::filesystem::current_path();
+  std::filesystem::create_directories(dir.Path() / "build/play/game");
+  std::filesystem::current_path(dir.Path());
+  const std::string here = std::filesystem::current_path().string() + "/";
+  const struct {
+    const char* line;
+    std::string folder;
+  } cases[] = {
+      {"build/play/game/soranagi03 -w", here + "build/play/game/"},
+      {"./build/play/game/soranagi03", here + "build/play/game/"},
+      {"soranagi03", here},  // no folder: the current one
+  };
+  for (const auto& c : cases) {
+    std::filesystem::current_path(dir.Path());
+    ReadCommandLineAndSettings(c.line);
+    EXPECT_EQ(ProgramFolder, c.folder) << c.line;
+    EXPECT_EQ(IniPath, c.folder + "soranagi03.ini") << c.line;
+    ASSERT_TRUE(ChangeDirectory(ProgramFolder)) << c.line;
+    MessageWaitIndex = 3;
+    EXPECT_TRUE(WriteSettingsBack()) << c.line;
+    EXPECT_TRUE(std::filesystem::exists(c.folder + "soranagi03.ini")) << c.line;
+  }
+  std::filesystem::current_path(home);
 }

@@ -194,3 +194,20 @@ TEST_F(Settings, SpeedIndicesChangeOnlyWhenThePlayerChoseAnother) {
   NoteExitSpeedIndices(1, 4);
   EXPECT_EQ(MessageWaitIndex, 1);
 }
+
+TEST_F(Settings, AStartUpThatStoppedBeforeTheDisplayKeepsThePlayersScreenMode) {
+  const struct {
+    const char* line;
+    const char* written;
+  } cases[] = {{"FullScreen=1\n", "1"}, {"FullScreen=0\n", "0"}, {"FullScreen=2\n", "0"}, {"", "0"}};
+  for (const auto& c : cases) {
+    ResetSettings();
+    ReadSection(c.line);
+    SettingsBlock.screenMode = 0;  // the W switch: this run would have been in a window
+    EXPECT_EQ(Written("FullScreen"), c.written) << c.line;
+  }
+  // A display that reached the teardown tells how the run ended.
+  ReadSection("FullScreen=1\n");
+  WindowedAtExit = 1;
+  EXPECT_EQ(Written("FullScreen"), "0");
+}

@@ -5,6 +5,7 @@
 #include <png.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -15,13 +16,16 @@
 #include <string>
 #include <vector>
 
+#include "app/frame.h"
 #include "app/program_entry.h"
 #include "base/input.h"
 #include "platform/clock.h"
 #include "platform/cp932.h"
 #include "platform/debug_output.h"
+#include "platform/file.h"
 #include "platform/game_window.h"
 #include "platform/input_script.h"
+#include "platform/instance_lock.h"
 #include "platform/message_box.h"
 #include "running_game.h"
 #include "scene/cell_sprite.h"
@@ -71,6 +75,17 @@ int KeyCode(const std::string& name) {
   return -1;
 }
 
+const char* ScreenName(ModalScreenKind kind) {
+  switch (kind) {
+    case ModalScreenKind::BrandLogo: return "logo";
+    case ModalScreenKind::YesNo: return "yesno";
+    case ModalScreenKind::Notice: return "notice";
+    case ModalScreenKind::Manual: return "manual";
+    case ModalScreenKind::StaffRoll: return "staffroll";
+    default: return "none";
+  }
+}
+
 bool WritePng(const fs::path& path, const FrameImage& image) {
   std::vector<uint8_t> rgb(size_t(image.Width()) * size_t(image.Height()) * 3);
   for (int y = 0; y < image.Height(); ++y)
@@ -98,6 +113,11 @@ class Runner {
  private:
   bool Load();
   bool Prepare();
+  bool CopyRaw(const Step& step);
+  bool MakeFolder(const Step& step);
+  int Launch();
+  void Relaunch(InputScript& script);
+  void Signal(const Step& step);
   void OnPump(InputScript& script);
   // Answers whether the step is done (false: it waits for a later pump).
   bool Do(const Step& step, InputScript& script);
@@ -117,7 +137,14 @@ class Runner {
   std::vector<std::string> boxes_;
   std::vector<std::string> debugLines_;
   std::string answer_ = "yes";
+  bool openingSeen_ = false;
+  bool rolling_ = false;
+  int rolls_ = 0;  // staff rolls seen starting at pumps
   fs::path program_;
+  fs::path startFolder_;  // where the program is started from; empty: anywhere, by its full path
+  bool relaunching_ = false;
+  bool heldElsewhere_ = false;
+  InstanceLock otherCopy_;
 };
 
 bool Runner::Load() {
@@ -154,6 +181,7 @@ bool Runner::Prepare() {
   program_ = prog / "soranagi03";
   std::string scenario;
   std::vector<std::string> missing;
+  std::vector<std::string> plainFiles;
   std::ofstream ini(prog / "soranagi03.ini");
   ini << "[SORANAGI03]\n";
   for (const Step& s : setup_) {
@@ -166,12 +194,30 @@ bool Runner::Prepare() {
       missing.push_back(w[1]);
     } else if (w[0] == "answer" && w.size() == 2) {
       answer_ = w[1];
+    } else if (w[0] == "raw" && w.size() == 3) {
+      if (!CopyRaw(s)) return false;
+    } else if (w[0] == "folder" && w.size() == 2) {
+      if (!MakeFolder(s)) return false;
+    } else if (w[0] == "from" && w.size() == 2) {
+      startFolder_ = options_.out / w[1];
+      fs::create_directories(startFolder_);
+    } else if (w[0] == "running" && w.size() == 1) {
+      heldElsewhere_ = true;
+    } else if (w[0] == "plainfile" && w.size() == 2) {
+      plainFiles.push_back(w[1]);
     } else {
       std::cerr << options_.casePath.string() << ":" << s.line << ": unknown set-up line\n";
       return false;
     }
   }
   ini.close();
+  // Another copy of the program holds the folder's lock (a second lock on the file is refused as
+  // one from another process would be).
+  if (heldElsewhere_ && !otherCopy_.Acquire(prog.string() + "/", "soranagi03.lock")) {
+    std::cerr << "e2e: cannot take the lock of " << prog << "\n";
+    return false;
+  }
+  for (const std::string& name : plainFiles) std::ofstream(prog / name) << "";
   auto link = [&](const char* name) {
     if (std::find(missing.begin(), missing.end(), name) == missing.end())
       fs::create_symlink(fs::absolute(options_.data / name), prog / name);
@@ -194,7 +240,60 @@ bool Runner::Prepare() {
   fs::create_directories(prog / "script/sound");
   std::ofstream(prog / "script/data/_start.txt", std::ios::binary) << Utf8ToCp932(text.str());
   fs::copy_file(options_.iv, prog / "script/data/iv.txt");
+  // The demo's pictures and sounds beside it, for the screens every run shows.
+  const fs::path stage = options_.iv.parent_path();
+  auto linkAll = [&](const fs::path& from, const fs::path& to) {
+    for (const auto& entry : fs::directory_iterator(from, ec)) {
+      const std::string name = entry.path().filename().string();
+      if (name == "_start.txt" || name == "iv.txt") continue;
+      if (entry.is_directory())
+        fs::create_directory_symlink(fs::absolute(entry.path()), to / name, ec);
+      else
+        fs::create_symlink(fs::absolute(entry.path()), to / name, ec);
+    }
+  };
+  linkAll(stage, prog / "script/data");
+  linkAll(stage.parent_path() / "sound", prog / "script/sound");
   return true;
+}
+
+// raw NAME FILE: FILE (beside the case) copied byte for byte to NAME in the program's folder.
+bool Runner::CopyRaw(const Step& step) {
+  const fs::path to = options_.out / "prog" / step.words[1];
+  std::error_code ec;
+  fs::create_directories(to.parent_path(), ec);
+  if (!fs::copy_file(options_.casePath.parent_path() / step.words[2], to, fs::copy_options::overwrite_existing, ec)) {
+    std::cerr << options_.casePath.string() << ":" << step.line << ": cannot copy " << step.words[2] << "\n";
+    return false;
+  }
+  return true;
+}
+
+// folder NAME: an empty folder NAME in the program's folder.
+bool Runner::MakeFolder(const Step& step) {
+  std::error_code ec;
+  fs::create_directories(options_.out / "prog" / step.words[1], ec);
+  if (!ec) return true;
+  std::cerr << options_.casePath.string() << ":" << step.line << ": cannot make " << step.words[1] << "\n";
+  return false;
+}
+
+// relaunch: the program ends as the player quits (F12) unless it is ending already, and starts
+// again on the same folder; the following steps run in the new launch.
+void Runner::Relaunch(InputScript& script) {
+  relaunching_ = true;
+  script.KeyDown(0x58).NextPump().KeyUp(0x58);
+}
+
+// signal TERM|INT|HUP: the signal arrives at the program now.
+void Runner::Signal(const Step& step) {
+  const std::string name = step.words.size() > 1 ? step.words[1] : "";
+  const int number = name == "TERM" ? SIGTERM : name == "INT" ? SIGINT : name == "HUP" ? SIGHUP : 0;
+  if (number == 0) {
+    Fail(step, "unknown signal '" + name + "'");
+    return;
+  }
+  std::raise(number);
 }
 
 void Runner::Fail(const Step& step, const std::string& why) {
@@ -243,6 +342,11 @@ bool Runner::Condition(const Step& step, size_t first, std::string* why) {
   const int autoMode = script ? int(script->autoMode) : 0;
   const bool pageWaiting = script && script->pageWaiting;
   MessageWindow* window = script ? script->display.messageWindow : nullptr;
+  const GameData* game = RunningGame();
+  const ShownScreen noScreen;
+  const ShownScreen& shown = game ? game->shownScreen : noScreen;
+  const std::string shownText = Cp932ToUtf8(shown.text);
+  auto wanted = [&](size_t i) { return i < w.size() ? w[i] : std::string(); };
   if (c == "page") {
     holds = CurrentPage == number(first + 1);
     seen << "page " << CurrentPage;
@@ -284,6 +388,29 @@ bool Runner::Condition(const Step& step, size_t first, std::string* why) {
     bool bright = Bright(number(first + 1), number(first + 2), number(first + 3), number(first + 4));
     holds = (c == "bright") == bright;
     seen << (bright ? "bright pixels" : "no bright pixels");
+  } else if (c == "speed") {
+    const GameData* game = RunningGame();
+    const int32_t index = game ? game->speeds.MessageSpeedIndex() : -1;
+    holds = index == number(first + 1);
+    seen << "message speed " << index;
+  } else if (c == "screen") {
+    holds = ScreenName(shown.kind) == wanted(first + 1);
+    seen << "screen " << ScreenName(shown.kind);
+  } else if (c == "notice" || c == "question") {
+    const ModalScreenKind kind = c == "notice" ? ModalScreenKind::Notice : ModalScreenKind::YesNo;
+    holds = shown.kind == kind && shownText.find(wanted(first + 1)) != std::string::npos;
+    seen << "screen " << ScreenName(shown.kind) << " '" << shownText << "'";
+  } else if (c == "answered") {
+    const int want = wanted(first + 1) == "yes" ? 1 : wanted(first + 1) == "no" ? 0 : -1;
+    holds = shown.lastAnswer == want;
+    seen << "answered " << shown.lastAnswer;
+  } else if (c == "rolls") {
+    holds = rolls_ == number(first + 1);
+    seen << "rolls " << rolls_;
+  } else if (c == "manual" || c == "staffroll") {
+    const ModalScreenKind kind = c == "manual" ? ModalScreenKind::Manual : ModalScreenKind::StaffRoll;
+    holds = shown.kind == kind && shown.number == number(first + 1);
+    seen << "screen " << ScreenName(shown.kind) << " " << shown.number;
   } else if (std::string sound; SoundCondition(w, first, &holds, &sound)) {
     seen << sound;
   } else {
@@ -300,6 +427,23 @@ bool Runner::Do(const Step& step, InputScript& script) {
   if (verb == "wait") {
     if (++waited_ < number(1)) return false;
     waited_ = 0;
+    return true;
+  }
+  if (verb == "start") {
+    // Clicks through the opening screens until the story runs.
+    const GameData* game = RunningGame();
+    if (game && game->shownScreen.kind == ModalScreenKind::BrandLogo) {
+      openingSeen_ = true;
+      script.ClickAt(400, 300, 0);
+      return false;
+    }
+    if (openingSeen_ || RunningScript()) {
+      waited_ = 0;
+      return true;
+    }
+    if (++waited_ < 3000) return false;
+    waited_ = 0;
+    Fail(step, "no opening screen and no story");
     return true;
   }
   if (verb == "click") {
@@ -348,6 +492,19 @@ bool Runner::Do(const Step& step, InputScript& script) {
     script.Close();
     return true;
   }
+  if (verb == "relaunch") {
+    Relaunch(script);
+    return true;
+  }
+  if (verb == "signal") {
+    Signal(step);
+    return true;
+  }
+  if (verb == "kill") {
+    // Every change to the files after the next N is refused, as a kill at that moment leaves them.
+    LimitFileChanges(number(1));
+    return true;
+  }
   if (verb == "shot") {
     FrameImage image(800, 600);
     fs::path path = options_.out / ((w.size() > 1 ? w[1] : "shot") + ".png");
@@ -375,7 +532,12 @@ bool Runner::Do(const Step& step, InputScript& script) {
 void Runner::OnPump(InputScript& script) {
   ++pumps_;
   AdvanceOfflineSound();
+  const GameData* game = RunningGame();
+  const bool rolling = game && game->shownScreen.kind == ModalScreenKind::StaffRoll;
+  if (rolling && !rolling_) ++rolls_;
+  rolling_ = rolling;
   if (!script.Empty()) return;  // the events of earlier steps go first
+  if (relaunching_) return;     // the program is ending; the next steps are for the next launch
   if (failed_ || next_ >= steps_.size()) {
     // Done or failed: the program must end by itself soon, else it is stopped with F12.
     if (!quitting_ && (failed_ || ++waited_ > 3000)) {
@@ -399,6 +561,16 @@ bool Runner::AfterRun(int exitCode) {
     const auto& w = s.words;
     if (w[0] == "exit" && w.size() == 2) {
       if (exitCode != std::atoi(w[1].c_str())) Fail(s, "exit code " + std::to_string(exitCode));
+    } else if (w[0] == "boxes" && w.size() == 3) {
+      const int want = std::atoi(w[2].c_str());
+      const int shown = int(std::count_if(boxes_.begin(), boxes_.end(),
+                                          [&](const std::string& b) { return b.find(w[1]) != std::string::npos; }));
+      if (shown != want) Fail(s, std::to_string(shown) + " boxes with '" + w[1] + "'");
+    } else if (w[0] == "lacks" && w.size() == 3) {
+      std::ifstream f(program_.parent_path() / w[1]);
+      std::stringstream text;
+      text << f.rdbuf();
+      if (text.str().find(w[2]) != std::string::npos) Fail(s, w[1] + " holds '" + w[2] + "'");
     } else if (w[0] == "box" && w.size() >= 2) {
       std::string want = w[1];
       bool found = false;
@@ -425,6 +597,17 @@ bool Runner::AfterRun(int exitCode) {
   return !failed_;
 }
 
+// One start of the program: by its full path, or from the start folder by a relative one.
+int Runner::Launch() {
+  std::string argv0 = program_.string();
+  if (!startFolder_.empty()) {
+    fs::current_path(startFolder_);
+    argv0 = fs::relative(program_, startFolder_).string();
+  }
+  const char* argv[] = {argv0.c_str()};
+  return WinMain(1, argv);
+}
+
 int Runner::Run() {
   if (!Load()) return 2;
   fs::create_directories(options_.out);
@@ -448,9 +631,21 @@ int Runner::Run() {
     debugLines_.push_back(line);
   });
 
-  const std::string argv0 = program_.string();
-  const char* argv[] = {argv0.c_str()};
-  int exitCode = WinMain(1, argv);
+  int exitCode = Launch();
+  for (;;) {
+    // A relaunch step the program did not live to see (it ended by itself) still relaunches it.
+    if (!relaunching_ && next_ < steps_.size() && steps_[next_].words[0] == "relaunch") {
+      relaunching_ = true;
+      ++next_;
+    }
+    if (!relaunching_ || failed_) break;
+    std::cout << "exit " << exitCode << " after " << pumps_ << " pumps; relaunch\n";
+    relaunching_ = false;
+    waited_ = 0;
+    LimitFileChanges(-1);
+    exitCode = Launch();
+  }
+  LimitFileChanges(-1);
 
   SetDebugSink(nullptr);
   SetMessageBoxHook(nullptr);

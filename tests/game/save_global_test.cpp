@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <functional>
 
 #include "game/global_save.h"
+#include "platform/file.h"
+#include "platform/message_box.h"
 #include "save_test_support.h"
 
 namespace {
@@ -93,15 +96,110 @@ TEST_F(GlobalSave, DamagedFilesReadWhatIsWhole) {
     EXPECT_EQ(session_.seenBackgroundCodes, c.codes) << c.what;
     EXPECT_EQ(std::string(HeroNamePart1), c.name1) << c.what;
   }
-  // A head cut short is not read at all, and the file is left for the pass's end to replace.
+  // A head cut short is not read at all, and the file is set aside before anything replaces it.
   std::vector<uint8_t> cut = valid;
   cut.resize(2000);
   WriteBytes(kGlobalSavePath, cut);
   ResetGame();
   DebugCapture debug;
+  std::vector<std::string> boxes;
+  SetMessageBoxHook([&](std::string_view text, std::string_view, unsigned) {
+    boxes.emplace_back(text);
+    return int(IDOK);
+  });
   LoadGlobalSaveFile(game_, session_);
+  SetMessageBoxHook(nullptr);
   EXPECT_EQ(game_.lastSavedSlot, -1);
   EXPECT_EQ(game_.pageRead.bytes[100], 0);
-  EXPECT_EQ(FileBytes(kGlobalSavePath).size(), 2000u);
+  EXPECT_EQ(FileBytes("save00.dat.bad"), cut);
+  EXPECT_EQ(FileBytes(kGlobalSavePath).size(), 2182u);
   EXPECT_NE(debug.All().find("save00.dat: cannot be read"), std::string::npos);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].find("save00.dat.bad"), std::string::npos);
+}
+
+namespace {
+class UnreadableGlobalSave : public GlobalSave {
+ protected:
+  void SetUp() override {
+    GlobalSave::SetUp();
+    SetMessageBoxHook([this](std::string_view text, std::string_view, unsigned) {
+      boxes.emplace_back(text);
+      return int(IDOK);
+    });
+  }
+  void TearDown() override {
+    SetMessageBoxHook(nullptr);
+    std::filesystem::permissions(".", std::filesystem::perms::owner_all, std::filesystem::perm_options::add);
+    GlobalSave::TearDown();
+  }
+  // One pass's use of the file: read at its start, written at its end.
+  void Pass() {
+    StorySession session;
+    LoadGlobalSaveFile(game_, session);
+    game_.pageRead.SetRead(9);
+    SaveGlobalSaveFile(game_, session);
+  }
+  static std::string WriteAndGet(const std::string& path) {
+    WriteBytes(path, {});
+    return path;
+  }
+  std::vector<std::string> boxes;
+};
+}  // namespace
+
+TEST_F(UnreadableGlobalSave, EachUnreadableFileIsKeptUnderAFreeNameAndThePlayerToldOnce) {
+  const std::vector<uint8_t> garbage = {'n', 'o', 't', ' ', 'a', ' ', 's', 'a', 'v', 'e'};
+  WriteBytes(kGlobalSavePath, garbage);
+  Pass();
+  Pass();  // the fresh file reads back: nothing more to tell
+  EXPECT_EQ(FileBytes("save00.dat.bad"), garbage);
+  EXPECT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(game_.pageRead.IsRead(9), 1);
+
+  // A second damaged file does not take the first one's place.
+  const std::vector<uint8_t> other(100, 0xEE);
+  WriteBytes(kGlobalSavePath, other);
+  ResetGame();
+  Pass();
+  EXPECT_EQ(FileBytes("save00.dat.bad"), garbage);
+  EXPECT_EQ(FileBytes("save00.dat.bad2"), other);
+  EXPECT_EQ(boxes.size(), 2u);
+}
+
+TEST_F(UnreadableGlobalSave, AFileTooLargeToReadIsKeptAsWell) {
+  std::filesystem::resize_file(WriteAndGet(kGlobalSavePath), kGlobalSaveFileLimit + 1);
+  Pass();
+  EXPECT_EQ(std::filesystem::file_size("save00.dat.bad"), kGlobalSaveFileLimit + 1);
+  EXPECT_EQ(FileBytes(kGlobalSavePath).size(), 2182u);
+  EXPECT_EQ(boxes.size(), 1u);
+}
+
+TEST_F(UnreadableGlobalSave, AFileThatCannotBeOpenedIsKeptAsWell) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root opens any file";
+  session_.sceneFlags = {"KEPT"};
+  ASSERT_TRUE(SaveGlobalSaveFile(game_, session_));
+  const std::vector<uint8_t> original = FileBytes(kGlobalSavePath);
+  std::filesystem::permissions(kGlobalSavePath, std::filesystem::perms::none);
+  ResetGame();
+  Pass();
+  std::filesystem::permissions("save00.dat.bad", std::filesystem::perms::owner_read);
+  EXPECT_EQ(FileBytes("save00.dat.bad"), original);
+  EXPECT_EQ(boxes.size(), 1u);
+}
+
+TEST_F(UnreadableGlobalSave, AFileThatCannotBeSetAsideIsNeverWrittenOver) {
+  const std::vector<uint8_t> garbage(10, 'x');
+  WriteBytes(kGlobalSavePath, garbage);
+  // Every name it could be set aside under is taken.
+  WriteBytes("save00.dat.bad", {});
+  for (int n = 2; n <= 99; ++n) WriteBytes("save00.dat.bad" + std::to_string(n), {});
+  ResetGame();
+  Pass();
+  Pass();
+  Pass();
+  EXPECT_EQ(FileBytes(kGlobalSavePath), garbage);
+  EXPECT_TRUE(FileBytes("save00.dat.bad99").empty());
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].find("書き換えずに残します"), std::string::npos);
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "pixel/row16.h"
+#include "pixel/row16_variants.h"
 #include "pixel/row32.h"
 #include "pixel/row32_variants.h"
 #include "pixel/row_ops.h"
@@ -59,6 +61,28 @@ TEST_F(BlittersTest, ThirtyTwoBitTablesHoldTheEightOperationsInEveryPolicy) {
   }
   EXPECT_EQ(RowOps32[34], &Row32BlendAlphaCut);
   EXPECT_EQ(RowOps32SSE2[48], &Row32CopyAlphaKeepMMX);
+}
+
+TEST_F(BlittersTest, SixteenBitTablesHoldFourteenOperationsInEveryPolicy) {
+  for (uint32_t slot = 0; slot < 64; ++slot) {
+    const bool exists = (slot & 15) <= 13;
+    EXPECT_EQ(RowOps16[slot] != nullptr, exists) << slot;
+    EXPECT_EQ(RowOps16MMX[slot] != nullptr, exists) << slot;
+    EXPECT_EQ(RowOps16SSE2[slot] != nullptr, exists) << slot;
+    // Each slot has a routine of its own.
+    for (uint32_t other = 0; exists && other < slot; ++other) {
+      EXPECT_NE(RowOps16[slot], RowOps16[other]) << slot << " " << other;
+    }
+  }
+  EXPECT_EQ(RowOps16[0], &Row16Copy);
+  EXPECT_EQ(RowOps16[34], &Row16BlendFlagSet);
+  EXPECT_EQ(RowOps16[61], &Row16AndFlagInv);
+  EXPECT_EQ(RowOps16SSE2[0], &Row16CopyMMX);
+  EXPECT_EQ(RowOps16SSE2[17], &Row16BrightFlagClrMMX);
+  EXPECT_EQ(RowOps16SSE2[61], &Row16AndFlagInvMMX);
+  const Row16Table* wide = Row16AVX2Routines();
+  const Row16Table& expected = wide ? *wide : RowOps16SSE2;
+  for (int slot = 0; slot < 64; ++slot) EXPECT_EQ(RowOps16MMX[slot], expected[slot]) << slot;
 }
 
 TEST_F(BlittersTest, ModeWordPicksTheSlot) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <vector>
 
 #include "platform/clock.h"
@@ -9,6 +10,7 @@
 #include "platform/input_device.h"
 #include "platform/input_script.h"
 #include "platform/message_box.h"
+#include "platform/quit_signal.h"
 
 namespace {
 
@@ -192,6 +194,25 @@ TEST_F(GameWindowTest, MessageBoxAnswersInTheWindow) {
   EXPECT_EQ(IDNO, ShowMessageBox("sure?", "caption", MB_YESNO | MB_DEFBUTTON2));
   // Out of script: the default answer.
   EXPECT_EQ(IDCANCEL, ShowMessageBox("sure?", "caption", MB_OKCANCEL | MB_DEFBUTTON2));
+  SetMessageBoxPresenter(nullptr);
+}
+
+TEST_F(GameWindowTest, AQuitSignalEndsABoxWithTheAnswerThatChangesNothing) {
+  InstallWindowMessageBoxes();
+  InstallQuitSignals();
+  script.Idle(100);  // the player does not answer
+  int pumps = 0;
+  script.SetPumpHandler([&](InputScript&) {
+    if (++pumps == 3) std::raise(SIGTERM);
+  });
+  // Yes would go ahead; the box ends at once with No, as it does with Cancel where it has one.
+  EXPECT_EQ(IDNO, ShowMessageBox("sure?", "caption", MB_YESNO));
+  EXPECT_EQ(pumps, 3);
+  EXPECT_EQ(IDCANCEL, ShowMessageBox("sure?", "caption", MB_OKCANCEL));
+  EXPECT_EQ(IDOK, ShowMessageBox("note", "caption", MB_OK));
+  EXPECT_EQ(pumps, 3);
+  script.SetPumpHandler(nullptr);
+  RemoveQuitSignals();
   SetMessageBoxPresenter(nullptr);
 }
 

@@ -1,12 +1,13 @@
 // A script whose commands record what runs, for driving whole scenarios in the tests. GRP commands
 // with these operands act instead of stepping on: THROW0-THROW3 raise that ScriptException, FAIL
 // raises an ExceptionHandle of unit "img" line 12, QUIT the unreported quit, ERR a coded script
-// error at line 99, PARK parks the script's task.
+// error at line 99, PARK parks the script's task, FRAME counts a frame as a wait would.
 #pragma once
 #include <string>
 #include <string_view>
 
 #include "base/error.h"
+#include "base/idle_pump.h"
 #include "base/services.h"
 #include "script/interpreter.h"
 #include "script/text_script.h"
@@ -44,6 +45,7 @@ class RecordingCommand : public ScriptCommand {
     if (what == "QUIT") ThrowException("main", 3, 1, "Quit");
     if (what == "ERR") throw TextScript::ScriptError{99, 2};
     if (what == "PARK") script.ParkTask(script.taskToPark);
+    if (what == "FRAME") CountFrame();
     return ScriptCommand::Execute();
   }
 };

@@ -326,3 +326,30 @@ TEST_F(ParkedTask, IsFreedByARequest) {
   EXPECT_EQ(log.destroyed, 1);
   EXPECT_EQ(FreeACTCount(), free);
 }
+
+namespace {
+int idlePumps = 0;
+}  // namespace
+
+TEST_F(Interpreter, ALoopThatNeverWaitsStillLetsTheIdlePumpAnswer) {
+  // The pump answers a confirmed close on its third turn.
+  idlePumps = 0;
+  SetIdlePump([] {
+    if (++idlePumps == 3) ThrowException("main", 1, 1, "Quit");
+  });
+  RecordingScript spin;
+  spin.Load(".PST n + 1\n\n.LAB SPIN\n.PST n + 1\n.JMP SPIN\n");
+  EXPECT_EQ(spin.Run(-1), 0);
+  EXPECT_EQ(idlePumps, 3);
+  // The first PST, then four commands a turn: the third pump came after 3 x kCommandsWithoutFrame.
+  EXPECT_EQ(Value("N"), int32_t(1 + 3 * kCommandsWithoutFrame / 4));
+
+  // A loop that waits runs its frames and never needs the pump.
+  idlePumps = 0;
+  RecordingScript waits;
+  waits.Load(".PST n = 0\n\n.LAB TURN\n.GRP frame\n.PST n + 1\n.PJP n < 30000 TURN\n");
+  EXPECT_EQ(waits.Run(-1), 0);
+  EXPECT_EQ(Value("N"), 30000);
+  EXPECT_EQ(idlePumps, 0);
+  SetIdlePump(nullptr);
+}

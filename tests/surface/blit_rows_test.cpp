@@ -1,10 +1,11 @@
-// Blits through the pipeline's own 32-bit row operations, plain and vector.
+// Blits through the pipeline's own row operations, plain and vector.
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 #include "blit_tables.h"
 #include "pixel/blt_params.h"
+#include "surface/surface16.h"
 #include "surface/surface32.h"
 
 namespace {
@@ -87,4 +88,68 @@ TEST_P(RealRows, StretchThroughTheRealCopy) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, RealRows, testing::Values(0, 1),
+                         [](const auto& info) { return info.param ? std::string("Vector") : std::string("Plain"); });
+
+namespace {
+
+uint16_t At16(const Surface& s, int x, int y) {
+  uint16_t v;
+  std::memcpy(&v, s.PixelAddress(x, y), 2);
+  return v;
+}
+
+class RealRows16 : public testing::TestWithParam<int> {
+ protected:
+  void SetUp() override {
+    InitBlitters();
+    MMXInUse = GetParam() && MMXAvailable;
+    ASSERT_EQ(src.Create(19, 3), 1);  // wider than a vector step, with a remainder
+    ASSERT_EQ(dst.Create(21, -4), 1);
+    for (int y = 0; y < 3; ++y)
+      for (int x = 0; x < 19; ++x) {
+        const uint16_t v = x % 4 == 0 ? 0x9234 : x % 4 == 1 ? 0x1234 : 0x7FFF;
+        std::memcpy(src.PixelAddress(x, y), &v, 2);
+      }
+    dst.FillRect(nullptr, 0x0000, 255);
+    dst.SetDirtyRect({});
+  }
+  TablesGuard guard;
+  Surface16 src, dst;
+};
+
+}  // namespace
+
+TEST_P(RealRows16, KeyedBlendSkipsTheKeyColour) {
+  BltParams p;
+  p.mode = BltMode(BlitOp::Blend, 0, kBltColorKey);
+  p.level = 16;
+  p.srcKey = 0x1234;
+  ASSERT_EQ(dst.Blt(1, 1, &src, nullptr, nullptr, &p), 1);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 21; ++x) {
+      const bool inside = x >= 1 && x < 20 && y >= 1;
+      const int sx = x - 1;
+      const uint16_t want = !inside || sx % 4 < 2 ? 0x0000 : 0x3DEF;
+      EXPECT_EQ(At16(dst, x, y), want) << x << "," << y;
+    }
+  EXPECT_EQ(dst.DirtyRect(), (Rect{1, 1, 20, 4}));
+}
+
+TEST_P(RealRows16, InvertFlagReachesTheMaskAsAllOnes) {
+  Surface16 mask;
+  ASSERT_EQ(mask.Create(19, 3), 1);
+  mask.FillRect(nullptr, 0x001F, 255);
+  BltParams p;
+  p.mode = BltMode(BlitOp::MaskFade) | kBltInvertMask;
+  p.level = 32;  // inverted 001F is k 0: weight 0 at level 32
+  p.maskSurface = &mask;
+  ASSERT_EQ(dst.Blt(0, 0, &src, nullptr, nullptr, &p), 1);
+  EXPECT_EQ(At16(dst, 2, 0), 0x0000);
+  p.level = 64;
+  ASSERT_EQ(dst.Blt(0, 0, &src, nullptr, nullptr, &p), 1);
+  EXPECT_EQ(At16(dst, 2, 0), 0x7FFF);
+  EXPECT_EQ(At16(dst, 0, 0), 0x9234);
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, RealRows16, testing::Values(0, 1),
                          [](const auto& info) { return info.param ? std::string("Vector") : std::string("Plain"); });

@@ -168,6 +168,38 @@ TEST(Surface, SetTransparencyKeepsColours) {
   EXPECT_EQ(At<uint32_t>(s32, 1, 0), 0xBF445566u);
 }
 
+// Rectangles wide enough for whole vector steps and a remainder, on a bottom-up and a top-down surface.
+TEST(Surface, SixteenBitFillAndTransparencyInBothForms) {
+  for (int vector : {0, 1}) {
+    for (int height : {5, -5}) {
+      TablesGuard guard;
+      MMXInUse = vector;
+      Surface16 s;
+      ASSERT_EQ(s.Create(23, height), 1);
+      s.FillRect(nullptr, 0x1234, 0);
+      EXPECT_EQ(s.DirtyRect(), (Rect{0, 0, 23, 5}));
+      s.SetDirtyRect({});
+      const Rect inner{1, 1, 20, 4};  // 19 pixels a row
+      s.FillRect(&inner, 0x0421, 255);
+      for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 23; ++x)
+          ASSERT_EQ(At<uint16_t>(s, x, y), (x >= 1 && x < 20 && y >= 1 && y < 4) ? 0x0421 : 0x9234)
+              << vector << " " << x << "," << y;
+      EXPECT_EQ(s.DirtyRect(), inner);
+      const Rect band{0, 2, 23, 3};
+      s.SetTransparency(&band, 0);
+      EXPECT_EQ(At<uint16_t>(s, 5, 2), 0x8421);
+      EXPECT_EQ(At<uint16_t>(s, 22, 2), 0x9234);
+      s.SetTransparency(nullptr, 1);
+      for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 23; ++x)
+          ASSERT_EQ(At<uint16_t>(s, x, y), (x >= 1 && x < 20 && y >= 1 && y < 4) ? 0x0421 : 0x1234)
+              << vector << " " << x << "," << y;
+      EXPECT_EQ(s.DirtyRect(), (Rect{0, 0, 23, 5}));
+    }
+  }
+}
+
 TEST(Surface, Duplicate) {
   TablesGuard guard;
   UseCopyOnly();

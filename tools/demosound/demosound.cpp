@@ -1,8 +1,10 @@
 // Makes the demo game's sounds as Ogg Vorbis files: looping music, the heroine's voice lines, the
-// station bell and the waves, and the two sounds the sound settings dialog tests with. Everything
-// is synthesised from fixed parameters, so each run writes the same files.
+// station bell and the waves, and the two sounds the sound settings dialog tests with; and the two
+// system sounds as WAVE files. Everything is synthesised from fixed parameters, so each run writes
+// the same files.
 //
-// demosound OUTDIR   (writes OUTDIR/bgm, OUTDIR/voice and OUTDIR/se)
+// demosound SOUNDDIR SYSTEMDIR   (writes SOUNDDIR/bgm, SOUNDDIR/voice and SOUNDDIR/se, and
+//                                 SUBMIT.WAV and CANCEL.WAV in SYSTEMDIR)
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "ogg_encode.h"
+#include "wave_encode.h"
 
 namespace {
 
@@ -121,6 +124,20 @@ Wave Waves(double seconds) {
   return out;
 }
 
+// A short two-note blip, rising for a confirmation and falling for a cancel.
+Wave Blip(double firstHz, double secondHz) {
+  const size_t note = size_t(0.06 * kRate);
+  Wave out(note * 2, 0.0);
+  for (size_t i = 0; i < out.size(); ++i) {
+    const double t = double(i % note) / kRate;
+    const double hz = i < note ? firstHz : secondHz;
+    const double envelope =
+        std::min(1.0, t * 400.0) * std::exp(-t * 30.0) * std::min(1.0, double(note - i % note) / 40);
+    out[i] = 0.4 * envelope * (std::sin(kTau * hz * t) + 0.2 * std::sin(kTau * 2 * hz * t));
+  }
+  return out;
+}
+
 std::vector<int16_t> Interleave(const std::vector<Wave>& channels) {
   std::vector<int16_t> pcm(channels[0].size() * channels.size());
   for (size_t i = 0; i < channels[0].size(); ++i)
@@ -129,8 +146,7 @@ std::vector<int16_t> Interleave(const std::vector<Wave>& channels) {
   return pcm;
 }
 
-bool Write(const std::string& path, const std::vector<Wave>& channels) {
-  const std::string bytes = EncodeOgg(Interleave(channels), int(channels.size()), kRate);
+bool WriteBytes(const std::string& path, const std::string& bytes) {
   FILE* file = std::fopen(path.c_str(), "wb");
   if (bytes.empty() || !file) {
     std::fprintf(stderr, "demosound: cannot write %s\n", path.c_str());
@@ -141,15 +157,24 @@ bool Write(const std::string& path, const std::vector<Wave>& channels) {
   return std::fclose(file) == 0 && ok;
 }
 
+bool Write(const std::string& path, const std::vector<Wave>& channels) {
+  return WriteBytes(path, EncodeOgg(Interleave(channels), int(channels.size()), kRate));
+}
+
+bool WriteWave(const std::string& path, const Wave& samples) {
+  return WriteBytes(path, EncodeWave(Interleave({samples}), 1, kRate));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: demosound OUTDIR\n");
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: demosound SOUNDDIR SYSTEMDIR\n");
     return 2;
   }
-  const std::string out = argv[1];
+  const std::string out = argv[1], system = argv[2];
   for (const char* folder : {"", "/bgm", "/voice", "/se"}) mkdir((out + folder).c_str(), 0777);
+  mkdir(system.c_str(), 0777);
 
   // C, A minor, F, G; then F, G, E minor, A minor for the walk along the shore.
   const int station[4][3] = {{60, 64, 67}, {57, 60, 64}, {53, 57, 60}, {55, 59, 62}};
@@ -165,5 +190,6 @@ int main(int argc, char** argv) {
     ok = Write(out + "/voice/" + voices[i].name + ".ogg", {Voice(voices[i].syllables, voices[i].pitch, i)});
   ok = ok && Write(out + "/se/SE_BELL.ogg", {Bell(880, 2.0)}) && Write(out + "/se/INS02.ogg", {Bell(1320, 0.8)}) &&
        Write(out + "/se/SE_WAVE.ogg", {Waves(6.0)});
+  ok = ok && WriteWave(system + "/SUBMIT.WAV", Blip(880, 1320)) && WriteWave(system + "/CANCEL.WAV", Blip(660, 440));
   return ok ? 0 : 1;
 }

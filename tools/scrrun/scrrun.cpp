@@ -1,11 +1,14 @@
-// scrrun SCRIPT [--iv IVTXT] [--page N] [--seed N] [--set NAME=VALUE]... [--replay]
+// scrrun SCRIPT [--iv IVTXT] [--page N] [--seed N] [--set NAME=VALUE]... [--replay] [--steps N]
 // Compiles a CP932 scenario script and runs it with the base interpreter, without a display: messages,
 // page breaks and the game's commands step to the next command. Prints one line per executed node
 // (line, type, tab-separated), then every live variable as NAME=VALUE in map order. As a story pass
 // does, the variables are emptied after compiling; --set gives values before the run. The random
-// generator starts from --seed (1 unless told). A compile or runtime error prints its error line
-// and exits 1.
+// generator starts from --seed (1 unless told). A compile error prints its error line on stderr in
+// UTF-8 and exits 1; a runtime error prints its error line after the trace and exits 1, and so does
+// a run that has not ended after --steps commands (1000000 unless told), such as a loop of jumps
+// that never waits.
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -16,15 +19,20 @@
 #include "base/error.h"
 #include "base/services.h"
 #include "platform/cp932.h"
+#include "platform/debug_output.h"
 #include "platform/file.h"
 #include "script/interpreter.h"
 #include "script/text_script.h"
 #include "script/variables.h"
 
 namespace {
+uint64_t stepsLeft = 1000000;
+
 class TracingCommand : public ScriptCommand {
  public:
   ScriptCommand* Execute() override {
+    if (stepsLeft == 0) ThrowScriptError2(line, "step limit reached: the run did not end");
+    --stepsLeft;
     std::printf("%d\t%d\n", line, type);
     return ScriptCommand::Execute();
   }
@@ -40,7 +48,8 @@ class TracingScript : public TextScript {
 };
 
 int Usage() {
-  std::fprintf(stderr, "usage: scrrun SCRIPT [--iv IVTXT] [--page N] [--seed N] [--set NAME=VALUE]... [--replay]\n");
+  std::fprintf(
+      stderr, "usage: scrrun SCRIPT [--iv IVTXT] [--page N] [--seed N] [--set NAME=VALUE]... [--replay] [--steps N]\n");
   return 2;
 }
 
@@ -84,6 +93,10 @@ int main(int argc, char** argv) {
       auto n = ParseNumber<int32_t>(argv[++i]);
       if (!n) return Usage();
       page = *n;
+    } else if (arg == "--steps" && hasValue) {
+      auto n = ParseNumber<uint64_t>(argv[++i]);
+      if (!n) return Usage();
+      stepsLeft = *n;
     } else if (arg == "--seed" && hasValue) {
       auto n = ParseNumber<uint32_t>(argv[++i]);
       if (!n) return Usage();
@@ -115,13 +128,18 @@ int main(int argc, char** argv) {
   }
 
   TracingScript script;
+  // The compiler also reports its error as a debug line: printed here once, for the terminal.
+  SetDebugSink([](std::string_view) {});
   try {
     if (ivText) script.LoadIvTable(*ivText, ivPath.c_str());
     script.Compile(*text, scriptPath.c_str());
   } catch (const ExceptionHandle& e) {
-    PrintError(e, "Compile Error");
+    SetDebugSink(nullptr);
+    std::string line = std::string(e.source) + "(" + std::to_string(e.line) + "): Compile Error: " + e.message;
+    std::fprintf(stderr, "%s\n", Cp932ToUtf8(line).c_str());
     return 1;
   }
+  SetDebugSink(nullptr);
   LiveVariables.Clear();
   for (const auto& [name, value] : settings) LiveVariables.SetInt(name, value);
   SeedRandom(seed);

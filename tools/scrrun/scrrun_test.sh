@@ -105,5 +105,26 @@ $dir/run.txt(17): Runtime Error: $(printf '\x83\x89\x83x\x83\x8b\x82\xaa\x8c\xa9
 check "a page that does not exist" "$dir/run.txt(9): Runtime Error: $(printf '\x8d\xc4\x8aJ\x82\xc5\x82\xab\x82\xe9\x83y\x81[\x83W\x82\xaa\x8c\xa9\x82\xc2\x82\xa9\x82\xe8\x82\xdc\x82\xb9\x82\xf1')" 1 "$dir/run.txt" --page 9
 
 check "a bad option" "" 2 "$dir/run.txt" --seed x
-[ $failed -eq 0 ] && echo "7 passed, 0 failed"
+
+# A loop that never waits ends at the step limit with an error.
+printf '.PST n + 1\n\n.LAB SPIN\n.JMP SPIN\n' >"$dir/spin.txt"
+out=$("$scrrun" "$dir/spin.txt" --steps 7 2>&1)
+rc=$?
+if [ $rc -ne 1 ] || [ "$(grep -c $'^[0-9]*\t' <<<"$out")" -ne 7 ] || ! grep -q "step limit reached" <<<"$out"; then
+  echo "FAILED: the step limit (exit $rc)"
+  echo "$out"
+  failed=1
+fi
+
+# A compile error: its line once, on stderr, in UTF-8; nothing on stdout.
+printf '.XYZ a\n' >"$dir/bad.txt"
+out=$("$scrrun" "$dir/bad.txt" 2>"$dir/err")
+rc=$?
+expected="$dir/bad.txt(1): Compile Error: コマンド名が違います。"
+if [ -n "$out" ] || [ $rc -ne 1 ] || [ "$(cat "$dir/err")" != "$expected" ]; then
+  echo "FAILED: a compile error (exit $rc)"
+  diff <(echo "$expected") "$dir/err"
+  failed=1
+fi
+[ $failed -eq 0 ] && echo "9 passed, 0 failed"
 exit $failed
