@@ -22,6 +22,7 @@
 #include "pixel/row_ops.h"
 #include "platform/file.h"
 #include "platform/font.h"
+#include "platform/game_window.h"
 #include "platform/message_box.h"
 #include "scene/buffered_screen.h"
 #include "scene/transform_group.h"
@@ -76,6 +77,7 @@ int GameApp::Run(std::string_view processCommandLine) {
     ThrowException("main", __LINE__, 0, "ウィンドウを作成できません。");
   }
   InstallWindowMessageBoxes();
+  Window()->SetDialogHost(WindowDialogHost());
   ShowDeferredMessageBoxes();
   SetMenuItemEnabler(EnableMenuBarItem);
   SetMenuItemLabeler(RelabelMenuBarItem);
@@ -87,6 +89,7 @@ int GameApp::Run(std::string_view processCommandLine) {
   Main();
   NoteExitSpeedIndices(game.speeds.MessageSpeedIndex(), game.speeds.AutoSpeedIndex());
   WriteSettingsBack();
+  Window()->SetDialogHost(nullptr);
   SetMenuItemEnabler(nullptr);
   SetMenuItemLabeler(nullptr);
   DefaultFont = nullptr;

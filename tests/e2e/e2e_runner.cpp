@@ -68,8 +68,9 @@ std::vector<std::string> Split(const std::string& text) {
 
 int KeyCode(const std::string& name) {
   static const std::pair<const char*, int> keys[] = {
-      {"enter", 0x1C}, {"escape", 0x01}, {"shift", 0x2A}, {"rshift", 0x36}, {"ctrl", 0x1D},
-      {"f12", 0x58},   {"z", 0x2C},      {"space", 0x39}, {"up", 0xC8},     {"down", 0xD0},
+      {"enter", 0x1C}, {"escape", 0x01}, {"shift", 0x2A},  {"rshift", 0x36},   {"ctrl", 0x1D},      {"f12", 0x58},
+      {"z", 0x2C},     {"space", 0x39},  {"up", 0xC8},     {"down", 0xD0},     {"left", 0xCB},      {"right", 0xCD},
+      {"home", 0xC7},  {"end", 0xCF},    {"pageup", 0xC9}, {"pagedown", 0xD1}, {"backspace", 0x0E},
   };
   for (const auto& [n, code] : keys)
     if (name == n) return code;
@@ -536,6 +537,21 @@ bool Runner::Do(const Step& step, InputScript& script) {
     GameWindow::Get().PostMessage(WM_COMMAND, uintptr_t(number(1)), 0);
     return true;
   }
+  if (verb == "control" || verb == "dclick") {
+    Rect r;
+    if (!GameWindow::Get().DialogControlRect(number(1), &r, w.size() > 2 ? number(2) : -1)) {
+      Fail(step, "no dialog control " + (w.size() > 1 ? w[1] : std::string()));
+      return true;
+    }
+    const int x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
+    script.ClickAt(x, y);
+    if (verb == "dclick") script.NextPump().ClickAt(x, y);
+    return true;
+  }
+  if (verb == "type") {
+    script.Type(w.size() > 1 ? w[1] : "");
+    return true;
+  }
   if (verb == "close") {
     script.Close();
     return true;
@@ -596,10 +612,12 @@ void Runner::OnPump(InputScript& script) {
     return;
   }
   while (next_ < steps_.size() && script.Empty()) {
-    if (!Do(steps_[next_], script)) return;
+    if (!Do(steps_[next_], script)) break;
     ++next_;
     if (failed_) return;
   }
+  // A dialog stays open while steps remain; without events it would close.
+  if (script.Empty() && next_ < steps_.size() && GameWindow::Get().InModalLoop()) script.Idle(1);
 }
 
 bool Runner::AfterRun(int exitCode) {
