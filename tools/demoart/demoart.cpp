@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -95,6 +96,24 @@ class Picture {
     }
     int h = font.Metrics().tmHeight;
     Text(font, x0 + (x1 - x0 - width) / 2, y0 + (y1 - y0 - h) / 2, cp932, c);
+  }
+
+  // Draws the layer over this picture where the layer is not clear.
+  void Over(const Picture& layer) {
+    for (int y = 0; y < std::min(h_, layer.h_); ++y)
+      for (int x = 0; x < std::min(w_, layer.w_); ++x) {
+        const uint8_t* q = &layer.px_[(static_cast<size_t>(y) * layer.w_ + x) * 4];
+        if (q[3] != kClear) Set(x, y, {q[2], q[1], q[0]}, q[3]);
+      }
+  }
+  // The source shrunk (nearest pixel) into the box at x, y.
+  void Shrunk(const Picture& source, int x, int y, int w, int h) {
+    for (int v = 0; v < h; ++v)
+      for (int u = 0; u < w; ++u) {
+        const int sx = u * source.w_ / w, sy = v * source.h_ / h;
+        const uint8_t* q = &source.px_[(static_cast<size_t>(sy) * source.w_ + sx) * 4];
+        Set(x + u, y + v, {q[2], q[1], q[0]}, q[3]);
+      }
   }
 
   bool Save(const std::string& path) const {
@@ -315,6 +334,49 @@ Picture StaffRollPicture(Font& label, int number) {
   return p;
 }
 
+// The album's and the replay menu's page: a heading over a dark page, and below the page the back
+// button, normal then lit.
+Picture ExtraPage(Font& label, const std::string& heading) {
+  Picture p(800, 656, kClear);
+  p.VerticalGradient(0, 0, 800, 600, {24, 30, 60}, {40, 50, 90});
+  p.Fill(40, 90, 760, 92, kAccent);
+  p.CentredText(label, 0, 30, 800, 90, heading, kWhite);
+  for (int lit = 0; lit < 2; ++lit) {
+    const int x = 696 + 48 * lit;
+    p.Fill(x, 608, x + 48, 656, lit ? kAccent : kPanel);
+    p.Frame(x, 608, x + 48, 656, 2, kWhite);
+    p.CentredText(label, x, 608, x + 48, 656, "X", lit ? kPanel : kWhite);
+  }
+  return p;
+}
+
+constexpr int kThumbWidth = 140;
+constexpr int kThumbHeight = 105;
+
+// The thumbnail sheet: each picture shrunk, plain on the left and framed in gold on the right, one
+// row of 112 pixels each, and the locked cell under the last row.
+Picture ThumbnailSheet(Font& label, const std::vector<Picture>& pictures) {
+  const int rows = static_cast<int>(pictures.size());
+  Picture p(288, 112 * (rows + 1), kClear);
+  for (int j = 0; j < rows; ++j)
+    for (int lit = 0; lit < 2; ++lit) {
+      const int x = 144 * lit, y = 112 * j;
+      p.Shrunk(pictures[static_cast<size_t>(j)], x, y, kThumbWidth, kThumbHeight);
+      p.Frame(x, y, x + kThumbWidth, y + kThumbHeight, lit ? 4 : 1, lit ? kAccent : kWhite);
+    }
+  const int y = 112 * rows;
+  p.Fill(0, y, kThumbWidth, y + kThumbHeight, {70, 70, 84});
+  p.Frame(0, y, kThumbWidth, y + kThumbHeight, 1, {120, 120, 130});
+  p.CentredText(label, 0, y, kThumbWidth, y + kThumbHeight, "？", {150, 150, 160});
+  return p;
+}
+
+Picture Composed(int base, std::initializer_list<Picture> layers) {
+  Picture p = Background(base);
+  for (const Picture& layer : layers) p.Over(layer);
+  return p;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -366,6 +428,12 @@ int main(int argc, char** argv) {
     std::snprintf(name, sizeof(name), "ed%02d", n);
     items.push_back({name, StaffRollPicture(*label, n)});
   }
+  items.push_back({"title/cg_p1", ExtraPage(*label, "CG アルバム")});
+  items.push_back({"title/cg_thumb1", ThumbnailSheet(*label, {Composed(1, {SunLayer(), TreeLayer()}), Background(2),
+                                                              EventPicture(*big)})});
+  items.push_back({"title/s_p1", ExtraPage(*label, "シーン回想")});
+  items.push_back(
+      {"title/s_thumb1", ThumbnailSheet(*label, {Composed(1, {SunLayer(), TreeLayer()}), Composed(1, {SunLayer()})})});
   bool ok = SystemSheet(*small, *label).Save(systemOut + "SYSTEM.png");
   for (const auto& item : items) ok = item.picture.Save(out + item.name + ".png") && ok;
   return ok ? 0 : 1;
