@@ -1,6 +1,7 @@
 #include "app/game_app.h"
 
 #include "app/frame.h"
+#include "app/menu_dialogs.h"
 #include "app/menu_resource.h"
 #include "base/input.h"
 #include "base/settings.h"
@@ -68,6 +69,7 @@ bool GameApp::Command(uint32_t id) {
       return true;
     default: break;
   }
+  if (RunMenuDialog(id, game, frame)) return true;
   if (id >= kCmdSpeedNormal && id <= kCmdSpeedAuto) {
     static constexpr int32_t settings[] = {1, 2, 4, 8, 16, 0};
     menu_.CheckRadio(kCmdSpeedNormal, kCmdSpeedAuto, id);

@@ -18,6 +18,7 @@
 #include "game/menu_items.h"
 #include "game/quick_save.h"
 #include "game/story_state.h"
+#include "game/system_config.h"
 #include "game/system_screens.h"
 #include "platform/file.h"
 #include "platform/font.h"
@@ -118,6 +119,9 @@ void GameMain(GameData& game) {
     MakeDirectory("save");
     FinishQuickSaveRotation();  // a quick save the last run was stopped in the middle of
     game.pageRead.Clear();
+    SystemConfig config;
+    ReadSystemConfig(game.scriptArchive, config);
+    ApplySystemConfig(config, game);
     InstantTextSwitch = &kInstantTextOff;
     GreyPassItems();
     SetStaffRollRunner(ShowStaffRoll);

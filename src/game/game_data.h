@@ -27,6 +27,8 @@ struct GameData {
   // Filled from the game's configuration, in file order; empty tables draw every character at 0.
   std::vector<CharacterOffset> characterXTable;        // the character command
   std::vector<CharacterOffset> secondCharacterXTable;  // the second-character command
+  std::string titleMusicName;                          // the title's music; empty when the configuration names none
+  std::string cgModeMusicName;                         // the CG album's music
 
   // The global save record (the hero names live with the message tokens).
   PageReadMarks pageRead;

@@ -126,6 +126,7 @@ int GuiScript::RunOnce(int32_t startPage) {
   messageShown = false;
   pageWaiting = false;
   debugJump.pending = false;
+  session_.KeepPageStartBackLog();
   int r = 0;
   try {
     display.Build();
@@ -158,8 +159,9 @@ int GuiScript::Run(int32_t startPage) {
     if (hasCommandError_) throw commandError_;
     if (!stepBack_) return answer;
     // Back to the start of the page being read, as a load from memory: the variables committed at
-    // its page break, the same screen state; the back log stays.
+    // its page break, the same screen state, the back log as it was before the page printed.
     RestoreVariables();
+    session_.RestorePageStartBackLog();
     page = CurrentPage;
   }
 }

@@ -8,6 +8,7 @@
 #include "base/input.h"
 #include "base/services.h"
 #include "base/settings.h"
+#include "game/back_log_screen.h"
 #include "game/debug_jump.h"
 #include "game/game_data.h"
 #include "game/gui_script.h"
@@ -147,9 +148,12 @@ bool PressButton(GuiScript& gui, MessageWindow& window, int32_t item) {
         PostMenuRequest(MenuRequest::LoadSlot);
       }
       return false;
-    default:
-      // The back log arrives with its screen.
+    case kButtonBackLog:
+      window.Hide();
+      ShowBackLog(gui);
+      window.Show();
       return false;
+    default: return false;
   }
 }
 
@@ -305,6 +309,7 @@ ScriptCommand* GuiCommand::PageBreak() {
   SnapshotVariables();
   if (type == CMD_SED) return nullptr;
   CurrentPage = page;
+  gui.Session().KeepPageStartBackLog();
 
   if (ScriptCommand* jump = TakeDebugJump(gui)) return jump;
   return NextCommand();

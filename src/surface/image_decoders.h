@@ -14,7 +14,8 @@ class Archive;
 // 8-bit indices over a grey ramp, RGB 24 bits and anything with transparency 32 bits (blue, green,
 // red, alpha as stored). 16-bit samples keep their high byte.
 std::optional<PackedDib> DecodePngDib(const void* bytes, size_t size);
-// Always 24 bits a pixel; greyscale is widened to RGB.
+// Always 24 bits a pixel; greyscale is widened to RGB, and CMYK and YCCK are taken to the colours
+// their inks leave on white (inverted inks in files with an Adobe marker).
 std::optional<PackedDib> DecodeJpegDib(const void* bytes, size_t size);
 // 8-bit samples in strips (RGB 24, RGBA 32, palette and grey 8 bits with a colour table) are read
 // as they are stored; every other layout through the library's RGBA reader into 32 bits.

@@ -1,7 +1,7 @@
 // Runs the whole program headless on a data folder and drives it with a script of inputs and
 // checks (see README.md): SDL's dummy drivers, the virtual clock, scripted input, answered boxes.
 //
-//   e2e_runner --data DATADIR --iv IVTXT --out OUTDIR CASE.e2e
+//   e2e_runner --data DATADIR --iv IVTXT --config CONFIGXML --out OUTDIR CASE.e2e
 #include <png.h>
 
 #include <algorithm>
@@ -48,7 +48,7 @@ struct Step {
 };
 
 struct Options {
-  fs::path data, iv, out, casePath;
+  fs::path data, iv, config, out, casePath;
 };
 
 std::vector<std::string> Split(const std::string& text) {
@@ -71,8 +71,9 @@ std::vector<std::string> Split(const std::string& text) {
 
 int KeyCode(const std::string& name) {
   static const std::pair<const char*, int> keys[] = {
-      {"enter", 0x1C}, {"escape", 0x01}, {"shift", 0x2A}, {"rshift", 0x36}, {"ctrl", 0x1D},
-      {"f12", 0x58},   {"z", 0x2C},      {"space", 0x39}, {"up", 0xC8},     {"down", 0xD0},
+      {"enter", 0x1C}, {"escape", 0x01}, {"shift", 0x2A},  {"rshift", 0x36},   {"ctrl", 0x1D},      {"f12", 0x58},
+      {"z", 0x2C},     {"space", 0x39},  {"up", 0xC8},     {"down", 0xD0},     {"left", 0xCB},      {"right", 0xCD},
+      {"home", 0xC7},  {"end", 0xCF},    {"pageup", 0xC9}, {"pagedown", 0xD1}, {"backspace", 0x0E},
   };
   for (const auto& [n, code] : keys)
     if (name == n) return code;
@@ -120,6 +121,7 @@ class Runner {
  private:
   bool Load();
   bool Prepare();
+  bool StageData(const std::vector<std::string>& missing, bool ownScenario);
   bool CopyRaw(const Step& step);
   bool MakeFolder(const Step& step);
   int Launch();
@@ -191,6 +193,7 @@ bool Runner::Prepare() {
   std::string scenario;
   std::vector<std::string> missing;
   std::vector<std::string> plainFiles;
+  std::vector<const Step*> raws;  // copied in once everything else is staged
   std::ofstream ini(prog / "soranagi03.ini");
   ini << "[SORANAGI03]\n";
   for (const Step& s : setup_) {
@@ -204,7 +207,7 @@ bool Runner::Prepare() {
     } else if (w[0] == "answer" && w.size() == 2) {
       answer_ = w[1];
     } else if (w[0] == "raw" && w.size() == 3) {
-      if (!CopyRaw(s)) return false;
+      raws.push_back(&s);
     } else if (w[0] == "folder" && w.size() == 2) {
       if (!MakeFolder(s)) return false;
     } else if (w[0] == "from" && w.size() == 2) {
@@ -227,17 +230,15 @@ bool Runner::Prepare() {
     return false;
   }
   for (const std::string& name : plainFiles) std::ofstream(prog / name) << "";
-  auto link = [&](const char* name) {
-    if (std::find(missing.begin(), missing.end(), name) == missing.end())
-      fs::create_symlink(fs::absolute(options_.data / name), prog / name);
-  };
-  link("system.saf");
-  if (scenario.empty()) {
-    link("script.saf");
-    link("sound.saf");
+  if (!StageData(missing, !scenario.empty())) return false;
+  auto copyRaws = [&] {
+    for (const Step* raw : raws)
+      if (!CopyRaw(*raw)) return false;
     return true;
-  }
-  // A scenario of the case's own, in the plain folders the program prefers.
+  };
+  if (scenario.empty()) return copyRaws();
+  // A scenario of the case's own, in the plain folder the program prefers, with the demo's branch
+  // table and configuration.
   std::ifstream source(options_.casePath.parent_path() / scenario);
   if (!source) {
     std::cerr << "e2e: cannot read scenario " << scenario << "\n";
@@ -245,34 +246,81 @@ bool Runner::Prepare() {
   }
   std::stringstream text;
   text << source.rdbuf();
-  fs::create_directories(prog / "script/data");
-  fs::create_directories(prog / "script/sound");
-  std::ofstream(prog / "script/data/_start.txt", std::ios::binary) << Utf8ToCp932(text.str());
-  fs::copy_file(options_.iv, prog / "script/data/iv.txt");
+  const fs::path folder = prog / "script/data";
+  fs::remove(folder / "_start.txt", ec);
+  std::ofstream(folder / "_start.txt", std::ios::binary) << Utf8ToCp932(text.str());
+  auto stageFile = [&](const fs::path& from, const char* name) {
+    if (std::find(missing.begin(), missing.end(), name) != missing.end()) return true;
+    fs::remove(folder / name, ec);
+    if (fs::copy_file(from, folder / name, ec)) return true;
+    std::cerr << "e2e: cannot copy " << from << "\n";
+    return false;
+  };
+  if (!stageFile(options_.iv, "iv.txt") || !stageFile(options_.config, "config.xml")) return false;
   // The demo's pictures and sounds beside it, for the screens every run shows.
   const fs::path stage = options_.iv.parent_path();
   auto linkAll = [&](const fs::path& from, const fs::path& to) {
     for (const auto& entry : fs::directory_iterator(from, ec)) {
       const std::string name = entry.path().filename().string();
-      if (name == "_start.txt" || name == "iv.txt") continue;
+      if (name == "_start.txt" || name == "iv.txt" || name == "config.xml" || fs::exists(to / name)) continue;
       if (entry.is_directory())
         fs::create_directory_symlink(fs::absolute(entry.path()), to / name, ec);
       else
         fs::create_symlink(fs::absolute(entry.path()), to / name, ec);
     }
   };
-  linkAll(stage, prog / "script/data");
+  linkAll(stage, folder);
   linkAll(stage.parent_path() / "sound", prog / "script/sound");
+  return copyRaws();
+}
+
+// The archives are linked into the program's folder; plain folders become real folders of links
+// to their entries, so that a file copied in never writes into the data.
+bool Runner::StageData(const std::vector<std::string>& missing, bool ownScenario) {
+  const fs::path prog = program_.parent_path();
+  auto wanted = [&](const std::string& name) {
+    return std::find(missing.begin(), missing.end(), name) == missing.end();
+  };
+  std::error_code ec;
+  // A case's own scenario comes from the plain folders, beside the system archive.
+  for (const char* name : {"system.saf", "script.saf", "sound.saf"}) {
+    const fs::path from = options_.data / name;
+    if (wanted(name) && fs::exists(from) && (!ownScenario || std::string(name) == "system.saf"))
+      fs::create_symlink(fs::absolute(from), prog / name, ec);
+  }
+  for (const char* name : {"script/data", "script/sound"}) {
+    const fs::path from = options_.data / name;
+    const bool has = fs::is_directory(from);
+    if (!wanted(name) || (!has && !ownScenario)) continue;
+    fs::create_directories(prog / name);
+    if (!has) continue;
+    for (const fs::directory_entry& entry : fs::directory_iterator(from, ec))
+      fs::create_symlink(fs::absolute(entry.path()), prog / name / entry.path().filename(), ec);
+  }
   return true;
 }
 
-// raw NAME FILE: FILE (beside the case) copied byte for byte to NAME in the program's folder.
+// raw NAME FILE: FILE (beside the case) copied byte for byte to NAME in the program's folder,
+// replacing what was staged there; never through a link into the data.
 bool Runner::CopyRaw(const Step& step) {
-  const fs::path to = options_.out / "prog" / step.words[1];
+  const fs::path prog = program_.parent_path();
+  const fs::path name = step.words[1];
+  const fs::path to = prog / name;
+  const std::string where = options_.casePath.string() + ":" + std::to_string(step.line) + ": ";
+  if (name.is_absolute() || std::find(name.begin(), name.end(), "..") != name.end()) {
+    std::cerr << where << step.words[1] << " leaves the folder\n";
+    return false;
+  }
+  for (fs::path folder = to.parent_path(); folder != prog && folder.has_relative_path(); folder = folder.parent_path())
+    if (fs::is_symlink(folder)) {
+      std::cerr << where << step.words[1] << " lies in the data\n";
+      return false;
+    }
   std::error_code ec;
   fs::create_directories(to.parent_path(), ec);
-  if (!fs::copy_file(options_.casePath.parent_path() / step.words[2], to, fs::copy_options::overwrite_existing, ec)) {
-    std::cerr << options_.casePath.string() << ":" << step.line << ": cannot copy " << step.words[2] << "\n";
+  fs::remove(to, ec);
+  if (!fs::copy_file(options_.casePath.parent_path() / step.words[2], to, ec)) {
+    std::cerr << where << "cannot copy " << step.words[2] << "\n";
     return false;
   }
   return true;
@@ -500,6 +548,21 @@ bool Runner::Do(const Step& step, InputScript& script) {
     GameWindow::Get().PostMessage(WM_COMMAND, uintptr_t(number(1)), 0);
     return true;
   }
+  if (verb == "control" || verb == "dclick") {
+    Rect r;
+    if (!GameWindow::Get().DialogControlRect(number(1), &r, w.size() > 2 ? number(2) : -1)) {
+      Fail(step, "no dialog control " + (w.size() > 1 ? w[1] : std::string()));
+      return true;
+    }
+    const int x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
+    script.ClickAt(x, y);
+    if (verb == "dclick") script.NextPump().ClickAt(x, y);
+    return true;
+  }
+  if (verb == "type") {
+    script.Type(w.size() > 1 ? w[1] : "");
+    return true;
+  }
   if (verb == "close") {
     script.Close();
     return true;
@@ -565,10 +628,12 @@ void Runner::OnPump(InputScript& script) {
     return;
   }
   while (next_ < steps_.size() && script.Empty()) {
-    if (!Do(steps_[next_], script)) return;
+    if (!Do(steps_[next_], script)) break;
     ++next_;
     if (failed_) return;
   }
+  // A dialog stays open while steps remain; without events it would close.
+  if (script.Empty() && next_ < steps_.size() && GameWindow::Get().InModalLoop()) script.Idle(1);
 }
 
 bool Runner::AfterRun(int exitCode) {
@@ -603,7 +668,7 @@ bool Runner::AfterRun(int exitCode) {
       text << f.rdbuf();
       if (!f)
         Fail(s, "no file " + w[1]);
-      else if (w.size() >= 3 && text.str().find(w[2]) == std::string::npos)
+      else if (w.size() >= 3 && text.str().find(Utf8ToCp932(w[2])) == std::string::npos)
         Fail(s, w[1] + " lacks '" + w[2] + "'");
     } else {
       Fail(s, "unknown check");
@@ -680,13 +745,15 @@ int main(int argc, char** argv) {
       options.data = argv[++i];
     else if (a == "--iv" && i + 1 < argc)
       options.iv = argv[++i];
+    else if (a == "--config" && i + 1 < argc)
+      options.config = argv[++i];
     else if (a == "--out" && i + 1 < argc)
       options.out = argv[++i];
     else
       options.casePath = a;
   }
   if (options.data.empty() || options.out.empty() || options.casePath.empty()) {
-    std::fprintf(stderr, "usage: e2e_runner --data DATADIR --iv IVTXT --out OUTDIR CASE.e2e\n");
+    std::fprintf(stderr, "usage: e2e_runner --data DATADIR --iv IVTXT --config CONFIGXML --out OUTDIR CASE.e2e\n");
     return 2;
   }
   options.out = fs::absolute(options.out);
