@@ -12,11 +12,16 @@
 #include "game/fade_levels.h"
 #include "game/game_data.h"
 #include "game/image_by_name.h"
+#include "game/save_load_dialog.h"
+#include "game/settings_dialogs.h"
 #include "game/shown_screen.h"
+#include "game/sound_by_name.h"
 #include "game/sound_volume.h"
 #include "game/system_screens.h"
 #include "game/typed_holders.h"
 #include "pixel/blt_params.h"
+#include "platform/game_window.h"
+#include "platform/window_message.h"
 #include "scene/buffered_screen.h"
 #include "scene/cell_sprite.h"
 #include "scene/hover_tracker.h"
@@ -27,6 +32,7 @@
 namespace {
 
 constexpr char kTitleSheet[] = "title/title";
+constexpr uint32_t kToggleScreenCommand = 40001;  // the menu bar's screen-mode toggle
 
 struct ButtonSpec {
   int32_t screenY;
@@ -126,6 +132,19 @@ class ButtonColumn {
   int32_t lit_ = -1;
 };
 
+// The dialog behind a configuration item, as the menu bar runs it.
+void RunSettingsDialog(GameData& game, int32_t item) {
+  switch (item) {
+    case kSystemSettings:
+      ShowSystemSettings(game, GameWindow::Get().IsFullScreen(),
+                         [] { GameWindow::Get().SendMessage(WM_COMMAND, kToggleScreenCommand, 0); });
+      break;
+    case kSoundSettings: ShowSoundSettings(game); break;
+    case kHeroName: ShowHeroNameDialog(); break;
+    default: break;
+  }
+}
+
 // What a scenario request that reaches the title makes it answer.
 int32_t AnswerFor(const ScriptException& e, const GameData& game) {
   return e.code == ScriptRequest::LoadSlot ? game.requestedSlot + kTitleLoadBase : kTitleAgain;
@@ -146,6 +165,7 @@ void ShowConfigMenu(GameData& game, Surface* sheet) {
         if (item < 0) continue;
         buttons.SetNormal(item);
         WaitFrame();
+        RunSettingsDialog(game, item);
         buttons.ResetLook();
       }
     } catch (const ScriptException& e) {
@@ -178,6 +198,7 @@ void ShowExtraMenu(GameData& game, Surface* sheet, CellSprite* background) {
 
 int32_t ShowTitle(GameData& game) {
   ShownScreenScope shown(game.shownScreen, ModalScreenKind::Title);
+  if (!game.titleMusicName.empty()) PlayStream(game, kMusicChannel, game.titleMusicName, 1);
   int32_t answer = kTitleAgain;
   {
     // Declared in the reverse of their teardown: the buttons first, the sheet last.
@@ -209,6 +230,12 @@ int32_t ShowTitle(GameData& game) {
             game.prologueSkipRequested = game.pageRead.IsGameCleared() && AskYesNo(game, kPrologueSkipQuestion) == 1;
             answer = kTitleNewGame;
             chosen = true;
+            break;
+          case kLoad:
+            if (const int slot = ShowSaveLoadDialog(game, SaveLoadMode::Load); slot >= 0) {
+              answer = slot + kTitleLoadBase;
+              chosen = true;
+            }
             break;
           case kConfig:
             buttons.Show(false);

@@ -11,6 +11,8 @@
 #include "game/picture_fixture.h"
 #include "game/system_screens.h"
 #include "pixel/blt_params.h"
+#include "platform/dialog_host.h"
+#include "platform/game_window.h"
 #include "scene/buffered_screen.h"
 #include "scene/cell_sprite.h"
 
@@ -216,6 +218,29 @@ TEST_F(TitleMenus, TheConfigurationItemsDrawTheirNormalCellAndKeepTheMenu) {
   EXPECT_EQ(lit, kLit);
   EXPECT_EQ(normal, kBackground) << "the chosen item is drawn normal for a frame";
   EXPECT_EQ(after, ModalScreenKind::ConfigMenu);
+}
+
+TEST_F(TitleMenus, TheLoadButtonAndTheConfigurationItemsOpenTheirDialogs) {
+  ScriptedDialogHost host;
+  GameWindow::Get().SetDialogHost(&host);
+  for (int i = 0; i < 4; ++i) host.Queue({ScriptedDialogHost::Action{ScriptedDialogHost::kEscape}});
+  // Load, cancelled: the title goes on. Then the three items of the configuration menu.
+  Press(kFirstButtonFrame, kX, kLoadY);
+  Press(kFirstButtonFrame + 1, kX, kConfigY);
+  Press(kFirstButtonFrame + 2, kX, kManualY);
+  Press(kFirstButtonFrame + 4, kX, kStartY);
+  Press(kFirstButtonFrame + 6, kX, kLoadY);
+  Press(kFirstButtonFrame + 8, 0, 0, kInputRightClick);
+  Press(kFirstButtonFrame + 9, kX, kQuitY);
+  EXPECT_EQ(ShowTitle(game_), kTitleQuit);
+  GameWindow::Get().SetDialogHost(nullptr);
+  ASSERT_EQ(host.Log().size(), 4u);
+  const int ids[] = {110, 113, 115, 116};
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(host.Log()[i].resourceId, ids[i]) << i;
+    EXPECT_EQ(host.Log()[i].result, -1) << i;
+  }
+  EXPECT_EQ(StoryFrames::count, kFirstButtonFrame + 9 + kFade);
 }
 
 TEST_F(TitleMenus, ARequestEndsTheTitleWithItsAnswer) {
