@@ -178,6 +178,7 @@ void ShowConfigMenu(GameData& game, Surface* sheet) {
 
 void ShowExtraMenu(GameData& game, Surface* sheet, CellSprite* background) {
   ShownScreenScope shown(game.shownScreen, ModalScreenKind::ExtraMenu);
+  // The album and the replay buttons open no screen: the game has neither yet.
   (void)background;
   std::optional<ScriptException> held;
   {
