@@ -13,6 +13,7 @@
 #include "base/input.h"
 #include "game/menu_items.h"
 #include "game/picture_fixture.h"
+#include "game/title_menus.h"
 #include "platform/message_box.h"
 #include "scene/buffered_screen.h"
 #include "script/interpreter.h"
@@ -116,6 +117,7 @@ class ExtraScreens : public StoryTest {
         {"B020000.png", PicturePng(Solid(800, 600, kRoom))},
         {"title/bgm_mode.png",
          Sheet(800, 864, {{{0, 0, 800, 600}, kBgmBack}, {{0, 608, 600, 864}, kLit}, {{608, 608, 656, 656}, kLit}})},
+        {"title/title.png", PicturePng(Solid(800, 1176, kPage))},
         {"iv.txt", "//\n"},
         {"_start.txt", kScenario},
     };
@@ -448,18 +450,30 @@ TEST_F(ExtraScreens, MusicModeLightsTheTrackUnderThePointerAndPlaysTheClickedOne
 }
 
 TEST_F(ExtraScreens, ANewGameStartsWithNoCommittedVariables) {
-  const std::filesystem::path home = std::filesystem::current_path();
-  std::filesystem::current_path(dir_.Path());
+  struct InFolder {
+    std::filesystem::path home = std::filesystem::current_path();
+    explicit InFolder(const std::filesystem::path& folder) { std::filesystem::current_path(folder); }
+    ~InFolder() { std::filesystem::current_path(home); }
+  } inFolder(dir_.Path());
   SavedVariables.SetInt("OLD", 5);
   LiveVariables.SetInt("OLD", 5);
-  bool old = true;
-  At(1, [&] {
-    old = SavedVariables.Find(VAR_INTEGER, "OLD") || LiveVariables.Find(VAR_INTEGER, "OLD");
-    throw ScriptException{ScriptRequest::BackToTitle};
-  });
+  bool ran = false, old = true;
+  // The title's start button once the title answers clicks, then a look at the first page.
+  StoryFrames::onFrame = [&](int) {
+    const GuiScript* script = game_.currentScript;
+    if (script && script->display.messageWindow) {
+      ran = true;
+      old = SavedVariables.Find(VAR_INTEGER, "OLD") || LiveVariables.Find(VAR_INTEGER, "OLD");
+      throw ScriptException{ScriptRequest::BackToTitle};
+    }
+    if (game_.shownScreen.kind == ModalScreenKind::Title && game_.shownScreen.takesClicks) {
+      Point(kMenuButtonX + 10, kMenuRowTop + kMenuRowPitch + 10);
+      Press(kInputLeftClick);
+    }
+  };
   game_.currentScript = nullptr;
   EXPECT_EQ(RunGame(game_, "_start.txt", 0), 1);
+  EXPECT_TRUE(ran);
   EXPECT_FALSE(old);
   SavedVariables.Clear();
-  std::filesystem::current_path(home);
 }
