@@ -9,6 +9,7 @@
 #include "base/error.h"
 #include "base/frame_wait.h"
 #include "base/input.h"
+#include "game/extra_screens.h"
 #include "game/fade_levels.h"
 #include "game/game_data.h"
 #include "game/image_by_name.h"
@@ -178,8 +179,6 @@ void ShowConfigMenu(GameData& game, Surface* sheet) {
 
 void ShowExtraMenu(GameData& game, Surface* sheet, CellSprite* background) {
   ShownScreenScope shown(game.shownScreen, ModalScreenKind::ExtraMenu);
-  // The album and the replay buttons open no screen: the game has neither yet.
-  (void)background;
   std::optional<ScriptException> held;
   {
     ButtonColumn buttons(sheet, kExtraButtons);
@@ -188,6 +187,29 @@ void ShowExtraMenu(GameData& game, Surface* sheet, CellSprite* background) {
       for (;;) {
         const int32_t item = buttons.Frame();
         if (item == kExtraBack || (InputState.pressed & kInputRightClick)) break;
+        if (item != kCgAlbum && item != kSceneReplay) continue;
+        // The screen draws over nothing of the title; the title comes back also when a request
+        // leaves through it.
+        struct Hidden {
+          ButtonColumn& buttons;
+          CellSprite* background;
+          Hidden(ButtonColumn& b, CellSprite* g) : buttons(b), background(g) {
+            buttons.Show(false);
+            if (background) background->Hide();
+          }
+          ~Hidden() {
+            if (background) background->Show();
+            buttons.Show(true);
+          }
+        } hidden(buttons, background);
+        if (item == kCgAlbum) {
+          ShowCgAlbum(game);
+          // The album's music gives way to the title's again.
+          if (!game.titleMusicName.empty()) PlayStream(game, kMusicChannel, game.titleMusicName, 1);
+        } else {
+          ShowSceneReplay(game);
+        }
+        buttons.ResetLook();
       }
     } catch (const ScriptException& e) {
       held = e;
