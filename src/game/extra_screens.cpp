@@ -40,6 +40,8 @@ constexpr int32_t kScreenWidth = 800;
 constexpr int32_t kScreenHeight = 600;
 // Cells wider or taller than this come from no sensible configuration.
 constexpr int32_t kCellLimit = 2048;
+// Far off-screen positions only keep their hit rectangles from overflowing.
+constexpr int32_t kPositionLimit = 1 << 20;
 constexpr int32_t kBgmTracks = int32_t(kBgmTrackRects.size());
 
 SpriteCell Cell(int32_t left, int32_t top, int32_t width, int32_t height) {
@@ -73,11 +75,13 @@ class EntryPage {
     MainScreen->AddChild(pageSprite_.Get());
     for (int32_t j = 0; j < n; ++j) {
       const ConfigEntry& entry = config_.entries[size_t(j)];
+      const int32_t x = std::clamp(entry.x, -kPositionLimit, kPositionLimit);
+      const int32_t y = std::clamp(entry.y, -kPositionLimit, kPositionLimit);
       normal_.push_back(Cell(0, kThumbnailRowPitch * j, w, h));
       hover_.push_back(Cell(kThumbnailHoverX, kThumbnailRowPitch * j, w, h));
-      hits_.push_back({entry.x, entry.y, entry.x + w, entry.y + h});
+      hits_.push_back({x, y, x + w, y + h});
       entries_.emplace_back(new CellSprite(nullptr, nullptr, kBltSourceAlpha));
-      entries_.back()->SetPos(float(entry.x), float(entry.y));
+      entries_.back()->SetPos(float(x), float(y));
       MainScreen->AddChild(entries_.back().Get());
     }
     open_.assign(size_t(n), false);

@@ -84,6 +84,8 @@ const char kConfig[] =
     "  <cg pos=\"100,100\" flag=\"b01\">B011100,,B020000,</cg>\n"
     "  <cg pos=\"300,100\" flag=\"B02\">B020100</cg>\n"
     "  <cg pos=\"500,100\" flag=\"B02\">B01</cg>\n"
+    // far off the screen: its rectangle must not overflow
+    "  <cg pos=\"2147483647,-2147483648\" flag=\"B01\">B010000</cg>\n"
     "</cgalbum>\n"
     "<sceneplay width=\"60\" height=\"40\">\n"
     "  <cg pos=\"100,100\" flag=\"station\"/>\n"
@@ -109,7 +111,7 @@ class ExtraScreens : public StoryTest {
         {"config.xml", kConfig},
         {"title/cg_p1.png", PagePicture()},
         {"title/s_p1.png", PagePicture()},
-        {"title/cg_thumb1.png", Thumbnails(3)},
+        {"title/cg_thumb1.png", Thumbnails(4)},
         {"title/s_thumb1.png", Thumbnails(3)},
         {"B010000.png", PicturePng(Solid(800, 600, kBase))},
         {"B011000.png", PicturePng(Patch(800, 600, {0, 0, 100, 100}, kSun))},
