@@ -180,7 +180,7 @@ void DebugWindowDialog::AfterPass() {
 }
 
 void DebugListDialog::Draw(DialogControls& ui) {
-  ui.ListBox(kDebugMusic, lines_, &selection_, kListRows);  // list box 1071
+  ui.ListBox(kDebugListBox, lines_, &selection_, kListRows);
   if (ui.Button(1, "OK")) End(1);
 }
 

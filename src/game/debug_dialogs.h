@@ -110,6 +110,7 @@ class DebugWindowDialog : public Dialog {
 };
 
 // The list dialog (118): OK closes it.
+inline constexpr int kDebugListBox = 1071;
 class DebugListDialog : public Dialog {
  public:
   DebugListDialog(std::string title, std::vector<std::string> lines)

@@ -248,7 +248,7 @@ TEST_F(DebugWindowView, TypedNameShowsItsValueAndTheListOpensOverTheWindow) {
         Click(s, kDebugVariableList);
       },
       [&](InputScript& s) {
-        EXPECT_TRUE(Drawn(1071, 0));
+        EXPECT_TRUE(Drawn(kDebugListBox, 0));
         Click(s, 1);
       },
       [&](InputScript& s) { Click(s, kDebugLabel); },
