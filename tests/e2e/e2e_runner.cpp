@@ -14,6 +14,7 @@
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/frame.h"
@@ -36,6 +37,10 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// The middle of the title's start button.
+constexpr int kStartButtonX = 572;
+constexpr int kStartButtonY = 372;
 
 struct Step {
   int line = 0;
@@ -82,6 +87,9 @@ const char* ScreenName(ModalScreenKind kind) {
     case ModalScreenKind::Notice: return "notice";
     case ModalScreenKind::Manual: return "manual";
     case ModalScreenKind::StaffRoll: return "staffroll";
+    case ModalScreenKind::Title: return "title";
+    case ModalScreenKind::ConfigMenu: return "config";
+    case ModalScreenKind::ExtraMenu: return "extras";
     default: return "none";
   }
 }
@@ -133,12 +141,14 @@ class Runner {
   size_t next_ = 0;
   int waited_ = 0;
   int pumps_ = 0;
+  int fading_ = 0;    // pumps in a row the title has been seen fading, up to now
+  int lastFade_ = 0;  // pumps the title's last finished fade was seen
   bool failed_ = false;
   bool quitting_ = false;
   std::vector<std::string> boxes_;
   std::vector<std::string> debugLines_;
   std::string answer_ = "yes";
-  bool openingSeen_ = false;
+  bool startClicked_ = false;  // the start step clicked the title's start button
   bool rolling_ = false;
   int rolls_ = 0;  // staff rolls seen starting at pumps
   fs::path program_;
@@ -454,6 +464,13 @@ bool Runner::Condition(const Step& step, size_t first, std::string* why) {
     const int want = wanted(first + 1) == "yes" ? 1 : wanted(first + 1) == "no" ? 0 : -1;
     holds = shown.lastAnswer == want;
     seen << "answered " << shown.lastAnswer;
+  } else if (c == "title") {
+    const bool ready = shown.takesClicks;
+    holds = shown.kind == ModalScreenKind::Title && (wanted(first + 1) == "ready") == ready;
+    seen << "screen " << ScreenName(shown.kind) << (ready ? " ready" : " fading");
+  } else if (c == "fade") {
+    holds = lastFade_ == number(first + 1);
+    seen << "fade " << lastFade_;
   } else if (c == "rolls") {
     holds = rolls_ == number(first + 1);
     seen << "rolls " << rolls_;
@@ -480,20 +497,31 @@ bool Runner::Do(const Step& step, InputScript& script) {
     return true;
   }
   if (verb == "start") {
-    // Clicks through the opening screens until the story runs.
+    // Clicks through the opening screens and the title's start button until the story runs, or
+    // until the title asks whether to skip the prologue.
     const GameData* game = RunningGame();
-    if (game && game->shownScreen.kind == ModalScreenKind::BrandLogo) {
-      openingSeen_ = true;
+    const ModalScreenKind shown = game ? game->shownScreen.kind : ModalScreenKind::None;
+    if (shown == ModalScreenKind::BrandLogo) {
       script.ClickAt(400, 300, 0);
       return false;
     }
-    if (openingSeen_ || RunningScript()) {
+    if (shown == ModalScreenKind::Title) {
+      // Once: the title fades out after it, and a later click would reach the story.
+      if (game->shownScreen.takesClicks && !startClicked_) {
+        script.ClickAt(kStartButtonX, kStartButtonY, 0);
+        startClicked_ = true;
+      }
+      return false;
+    }
+    const GuiScript* running = RunningScript();
+    if ((running && running->display.messageWindow) || (startClicked_ && shown == ModalScreenKind::YesNo)) {
       waited_ = 0;
+      startClicked_ = false;
       return true;
     }
     if (++waited_ < 3000) return false;
     waited_ = 0;
-    Fail(step, "no opening screen and no story");
+    Fail(step, "no title and no story");
     return true;
   }
   if (verb == "click") {
@@ -586,6 +614,11 @@ void Runner::OnPump(InputScript& script) {
   const bool rolling = game && game->shownScreen.kind == ModalScreenKind::StaffRoll;
   if (rolling && !rolling_) ++rolls_;
   rolling_ = rolling;
+  if (game && game->shownScreen.kind == ModalScreenKind::Title && !game->shownScreen.takesClicks) {
+    ++fading_;
+  } else if (fading_ > 0) {
+    lastFade_ = std::exchange(fading_, 0);
+  }
   if (!script.Empty()) return;  // the events of earlier steps go first
   if (relaunching_) return;     // the program is ending; the next steps are for the next launch
   if (failed_ || next_ >= steps_.size()) {
