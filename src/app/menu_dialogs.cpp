@@ -4,6 +4,7 @@
 #include "app/frame.h"
 #include "app/menu_resource.h"
 #include "app/program_entry.h"
+#include "game/debug_dialogs.h"
 #include "game/game_data.h"
 #include "game/save_load_dialog.h"
 #include "game/settings_dialogs.h"
@@ -31,6 +32,8 @@ bool RunMenuDialog(uint32_t id, GameData& game, FrameState& frame) {
                          [] { GameWindow::Get().SendMessage(WM_COMMAND, kCmdToggleScreen, 0); });
       return true;
     case kCmdHeroName: ShowHeroNameDialog(); return true;
+    case kCmdVariables: ShowDebugWindowFromMenu(game); return true;
+    case kCmdFlags: ShowFlagDialog(game); return true;
     default: return false;
   }
 }

@@ -44,6 +44,9 @@ struct GameData {
   int32_t requestedSlot = 0;           // slot index of a requested load
   bool prologueSkipRequested = false;  // the title asked to skip the prologue
 
+  // The flag number the flag dialog shows next.
+  int32_t debugFlagNumber = 0;
+
   // The running pass's script; null outside a pass.
   GuiScript* currentScript = nullptr;
 

@@ -51,7 +51,11 @@ class ImGuiControls : public DialogControls {
       ImGui::PushStyleColor(ImGuiCol_Border, ImVec4(0.1f, 0.3f, 0.9f, 1.0f));
       ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 2.0f);
     }
-    bool pressed = ImGui::Button(Label(id, label).c_str(), ImVec2(88, 0));
+    // At least the common width, wider for a long caption.
+    const std::string text = Label(id, label);
+    const float width =
+        std::max(88.0f, ImGui::CalcTextSize(text.c_str(), nullptr, true).x + 2 * ImGui::GetStyle().FramePadding.x);
+    bool pressed = ImGui::Button(text.c_str(), ImVec2(width, 0));
     if (isDefault) {
       ImGui::PopStyleVar();
       ImGui::PopStyleColor();

@@ -161,6 +161,7 @@ class Runner {
   fs::path startFolder_;  // where the program is started from; empty: anywhere, by its full path
   bool relaunching_ = false;
   bool heldElsewhere_ = false;
+  std::vector<std::string> switches_;  // words after the program's name
   InstanceLock otherCopy_;
 };
 
@@ -219,6 +220,8 @@ bool Runner::Prepare() {
     } else if (w[0] == "from" && w.size() == 2) {
       startFolder_ = options_.out / w[1];
       fs::create_directories(startFolder_);
+    } else if (w[0] == "switch" && w.size() == 2) {
+      switches_.push_back(w[1]);
     } else if (w[0] == "running" && w.size() == 1) {
       heldElsewhere_ = true;
     } else if (w[0] == "plainfile" && w.size() == 2) {
@@ -701,8 +704,9 @@ int Runner::Launch() {
     fs::current_path(startFolder_);
     argv0 = fs::relative(program_, startFolder_).string();
   }
-  const char* argv[] = {argv0.c_str()};
-  return WinMain(1, argv);
+  std::vector<const char*> argv{argv0.c_str()};
+  for (const std::string& word : switches_) argv.push_back(word.c_str());
+  return WinMain(int(argv.size()), argv.data());
 }
 
 int Runner::Run() {
