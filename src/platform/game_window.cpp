@@ -56,6 +56,8 @@ struct GameWindow::Impl {
   std::unique_ptr<FrameImage> frame;
   Rect dirty;
   bool frameDrawn = false;
+  uint64_t presents = 0;
+  bool textureFiltered = false;
   bool needImGuiFrame = true;
   bool popupOpen = false;
   bool closeMenus = false;  // Escape was pressed over an open menu
@@ -170,6 +172,12 @@ struct GameWindow::Impl {
     ImGuiIO* io = imgui ? &ImGui::GetIO() : nullptr;
     switch (e.type) {
       case SDL_QUIT: Post(WM_CLOSE, 0, 0); break;
+      case SDL_RENDER_TARGETS_RESET:
+      case SDL_RENDER_DEVICE_RESET:
+        // The texture's pixels may be gone: upload the whole picture again.
+        dirty = Rect{0, 0, clientWidth, clientHeight};
+        needImGuiFrame = true;
+        break;
       case SDL_WINDOWEVENT:
         switch (e.window.event) {
           case SDL_WINDOWEVENT_CLOSE: Post(WM_CLOSE, 0, 0); break;
@@ -436,18 +444,39 @@ struct GameWindow::Impl {
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
     SDL_Rect g = GameRect();
+    // Shown at its own size the picture needs no filtering (a software renderer samples much
+    // faster without it); scaled in full screen it is filtered.
+    bool scaled = g.w != clientWidth || g.h != clientHeight;
+    if (scaled != textureFiltered) {
+      SDL_SetTextureScaleMode(texture, scaled ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+      textureFiltered = scaled;
+    }
     SDL_RenderCopy(renderer, texture, nullptr, &g);
     imguiRenderer->Render(ImGui::GetDrawData());
   }
 
-  void WaitRefresh() {
-    if (vsync || IsVirtualClock()) return;
-    int hz = refreshRate > 0 ? refreshRate : 60;
-    double period = 1000.0 / hz;
+  double RefreshPeriodMs() const { return 1000.0 / (refreshRate > 0 ? refreshRate : 60); }
+
+  // Waits for the next tick of the refresh timer.
+  void WaitRefreshTimer() {
+    if (IsVirtualClock()) return;
+    double period = RefreshPeriodMs();
     double now = TimeGetTime();
     if (nextRefreshMs > now + period || nextRefreshMs < now - period) nextRefreshMs = now;
     if (nextRefreshMs > now) SleepMs(uint32_t(nextRefreshMs - now + 0.5));
     nextRefreshMs += period;
+  }
+
+  // After a present: a present that waited for the vertical blank sets the pace; one that returned
+  // at once (a renderer that claims vsync but does not block, or no vsync) is paced by the timer.
+  void PaceAfterPresent(double presentMs) {
+    if (IsVirtualClock()) return;
+    double period = RefreshPeriodMs();
+    if (vsync && presentMs >= period / 4) {
+      nextRefreshMs = double(TimeGetTime()) + period;
+      return;
+    }
+    WaitRefreshTimer();
   }
 
   // One frame of the window: ImGui (menu bar and modal content) over the presented picture.
@@ -457,10 +486,16 @@ struct GameWindow::Impl {
     bool done = body ? body->Frame() : false;
     EndImGuiFrame();
     DrawScene();
+    uint64_t start = SDL_GetPerformanceCounter();
     SDL_RenderPresent(renderer);
-    WaitRefresh();
+    ++presents;
+    PaceAfterPresent(double(SDL_GetPerformanceCounter() - start) * 1000.0 / double(SDL_GetPerformanceFrequency()));
     return done;
   }
+
+  // Whether the window shows something other than what it last presented: new game pixels, a bar or
+  // box that may have changed (input, window events), an open menu, or a lost render target.
+  bool NeedsPresent() const { return !dirty.IsEmpty() || needImGuiFrame || popupOpen; }
 };
 
 GameWindow::GameWindow() : impl_(std::make_unique<Impl>()) {}
@@ -623,7 +658,8 @@ bool GameWindow::CreateRenderer(int driverIndex, std::string* error) {
     DestroyRenderer();
     return false;
   }
-  SDL_SetTextureScaleMode(m.texture, SDL_ScaleModeLinear);
+  SDL_SetTextureScaleMode(m.texture, SDL_ScaleModeNearest);
+  m.textureFiltered = false;
   m.dirty = Rect{0, 0, m.clientWidth, m.clientHeight};
   m.needImGuiFrame = true;
   return true;
@@ -690,11 +726,15 @@ int GameWindow::RunDialog(Dialog& dialog) {
 void GameWindow::BeginPump() {
   Impl& m = *impl_;
   if (!m.window) return;
-  bool drawn = m.frameDrawn || !m.dirty.IsEmpty();
+  bool drawn = m.frameDrawn;
   m.frameDrawn = false;
   if (IsVirtualClock()) AdvanceVirtualClock(m.virtualStep);
   bool complete = m.Consume(true);
-  if (drawn || m.needImGuiFrame || m.popupOpen) m.Render(nullptr);
+  // A drawn frame that changed nothing is not presented again, only paced.
+  if (m.NeedsPresent())
+    m.Render(nullptr);
+  else if (drawn && m.renderer)
+    m.WaitRefreshTimer();
   // Presses and releases within one pump each get their ImGui frame.
   while (!complete) {
     complete = m.Consume(false);
@@ -796,6 +836,8 @@ bool GameWindow::ReadClient(FrameImage* out) {
   SDL_RenderPresent(m.renderer);
   return ok;
 }
+
+uint64_t GameWindow::PresentCount() const { return impl_->presents; }
 
 bool GameWindow::MenuItemRect(uint32_t id, Rect* out) const {
   auto it = impl_->itemRects.find(id);
