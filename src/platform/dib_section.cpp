@@ -1,6 +1,7 @@
 #include "platform/dib_section.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 #include "platform/memory_dc.h"
@@ -16,14 +17,18 @@ std::unique_ptr<DibSection> DibSection::Create(const BitmapInfoHeader& header) {
   const size_t bytes = *rowBytes * static_cast<size_t>(rows);
 
   std::unique_ptr<DibSection> dib(new DibSection);
-  dib->bits_.reset(new (std::nothrow) uint8_t[bytes]());
-  if (!dib->bits_) return nullptr;
+  void* bits = ::operator new[](bytes, std::align_val_t{kAlignment}, std::nothrow);
+  if (!bits) return nullptr;
+  std::memset(bits, 0, bytes);
+  dib->bits_.reset(static_cast<uint8_t*>(bits));
   dib->width_ = header.width;
   dib->height_ = header.height;
   dib->bpp_ = bpp;
   dib->rowBytes_ = *rowBytes;
   return dib;
 }
+
+void DibSection::AlignedFree::operator()(uint8_t* p) const { ::operator delete[](p, std::align_val_t{kAlignment}); }
 
 DibSection::~DibSection() {
   // A bitmap deleted while a DC still holds it would leave the DC drawing into freed memory.
