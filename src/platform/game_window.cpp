@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <deque>
 #include <map>
 
@@ -52,9 +53,10 @@ struct GameWindow::Impl {
   bool focused = true;
   int windowX = 0, windowY = 0;  // the pointer, window coordinates
 
-  // Presented pixels waiting for the texture, and whether a frame was drawn since the last pump.
-  std::unique_ptr<FrameImage> frame;
+  // What was uploaded to the texture since it was last shown, and whether a frame was drawn since
+  // the last pump.
   Rect dirty;
+  bool uploaded = false;  // a picture went to a texture
   bool frameDrawn = false;
   uint64_t presents = 0;
   bool textureFiltered = false;
@@ -70,11 +72,7 @@ struct GameWindow::Impl {
   struct WindowPresenterImpl : Presenter {
     Impl* impl;
     explicit WindowPresenterImpl(Impl* i) : impl(i) {}
-    void Present(const void* rows, ptrdiff_t pitch, const Rect& rect) override {
-      if (!impl->frame) return;
-      Rect r = impl->frame->CopyFrom(rows, pitch, rect);
-      impl->dirty = UnionRect(impl->dirty, r);
-    }
+    void Present(const void* rows, ptrdiff_t pitch, const Rect& rect) override { impl->Upload(rows, pitch, rect); }
     void MarkFrameDrawn() override { impl->frameDrawn = true; }
   } presenter{this};
 
@@ -173,11 +171,7 @@ struct GameWindow::Impl {
     switch (e.type) {
       case SDL_QUIT: Post(WM_CLOSE, 0, 0); break;
       case SDL_RENDER_TARGETS_RESET:
-      case SDL_RENDER_DEVICE_RESET:
-        // The texture's pixels may be gone: upload the whole picture again.
-        dirty = Rect{0, 0, clientWidth, clientHeight};
-        needImGuiFrame = true;
-        break;
+      case SDL_RENDER_DEVICE_RESET: RequestRepaint(); break;
       case SDL_WINDOWEVENT:
         switch (e.window.event) {
           case SDL_WINDOWEVENT_CLOSE: Post(WM_CLOSE, 0, 0); break;
@@ -435,12 +429,31 @@ struct GameWindow::Impl {
     needImGuiFrame = false;
   }
 
+  // Copies a rectangle of the presented surface straight into the texture; the next pump shows it.
+  void Upload(const void* rows, ptrdiff_t pitch, const Rect& rect) {
+    const Rect r = IntersectRect(rect, Rect{0, 0, clientWidth, clientHeight});
+    if (r.IsEmpty() || !rows || !texture) return;
+    SDL_Rect area{r.left, r.top, r.Width(), r.Height()};
+    void* pixels = nullptr;
+    int texturePitch = 0;
+    if (SDL_LockTexture(texture, &area, &pixels, &texturePitch) != 0) return;
+    const auto* src = static_cast<const uint8_t*>(rows) + static_cast<ptrdiff_t>(r.top) * pitch + ptrdiff_t{r.left} * 4;
+    auto* dst = static_cast<uint8_t*>(pixels);
+    for (int y = 0; y < r.Height(); ++y, src += pitch, dst += texturePitch)
+      std::memcpy(dst, src, size_t(r.Width()) * 4);
+    SDL_UnlockTexture(texture);
+    dirty = UnionRect(dirty, r);
+    uploaded = true;
+  }
+
+  // The whole picture must come again (a new texture, or its pixels lost): the game repaints it.
+  void RequestRepaint() {
+    Post(WM_PAINT, 0, 0);
+    needImGuiFrame = true;
+  }
+
   void DrawScene() {
-    if (!dirty.IsEmpty() && frame) {
-      SDL_Rect r{dirty.left, dirty.top, dirty.Width(), dirty.Height()};
-      SDL_UpdateTexture(texture, &r, frame->Row(dirty.top) + dirty.left, frame->Width() * 4);
-      dirty = {};
-    }
+    dirty = {};
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
     SDL_Rect g = GameRect();
@@ -518,8 +531,7 @@ bool GameWindow::Create(std::string_view titleCp932, int clientWidth, int client
   m.menu = menu;
   m.procedure = procedure;
   m.fullScreen = false;
-  m.frame = std::make_unique<FrameImage>(clientWidth, clientHeight);
-  m.dirty = Rect{0, 0, clientWidth, clientHeight};
+  m.dirty = {};
 
   IMGUI_CHECKVERSION();
   m.imgui = ImGui::CreateContext();
@@ -599,7 +611,8 @@ void GameWindow::Destroy() {
   m.titleRects.clear();
   m.menu = nullptr;
   m.procedure = nullptr;
-  m.frame.reset();
+  m.dirty = {};
+  m.uploaded = false;
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
@@ -660,7 +673,15 @@ bool GameWindow::CreateRenderer(int driverIndex, std::string* error) {
   }
   SDL_SetTextureScaleMode(m.texture, SDL_ScaleModeNearest);
   m.textureFiltered = false;
-  m.dirty = Rect{0, 0, m.clientWidth, m.clientHeight};
+  // A new texture starts black; when a picture was shown before, the game repaints it.
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(m.texture, nullptr, &pixels, &pitch) == 0) {
+    for (int y = 0; y < m.clientHeight; ++y)
+      std::memset(static_cast<uint8_t*>(pixels) + y * pitch, 0, size_t(m.clientWidth) * 4);
+    SDL_UnlockTexture(m.texture);
+  }
+  if (m.uploaded) m.RequestRepaint();
   m.needImGuiFrame = true;
   return true;
 }
@@ -691,7 +712,6 @@ bool GameWindow::SetFullScreen(bool on) {
     SDL_SetWindowSize(m.window, m.clientWidth, m.clientHeight + (m.menu ? m.barHeight : 0));
   }
   m.needImGuiFrame = true;
-  m.dirty = Rect{0, 0, m.clientWidth, m.clientHeight};
   return true;
 }
 

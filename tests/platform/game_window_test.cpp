@@ -131,6 +131,20 @@ TEST_F(GameWindowTest, PresentsOnlyWhatChanged) {
   EXPECT_EQ(shown.At(120, 110) & 0xFFFFFF, 0x336699u);
 }
 
+TEST_F(GameWindowTest, ANewRendererAsksForTheWholePictureAgain) {
+  std::vector<uint32_t> surface(800 * 600, 0x00ABCDEF);
+  window.WindowPresenter()->Present(surface.data(), 800 * 4, Rect{0, 0, 800, 600});
+  Pump(1);
+  EXPECT_FALSE(procedure.Has(WM_PAINT, 0));
+  std::string error;
+  ASSERT_TRUE(window.CreateRenderer(-1, &error)) << error;
+  FrameImage shown(800, 600);
+  ASSERT_TRUE(window.ReadClient(&shown));
+  EXPECT_EQ(shown.At(400, 300) & 0xFFFFFF, 0u);  // nothing of the old texture
+  Pump(1);
+  EXPECT_TRUE(procedure.Has(WM_PAINT, 0));
+}
+
 TEST_F(GameWindowTest, ClickOnMenuItemSendsItsCommand) {
   Pump(1);
   Rect title;
