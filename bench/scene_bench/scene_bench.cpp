@@ -148,7 +148,12 @@ struct PeerFrame {
   PeerFrame() {
     uint32_t seed = 1;
     for (const Layout& l : kLayers) pictures.push_back(new Picture(l.rect.Width(), l.rect.Height(), l.shaped, seed++));
+    // The same text layer as ours: clear but for the glyph's rectangle.
     text = new Picture(kText.Width(), kText.Height(), false, 77);
+    for (int y = 0; y < kText.Height(); ++y)
+      for (int x = 0; x < kText.Width(); ++x)
+        if (!kGlyph.Contains(x + kText.left, y + kText.top))
+          text->pixels[size_t(y) * size_t(kText.Width()) + size_t(x)] = 0;
     button = new Picture(64, 24, false, 99);
     pixman_color_t grey{0, 0, 0, 0x8000};
     half = pixman_image_create_solid_fill(&grey);
