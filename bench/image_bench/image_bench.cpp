@@ -94,7 +94,13 @@ void Ours(benchmark::State& state, const ByteVec& file, Decode decode) {
   surface->Release();
 }
 
-void OursPng(benchmark::State& state) { Ours(state, PngFile(), DecodePngDib); }
+// The game's PNG path (LoadImageByName through the surface's file loader): an RGB file goes straight
+// into the 32-bit surface.
+void OursPng(benchmark::State& state) {
+  Surface* surface = CreateSurface(32);
+  for (auto _ : state) benchmark::DoNotOptimize(DecodePngInto32(PngFile().data(), PngFile().size(), *surface));
+  surface->Release();
+}
 void OursJpeg(benchmark::State& state) { Ours(state, JpegFile(), DecodeJpegDib); }
 void OursTiff(benchmark::State& state) { Ours(state, TiffFile(), DecodeTiffDib); }
 void OursBmp(benchmark::State& state) {

@@ -25,11 +25,11 @@ mkdir -p "$stage/game" "$stage/data"
 cp "$build/src/soranagi03" "$stage/game/"
 cp "$build"/data/system.saf "$build"/data/script.saf "$build"/data/sound.saf "$stage/data/"
 cc -O2 -shared -fPIC -o "$stage/present_count.so" bench/program/present_count.c -ldl
-head -c 8 /dev/zero >"$stage/presents"
+head -c 16 /dev/zero >"$stage/presents"
 
 ticks=$(getconf CLK_TCK)
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
-presents() { od -An -t u8 "$stage/presents" | tr -d ' '; }
+presents() { od -An -t u8 -N 8 "$stage/presents" | tr -d ' '; }
 
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$stage/display" 2>/dev/null &
 xvfb=$!

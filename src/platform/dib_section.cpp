@@ -6,7 +6,13 @@
 
 #include "platform/memory_dc.h"
 
-std::unique_ptr<DibSection> DibSection::Create(const BitmapInfoHeader& header) {
+namespace {
+int unclearedFill = -1;
+}  // namespace
+
+void DibSection::SetUnclearedFill(int byte) { unclearedFill = byte; }
+
+std::unique_ptr<DibSection> DibSection::Create(const BitmapInfoHeader& header, bool cleared) {
   const int bpp = header.bitCount;
   if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32) return nullptr;
   if (header.compression != 0) return nullptr;
@@ -19,7 +25,10 @@ std::unique_ptr<DibSection> DibSection::Create(const BitmapInfoHeader& header) {
   std::unique_ptr<DibSection> dib(new DibSection);
   void* bits = ::operator new[](bytes, std::align_val_t{kAlignment}, std::nothrow);
   if (!bits) return nullptr;
-  std::memset(bits, 0, bytes);
+  if (cleared)
+    std::memset(bits, 0, bytes);
+  else if (unclearedFill >= 0)
+    std::memset(bits, unclearedFill, bytes);
   dib->bits_.reset(static_cast<uint8_t*>(bits));
   dib->width_ = header.width;
   dib->height_ = header.height;

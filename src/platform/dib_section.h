@@ -20,7 +20,10 @@ class DibSection {
 
   // A zeroed bitmap for the header's width, height and bit count (1, 4, 8, 16, 24 or 32); null when
   // the header describes no bitmap we can hold (zero or oversized sides, another depth, compression).
-  static std::unique_ptr<DibSection> Create(const BitmapInfoHeader& header);
+  // cleared false leaves the pixel memory as allocated, for a writer that fills every byte.
+  static std::unique_ptr<DibSection> Create(const BitmapInfoHeader& header, bool cleared = true);
+  // For tests: uncleared pixel memory is filled with this byte (a negative value: left as it is).
+  static void SetUnclearedFill(int byte);
 
   DibSection(const DibSection&) = delete;
   DibSection& operator=(const DibSection&) = delete;
