@@ -78,7 +78,9 @@ class DriverDialog : public Dialog {
 
 }  // namespace
 
-Display::Display(int nodeCount) : nodes_(size_t(nodeCount > 0 ? nodeCount : 0) * 2) {}
+Display::Display(int nodeCount) : nodes_(size_t(nodeCount > 0 ? nodeCount : 0)) {
+  InitFreeList(nodes_.data(), static_cast<int>(nodes_.size()));
+}
 
 Display::~Display() { ReleaseAll(); }
 

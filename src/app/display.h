@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "surface/device_fill.h"
+
 class GameWindow;
 
 // One driver the display can run on: the renderers SDL offers, after the default one.
@@ -69,7 +71,7 @@ class Display {
   int32_t windowed_ = 0;
   int width_ = 0, height_ = 0, depth_ = 0, refresh_ = 0;
   int driverIndex_ = -1;
-  std::vector<uint32_t> nodes_;  // the free-list nodes the surface table links
+  std::vector<FreeListNode> nodes_;  // linked at construction; nothing takes nodes from the list
 };
 
 // 0 found; 1 size and depth exist, not at that refresh; 2 the size exists, not at that depth;

@@ -1,10 +1,13 @@
 #include "app/game_app.h"
 
 #include "app/frame.h"
+#include "app/menu_dialogs.h"
 #include "app/menu_resource.h"
 #include "base/input.h"
 #include "base/settings.h"
+#include "game/system_screens.h"
 #include "platform/message_box.h"
+#include "scene/buffered_screen.h"
 
 GameWindow* MainHwnd = nullptr;
 Menu* MainMenu = nullptr;
@@ -55,12 +58,18 @@ bool GameApp::Command(uint32_t id) {
     case kCmdQuit: Window()->SendMessage(WM_CLOSE, 0, 0); return true;
     case kCmdToggleScreen: UpdateMenuBar(); return true;
     case kCmdBackToTitle: frame.menuRequest = MenuRequest::BackToTitle; return true;
+    case kCmdManual:
+      // Runs inside the frame's message dispatch: a request it holds leaves through the frame that
+      // dispatched the command, as a request posted from the menu would.
+      if (game.scriptArchive && MainScreen) ShowManual(game);
+      return true;
     case kCmdStepBack:
       if (ShowMessageBox("シナリオを少し戻ります。よろしいですか？", "確認", MB_YESNO) == IDYES)
         frame.menuRequest = MenuRequest::StepBack;
       return true;
     default: break;
   }
+  if (RunMenuDialog(id, game, frame)) return true;
   if (id >= kCmdSpeedNormal && id <= kCmdSpeedAuto) {
     static constexpr int32_t settings[] = {1, 2, 4, 8, 16, 0};
     menu_.CheckRadio(kCmdSpeedNormal, kCmdSpeedAuto, id);

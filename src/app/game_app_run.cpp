@@ -19,6 +19,7 @@
 #include "pixel/row_ops.h"
 #include "platform/file.h"
 #include "platform/font.h"
+#include "platform/game_window.h"
 #include "platform/message_box.h"
 #include "scene/buffered_screen.h"
 #include "scene/transform_group.h"
@@ -64,6 +65,7 @@ int GameApp::Run(std::string_view processCommandLine) {
     ThrowException("main", __LINE__, 0, "ウィンドウを作成できません。");
   }
   InstallWindowMessageBoxes();
+  Window()->SetDialogHost(WindowDialogHost());
   ShowDeferredMessageBoxes();
   SetMenuItemEnabler(EnableMenuBarItem);
   game.systemArchive = game.scriptArchive = game.soundArchive = nullptr;
@@ -74,6 +76,7 @@ int GameApp::Run(std::string_view processCommandLine) {
   Main();
   NoteExitSpeedIndices(game.speeds.MessageSpeedIndex(), game.speeds.AutoSpeedIndex());
   WriteSettingsBack();
+  Window()->SetDialogHost(nullptr);
   SetMenuItemEnabler(nullptr);
   DefaultFont = nullptr;
   if (hasError_) {

@@ -11,12 +11,15 @@
 #include "base/debug.h"
 #include "base/services.h"
 #include "base/settings.h"
+#include "game/ending_command.h"
 #include "game/game_data.h"
 #include "game/gui_script.h"
 #include "game/image_by_name.h"
 #include "game/menu_items.h"
 #include "game/quick_save.h"
 #include "game/story_state.h"
+#include "game/system_config.h"
+#include "game/system_screens.h"
 #include "platform/file.h"
 #include "platform/font.h"
 #include "scene/widget_resources.h"
@@ -29,8 +32,17 @@
 namespace {
 constexpr uint32_t kPassGreyedItems[] = {kMenuBackToTitle, kMenuSave, kMenuLoad, kMenuDebugWindow, kMenuStepBack};
 
+constexpr uint32_t kSettingsItems[] = {kMenuSoundSettings, kMenuSystemSettings, kMenuHeroName};
+
 void GreyPassItems() {
   for (uint32_t id : kPassGreyedItems) EnableGameMenuItem(id, false);
+}
+
+// The settings dialogs wait while the logo shows.
+void BrandLogo(GameData& game) {
+  for (uint32_t id : kSettingsItems) EnableGameMenuItem(id, false);
+  IgnoreScriptRequests([&] { ShowBrandLogo(game); });
+  for (uint32_t id : kSettingsItems) EnableGameMenuItem(id, true);
 }
 
 size_t UsedBytes(MemoryPool& pool) {
@@ -81,6 +93,7 @@ void StoryLoop(GameData& game) {
 }
 
 void CleanUp(GameData& game) {
+  SetStaffRollRunner(nullptr);
   game.fixedFontNames.clear();
   if (SystemImage) SystemImage->Release();
   SystemImage = nullptr;
@@ -106,8 +119,13 @@ void GameMain(GameData& game) {
     MakeDirectory("save");
     FinishQuickSaveRotation();  // a quick save the last run was stopped in the middle of
     game.pageRead.Clear();
+    SystemConfig config;
+    ReadSystemConfig(game.scriptArchive, config);
+    ApplySystemConfig(config, game);
     InstantTextSwitch = &kInstantTextOff;
     GreyPassItems();
+    SetStaffRollRunner(ShowStaffRoll);
+    BrandLogo(game);
     StoryLoop(game);
   } catch (...) {
     CleanUp(game);

@@ -3,6 +3,7 @@
 #include "app/display.h"
 #include "app/frame.h"
 #include "base/input.h"
+#include "surface/surface_table.h"
 
 intptr_t MainWindow::HandleMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) {
   switch (message) {
@@ -20,6 +21,8 @@ intptr_t MainWindow::HandleMessage(uint32_t message, uintptr_t wParam, intptr_t 
       break;
     case WM_ACTIVATEAPP:
       active_ = wParam != 0 ? 1 : 0;
+      // The window's own picture is never lost; the table's surfaces say themselves whether they were.
+      if (active_) RestoreLostSurfaces();
       ReacquireInput();
       return 0;
     case WM_MOUSEMOVE:

@@ -13,6 +13,7 @@
 #include "platform/process_args.h"
 #include "platform/quit_signal.h"
 #include "scene/matrix_stack.h"
+#include "surface/surface_table.h"
 
 Display* MainDisplay = nullptr;
 
@@ -43,6 +44,7 @@ int WinMain(int argc, const char* const* argv) {
   } signalsBack;
 
   InitMatrixStack(128);
+  ClearSurfaceTable();
   int exitCode = 0;
   auto app = std::make_unique<GameApp>();
   runningApp = app.get();

@@ -47,13 +47,16 @@ KeyBits keysDown, keysPressed, keysReleased, keysRepeat;
 std::array<RepeatCounter, kKeyCount> counters;
 std::array<uint8_t, 256> keyboardState;
 MouseDelta lastMouse;
-float tickSeconds = 1.0f / 60.0f;
+// The tick in microseconds: the clock counts whole milliseconds and a tick is 16 2/3 of them.
+uint64_t tickUs = 16667;
+// The clock at the last repeat step and how far past the last tick boundary it was.
 uint32_t lastRepeatMs = 0;
+uint64_t carriedUs = 0;
 
 }  // namespace
 
 int InitInput(const InputParams& params) {
-  tickSeconds = params.tickSeconds;
+  tickUs = params.tickSeconds >= 1e-6f ? uint64_t(double(params.tickSeconds) * 1e6 + 0.5) : 1;
   AcquireInputDevices();
   ResetInput();
   return 1;
@@ -64,6 +67,7 @@ void ResetInput() {
   keyboardState.fill(0);
   counters.fill(RepeatCounter{});
   lastRepeatMs = TimeGetTime();
+  carriedUs = 0;
 }
 
 void ReacquireInput() { AcquireInputDevices(); }
@@ -107,9 +111,12 @@ void UpdateKeyRepeat() {
 void UpdateInput() {
   PollInput();
   uint32_t now = TimeGetTime();
-  if (float(now - lastRepeatMs) / 1000.0f >= tickSeconds) {
+  uint64_t elapsedUs = uint64_t(now - lastRepeatMs) * 1000 + carriedUs;
+  if (elapsedUs >= tickUs) {
+    // One step however many ticks passed; the next tick counts from the last boundary, not from now.
     UpdateKeyRepeat();
     lastRepeatMs = now;
+    carriedUs = elapsedUs % tickUs;
   } else {
     keysRepeat = KeyBits{};
   }

@@ -98,3 +98,6 @@ void ReadInputState(InputSnapshot& state);
 uint32_t WaitInput(int frames, int mode);
 uint32_t WaitInputTimeout(uint32_t milliseconds, int mode);
 uint32_t WaitClickRelease();
+// WaitInputTimeout, then frames until no advance key or button is held any more, so that the press
+// that ended it does not reach the next wait.
+uint32_t WaitInputTimeoutReleased(uint32_t milliseconds, int mode);

@@ -65,3 +65,11 @@ uint32_t WaitClickRelease() {
   InputState.pressed = accumulated;
   return answer;
 }
+
+uint32_t WaitInputTimeoutReleased(uint32_t milliseconds, int mode) {
+  const uint32_t answer = WaitInputTimeout(milliseconds, mode);
+  uint32_t accumulated = InputState.pressed;
+  while (InputState.held & kInputAdvanceMask) Step(accumulated);
+  InputState.pressed = accumulated;
+  return answer;
+}

@@ -38,6 +38,6 @@ ScriptCommand* RunEnding(GuiCommand& command) {
   gui.messageShown = false;
   WaitFrame();
   WaitInputTimeout(kPauseMs, 0);
-  if (command.type != CMD_END1 && staffRoll) staffRoll();
+  if (command.type != CMD_END1 && staffRoll) staffRoll(gui.Game());
   throw ScriptException{ScriptRequest::BackToTitle};
 }

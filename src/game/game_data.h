@@ -8,6 +8,7 @@
 
 #include "game/now_playing.h"
 #include "game/picture_codes.h"
+#include "game/shown_screen.h"
 #include "game/story_state.h"
 #include "game/text_speed.h"
 
@@ -26,6 +27,8 @@ struct GameData {
   // Filled from the game's configuration, in file order; empty tables draw every character at 0.
   std::vector<CharacterOffset> characterXTable;        // the character command
   std::vector<CharacterOffset> secondCharacterXTable;  // the second-character command
+  std::string titleMusicName;                          // the title's music; empty when the configuration names none
+  std::string cgModeMusicName;                         // the CG album's music
 
   // The global save record (the hero names live with the message tokens).
   PageReadMarks pageRead;
@@ -43,4 +46,7 @@ struct GameData {
 
   // The running pass's script; null outside a pass.
   GuiScript* currentScript = nullptr;
+
+  // The modal screen on top, if any.
+  ShownScreen shownScreen;
 };

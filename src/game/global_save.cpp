@@ -12,6 +12,7 @@
 #include "game/game_data.h"
 #include "game/save_bytes.h"
 #include "game/save_file.h"
+#include "game/save_slot_format.h"
 #include "game/story_state.h"
 #include "platform/file.h"
 #include "platform/message_box.h"
@@ -87,7 +88,8 @@ std::vector<uint8_t> EncodeGlobalSave(const GlobalSaveContents& contents) {
 std::optional<GlobalSaveContents> DecodeGlobalSave(std::span<const uint8_t> bytes) {
   SaveReader in(bytes);
   GlobalSaveContents contents;
-  contents.lastSlot = in.I32();
+  // The slot the save dialog preselects: one of the 99, or none.
+  contents.lastSlot = std::clamp(in.I32(), int32_t(-1), int32_t(kLastSlotNumber - 1));
   contents.heroName1 = HeroNameOf(in);
   contents.heroName2 = HeroNameOf(in);
   contents.pageRead.resize(kPageReadBytes);

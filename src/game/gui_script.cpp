@@ -15,6 +15,7 @@
 #include "game/script_text.h"
 #include "game/sound_by_name.h"
 #include "game/sound_commands.h"
+#include "game/title_menus.h"
 #include "platform/sjis.h"
 #include "scene/message_window.h"
 #include "scene/text_window.h"
@@ -125,6 +126,7 @@ int GuiScript::RunOnce(int32_t startPage) {
   messageShown = false;
   pageWaiting = false;
   debugJump.pending = false;
+  session_.KeepPageStartBackLog();
   int r = 0;
   try {
     display.Build();
@@ -157,8 +159,9 @@ int GuiScript::Run(int32_t startPage) {
     if (hasCommandError_) throw commandError_;
     if (!stepBack_) return answer;
     // Back to the start of the page being read, as a load from memory: the variables committed at
-    // its page break, the same screen state; the back log stays.
+    // its page break, the same screen state, the back log as it was before the page printed.
     RestoreVariables();
+    session_.RestorePageStartBackLog();
     page = CurrentPage;
   }
 }
@@ -171,6 +174,34 @@ int32_t PrologueSkipPage(const TextScript& script) {
     return -1;
   }
 }
+
+namespace {
+// The run of a pass: a new game (previous 0) or the load of the slot numbered previous - 1.
+int StartRun(GameData& game, StorySession& session, GuiScript& script, int previous) {
+  session.ClearScreenState();
+  EnableGameMenuItem(kMenuBackToTitle, true);
+  EnableGameMenuItem(kMenuLoad, true);
+  bool loaded = true;
+  if (previous >= 2) {
+    loaded = LoadSaveSlot(previous - 1, script);
+  } else {
+    session.resumePage = -1;
+    if (game.prologueSkipRequested) {
+      session.resumePage = PrologueSkipPage(script);
+      game.prologueSkipRequested = false;
+    }
+  }
+  if (!loaded) {
+    // Never a run from a stale page: back to the title.
+    ShowLoadFailure(previous - 1);
+    return 1;
+  }
+  ReplayMode = 0;
+  const int answer = script.Run(session.resumePage);
+  if (GetIntValue("REPR", 0) != 0) game.pageRead.SetGameCleared();
+  return answer;
+}
+}  // namespace
 
 int RunGame(GameData& game, const char* file, int previous) {
   StorySession session;
@@ -196,30 +227,15 @@ int RunGame(GameData& game, const char* file, int previous) {
   ExceptionHandle held;
   try {
     EnableGameMenuItem(kMenuBackToTitle, true);
-    // Until the title screen exists every pass that would show it starts a new game.
-    if (previous < 2) previous = 0;
-    session.ClearScreenState();
-    EnableGameMenuItem(kMenuBackToTitle, true);
-    EnableGameMenuItem(kMenuLoad, true);
-    bool loaded = true;
-    if (previous >= 2) {
-      loaded = LoadSaveSlot(previous - 1, script);
-    } else {
-      session.resumePage = -1;
-      if (game.prologueSkipRequested) {
-        session.resumePage = PrologueSkipPage(script);
-        game.prologueSkipRequested = false;
-      }
-    }
-    if (loaded) {
-      ReplayMode = 0;
-      answer = script.Run(session.resumePage);
-      if (GetIntValue("REPR", 0) != 0) game.pageRead.SetGameCleared();
-    } else {
-      // Never a run from a stale page: back to the title.
-      ShowLoadFailure(previous - 1);
+    game.prologueSkipRequested = false;
+    const int32_t title = previous < kTitleLoadBase ? ShowTitle(game) : previous;
+    // Without a run the pass answers the title again (1) or the end of the game (0).
+    if (title == kTitleAgain)
       answer = 1;
-    }
+    else if (title == kTitleQuit)
+      answer = 0;
+    else
+      answer = StartRun(game, session, script, title == kTitleNewGame ? 0 : title);
   } catch (const ExceptionHandle& e) {
     held = e;
     passOn = e.type != kQuitErrorType;

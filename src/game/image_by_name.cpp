@@ -51,11 +51,11 @@ Surface* LoadImageByName(Archive* archive, std::string_view name, bool optional,
     if (ext == ".tif") {
       const auto dib = DecodeTiffDib(bytes.data(), bytes.size());
       surface = dib ? NewSurface([&](Surface& s) { return s.LoadBitmap(*dib); }) : nullptr;
-      if (!surface) ThrowException(kUnit, 541, 0, "Script Error: file not found '%s'.", file.c_str());
+      if (!surface) ThrowException(kUnit, 541, 0, "Script Error: cannot decode '%s'.", file.c_str());
     } else {
       surface = NewSurface([&](Surface& s) { return s.LoadBmp(bytes.data(), bytes.size()); });
       // The original answered a blank surface for a BMP that did not load; say so instead.
-      if (!surface) ThrowException(kUnit, 541, 0, "Script Error: file not found '%s'.", file.c_str());
+      if (!surface) ThrowException(kUnit, 541, 0, "Script Error: cannot decode '%s'.", file.c_str());
     }
     return surface;
   }

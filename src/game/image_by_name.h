@@ -12,7 +12,7 @@ class Surface;
 // are not tried even when that one does not decode. No extension found: null when optional, else
 // "Script Error: file not found '%s'." with the name. A JPEG that does not decode throws
 // "Script Error: JPEG decode error '%s'." with the name; a TIFF, PNG or BMP that does not decode
-// "Script Error: file not found '%s'." (a PNG: "LoadSurfaceArchive_Dx: file not found '%s'.\n") with
+// "Script Error: cannot decode '%s'." (a PNG: "LoadSurfaceArchive_Dx: cannot decode '%s'.\n") with
 // the file name. An entry that cannot be read throws the archive's error.
 Surface* LoadImageByName(Archive* archive, std::string_view name, bool optional, bool recordSeen);
 

@@ -9,6 +9,9 @@ enum GameMenuItem : uint32_t {
   kMenuLoad = 40011,
   kMenuStepBack = 40012,
   kMenuDebugWindow = 40013,
+  kMenuSoundSettings = 40027,
+  kMenuSystemSettings = 40028,
+  kMenuHeroName = 40029,
 };
 
 using MenuItemEnabler = void (*)(uint32_t id, bool enabled);

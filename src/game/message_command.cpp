@@ -8,6 +8,7 @@
 #include "base/input.h"
 #include "base/services.h"
 #include "base/settings.h"
+#include "game/back_log_screen.h"
 #include "game/debug_jump.h"
 #include "game/game_data.h"
 #include "game/gui_script.h"
@@ -16,6 +17,7 @@
 #include "game/quick_save.h"
 #include "game/sound_commands.h"
 #include "game/story_state.h"
+#include "game/system_screens.h"
 #include "pixel/blt_params.h"
 #include "scene/cell_sprite.h"
 #include "scene/hover_tracker.h"
@@ -36,6 +38,7 @@ constexpr uint32_t kShiftKeys = kInputLeftShift | kInputRightShift;
 constexpr uint32_t kAdvanceKeys = kInputLeftClick | kInputEnter;
 constexpr uint32_t kBlinkMs = 200;
 constexpr uint32_t kSkipPauseMs = 100;
+constexpr uint32_t kNoticeMs = 2000;
 constexpr int16_t kLit = 255;
 constexpr int16_t kUnlit = 128;
 
@@ -135,19 +138,22 @@ bool PressButton(GuiScript& gui, MessageWindow& window, int32_t item) {
       return true;
     case kButtonAuto: gui.autoMode = true; return true;
     case kButtonQuickSave:
-      // The "saved" notice comes with the notice screen.
-      if (!ReplayMode) QuickSave(gui);
+      // A failed save says so too: the player must not believe the game was kept.
+      if (!ReplayMode) ShowNotice(gui.Game(), QuickSave(gui) ? "セーブしました" : "セーブできませんでした", kNoticeMs);
       return false;
     case kButtonQuickLoad:
-      // Asked without confirmation until the yes/no box exists.
+      if (!AskYesNo(gui.Game(), "ロードしてもよろしいですか？")) return false;
       if (int32_t slot = FindNewestQuickSave(); slot != -1) {
         gui.Game().requestedSlot = slot;
         PostMenuRequest(MenuRequest::LoadSlot);
       }
       return false;
-    default:
-      // The back log arrives with its screen.
+    case kButtonBackLog:
+      window.Hide();
+      ShowBackLog(gui);
+      window.Show();
       return false;
+    default: return false;
   }
 }
 
@@ -303,6 +309,7 @@ ScriptCommand* GuiCommand::PageBreak() {
   SnapshotVariables();
   if (type == CMD_SED) return nullptr;
   CurrentPage = page;
+  gui.Session().KeepPageStartBackLog();
 
   if (ScriptCommand* jump = TakeDebugJump(gui)) return jump;
   return NextCommand();

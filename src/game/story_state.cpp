@@ -37,6 +37,7 @@ void StorySession::Clear() {
   sceneFlags.clear();
   ClearScreenState();
   backLog.clear();
+  pageStartBackLog_.clear();
   seenBackgroundCodes.clear();
 }
 

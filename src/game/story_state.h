@@ -70,6 +70,10 @@ class StorySession {
   void SetScreenState(ScreenStateIndex block, uint8_t kind, std::string_view name, int32_t line);
   // Appends the entry and drops the oldest beyond the limit.
   void AddBackLogEntry(BackLogEntry entry);
+  // The back log as a page starts (a run starts or a page break moves on), and back to it when
+  // the page is run again from its start.
+  void KeepPageStartBackLog() { pageStartBackLog_ = backLog; }
+  void RestorePageStartBackLog() { backLog = pageStartBackLog_; }
   bool IsSceneFlagSet(std::string_view name) const;
   // Keeps the flag once, upper-cased.
   void AddSceneFlag(std::string_view name);
@@ -83,6 +87,9 @@ class StorySession {
   std::vector<std::string> seenBackgroundCodes;
   // The page the pass's run starts from; -1 the beginning.
   int32_t resumePage = -1;
+
+ private:
+  std::deque<BackLogEntry> pageStartBackLog_;
 };
 
 // How the page waits pass on: the skip button, Shift held, or not at all.

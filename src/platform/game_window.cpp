@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <deque>
+#include <functional>
 #include <map>
 
 #include "platform/clock.h"
@@ -65,9 +66,13 @@ struct GameWindow::Impl {
   bool closeMenus = false;  // Escape was pressed over an open menu
   bool wantMouse = false;
   bool buttonSeen[5] = {};  // a press ImGui has not had a frame for yet
+  bool keySeen[512] = {};   // likewise for keys, by scancode
 
   std::map<uint32_t, Rect> itemRects;
   std::map<size_t, Rect> titleRects;
+  std::map<std::pair<int, int>, Rect> dialogRects;
+  std::map<int, SDL_Texture*> dialogTextures;
+  std::vector<ModalBody*> modalStack;  // the running nested loops, innermost last
 
   struct WindowPresenterImpl : Presenter {
     Impl* impl;
@@ -239,6 +244,9 @@ struct GameWindow::Impl {
       case SDL_KEYDOWN:
       case SDL_KEYUP: {
         bool down = e.type == SDL_KEYDOWN;
+        // A release in the pump of its press waits for ImGui's frame, which then sees the press.
+        if (!down && e.key.keysym.scancode < 512 && keySeen[e.key.keysym.scancode] && imgui && renderer) return false;
+        if (e.key.keysym.scancode < 512) keySeen[e.key.keysym.scancode] = down;
         if (io && e.key.keysym.scancode < 512) {
           io->KeysDown[e.key.keysym.scancode] = down;
           SDL_Keymod mod = SDL_Keymod(e.key.keysym.mod);
@@ -344,6 +352,7 @@ struct GameWindow::Impl {
   }
 
   uint16_t scriptedMods = 0;
+  bool batchHadEvents = false;  // the last batch taken from the script held events
 
   // Takes the events available now (the script's next batch, or SDL's queue). Answers false when
   // events were held back for the next ImGui frame.
@@ -354,7 +363,9 @@ struct GameWindow::Impl {
     }
     if (InputScript* script = inputScript) {
       if (takeBatch) {
-        for (const ScriptedEvent& s : script->TakeBatch()) deferred.push_back(FromScript(s, &scriptedMods));
+        std::vector<ScriptedEvent> batch = script->TakeBatch();
+        batchHadEvents = !batch.empty();
+        for (const ScriptedEvent& s : batch) deferred.push_back(FromScript(s, &scriptedMods));
       }
       SDL_PumpEvents();
       SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);  // live events are not the script's
@@ -425,6 +436,7 @@ struct GameWindow::Impl {
     popupOpen = ImGui::IsPopupOpen(nullptr, ImGuiPopupFlags_AnyPopupId | ImGuiPopupFlags_AnyPopupLevel);
     wantMouse = io.WantCaptureMouse;
     for (bool& b : buttonSeen) b = false;
+    for (bool& k : keySeen) k = false;
     UpdatePointer();
     needImGuiFrame = false;
   }
@@ -492,10 +504,14 @@ struct GameWindow::Impl {
     WaitRefreshTimer();
   }
 
+  static void RunModalLoop(Impl& m, ModalBody& body, const std::function<bool()>& pass);
+
   // One frame of the window: ImGui (menu bar and modal content) over the presented picture.
   bool Render(ModalBody* body) {
     if (!renderer) return body ? body->Frame() : false;
     NewImGuiFrame();
+    for (ModalBody* outer : modalStack)
+      if (outer != body) outer->DrawBehind();
     bool done = body ? body->Frame() : false;
     EndImGuiFrame();
     DrawScene();
@@ -688,6 +704,8 @@ bool GameWindow::CreateRenderer(int driverIndex, std::string* error) {
 
 void GameWindow::DestroyRenderer() {
   Impl& m = *impl_;
+  for (auto& [id, texture] : m.dialogTextures) SDL_DestroyTexture(texture);
+  m.dialogTextures.clear();
   m.imguiRenderer.reset();
   if (m.texture) SDL_DestroyTexture(m.texture);
   m.texture = nullptr;
@@ -804,10 +822,33 @@ void GameWindow::ShowSystemCursor(bool shown) {
 void GameWindow::RunModal(ModalBody& body) {
   Impl& m = *impl_;
   ++m.modalDepth;
+  m.modalStack.push_back(&body);
   struct Leave {
     Impl& m;
-    ~Leave() { --m.modalDepth; }
+    bool left = false;
+    void Now() {
+      if (left) return;
+      left = true;
+      --m.modalDepth;
+      m.modalStack.pop_back();
+      m.needImGuiFrame = true;
+    }
+    ~Leave() { Now(); }
   } leave{m};
+  // One pass and what follows it outside the frame.
+  auto pass = [&]() {
+    bool done = m.Render(&body);
+    return body.AfterFrame() || done;
+  };
+  Impl::RunModalLoop(m, body, pass);
+  leave.Now();
+  // One frame without the loop's window, after which the pointer is the game's again at once
+  // (ImGui counts it over the window of the frame before).
+  if (m.renderer) m.Render(nullptr);
+  m.wantMouse = false;
+}
+
+void GameWindow::Impl::RunModalLoop(Impl& m, ModalBody& body, const std::function<bool()>& pass) {
   for (;;) {
     if (QuitSignalled()) {
       body.Interrupt();
@@ -816,13 +857,16 @@ void GameWindow::RunModal(ModalBody& body) {
     InputScript* script = m.inputScript;
     bool complete = true;
     if (script) {
-      if (script->Empty() && m.deferred.empty()) {
+      // The script's driver may add events as it takes the batch; with none left, the loop ends
+      // as closing it would.
+      const bool pending = !script->Empty() || !m.deferred.empty();
+      if (IsVirtualClock()) AdvanceVirtualClock(m.virtualStep);
+      complete = m.Consume(true);
+      if (!pending && !m.batchHadEvents && script->Empty() && m.deferred.empty()) {
         body.Abandon();
         m.Render(&body);
         return;
       }
-      if (IsVirtualClock()) AdvanceVirtualClock(m.virtualStep);
-      complete = m.Consume(true);
     } else {
       SDL_Event e;
       if (m.deferred.empty() && SDL_WaitEventTimeout(&e, 50)) m.deferred.push_back(e);
@@ -832,10 +876,10 @@ void GameWindow::RunModal(ModalBody& body) {
       body.Abandon();
       return;
     }
-    if (m.Render(&body)) return;
+    if (pass()) return;
     while (!complete) {
       complete = m.Consume(false);
-      if (m.Render(&body)) return;
+      if (pass()) return;
     }
   }
 }
@@ -847,6 +891,8 @@ bool GameWindow::ReadClient(FrameImage* out) {
   Impl& m = *impl_;
   if (!m.renderer || out->Width() != m.clientWidth || out->Height() != m.clientHeight) return false;
   m.NewImGuiFrame();
+  // A running dialog shows in the picture, inert.
+  for (ModalBody* body : m.modalStack) body->DrawBehind();
   m.EndImGuiFrame();
   m.DrawScene();
   SDL_Rect g = m.GameRect();
@@ -864,6 +910,38 @@ bool GameWindow::MenuItemRect(uint32_t id, Rect* out) const {
   if (it == impl_->itemRects.end()) return false;
   *out = it->second;
   return true;
+}
+
+bool GameWindow::DialogControlRect(int id, Rect* out, int part) const {
+  auto it = impl_->dialogRects.find({id, part});
+  if (it == impl_->dialogRects.end()) return false;
+  *out = it->second;
+  return true;
+}
+
+void GameWindow::ClearDialogRects() { impl_->dialogRects.clear(); }
+
+void GameWindow::NoteDialogRect(int id, int part, float left, float top, float right, float bottom) {
+  int l = 0, t = 0, r = 0, b = 0;
+  impl_->WindowToClient(int(left), int(top), &l, &t);
+  impl_->WindowToClient(int(right), int(bottom), &r, &b);
+  impl_->dialogRects[{id, part}] = Rect{l, t, r, b};
+}
+
+void* GameWindow::DialogTexture(int id, const uint32_t* pixels, int width, int height) {
+  Impl& m = *impl_;
+  if (!m.renderer || width <= 0 || height <= 0) return nullptr;
+  SDL_Texture*& texture = m.dialogTextures[id];
+  int w = 0, h = 0;
+  if (texture && (SDL_QueryTexture(texture, nullptr, nullptr, &w, &h) != 0 || w != width || h != height)) {
+    SDL_DestroyTexture(texture);
+    texture = nullptr;
+  }
+  if (!texture)
+    texture = SDL_CreateTexture(m.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+  if (!texture) return nullptr;
+  SDL_UpdateTexture(texture, nullptr, pixels, width * 4);
+  return texture;
 }
 
 bool GameWindow::MenuTitleRect(size_t position, Rect* out) const {

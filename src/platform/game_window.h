@@ -34,6 +34,11 @@ class ModalBody {
   virtual bool Frame() = 0;
   // The scripted input ran out while the loop waited: end with the answer of closing.
   virtual void Abandon() = 0;
+  // Runs after each pass, outside the ImGui frame (where a nested box may run); answers true when
+  // the loop is over.
+  virtual bool AfterFrame() { return false; }
+  // Draws the body inert behind a nested loop's content.
+  virtual void DrawBehind() {}
   // The program was asked to end: end with the answer that changes nothing.
   virtual void Interrupt() { Abandon(); }
 };
@@ -119,6 +124,16 @@ class GameWindow {
   // popup's title by position.
   bool MenuItemRect(uint32_t id, Rect* out) const;
   bool MenuTitleRect(size_t position, Rect* out) const;
+  // The last drawn rectangle, in client coordinates, of a dialog control by id; part picks a list
+  // box's row or an up-down control's arrow (0 up, 1 down), -1 the whole control.
+  bool DialogControlRect(int id, Rect* out, int part = -1) const;
+
+  // For the dialog host: forgets the control rectangles, notes one (window coordinates), and
+  // uploads a picture (0xAARRGGBB words, top row first) into the renderer's texture of that id,
+  // answering it as an ImGui texture (null without a renderer).
+  void ClearDialogRects();
+  void NoteDialogRect(int id, int part, float left, float top, float right, float bottom);
+  void* DialogTexture(int id, const uint32_t* pixels, int width, int height);
 
   struct Impl;
 

@@ -25,6 +25,19 @@ int16_t ClampBltLevel(int depth, BlitOp op, int16_t level) {
   return std::clamp<int16_t>(level, 0, top);
 }
 
+void PrepareBltParams(int depth, BltParams& p) {
+  p.level = ClampBltLevel(depth, BlitOp(p.mode & kBltOpMask), p.level);
+  if (depth == 16) {
+    p.invert = (p.mode & kBltInvertMask) ? ~uint64_t{0} : 0;
+    p.mode &= ~kBltInvertMask;
+    p.masks |= 0x8000;
+  } else {
+    p.mode &= ~kBltInvertMask;
+    p.masks |= 0xFF000000u;
+    if (!(p.mode & kBltColorKey)) p.masks = 0xFFFFFFFFu;
+  }
+}
+
 namespace {
 
 // A rectangle of pixels copied out of a surface, for a blit that reads what it writes.
@@ -79,15 +92,8 @@ int Surface::Blt(int32_t x, int32_t y, Surface* src, const Rect* sourceRect, con
   const int width = drawn.Width();
   const int height = drawn.Height();
 
-  p.level = ClampBltLevel(depth, op, p.level);
-  if (depth == 16) {
-    p.invert = (p.mode & kBltInvertMask) ? ~uint64_t{0} : 0;
-    p.mode &= ~kBltInvertMask;
-    p.masks |= 0x8000;
-  } else {
-    p.mode &= ~kBltInvertMask;
-    p.masks |= 0xFF000000u;
-    if (!(p.mode & kBltColorKey)) p.masks = 0xFFFFFFFFu;
+  PrepareBltParams(depth, p);
+  if (depth != 16) {
     if ((p.mode & kBltIndexMask) == static_cast<uint32_t>(BlitOp::Blend) && !(p.mode & kBltNoBlendShortcut)) {
       if (p.level == 0) return 1;
       if (p.level == 256) p.mode &= ~kBltIndexMask;  // a full-strength blend is a copy

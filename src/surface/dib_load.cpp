@@ -5,6 +5,7 @@
 #include "archive/archive.h"
 #include "base/error.h"
 #include "base/services.h"
+#include "platform/file.h"
 #include "surface/bmp_file.h"
 #include "surface/dib.h"
 #include "surface/image_decoders.h"
@@ -62,7 +63,10 @@ Surface* LoadSurfaceArchive_Dx(Archive* archive, std::string_view name) {
   if (!loaded) {
     surface->Release();
     const std::string copy(name);
-    ThrowException("dxdraw/dxdraw", 1637, 0, "LoadSurfaceArchive_Dx: file not found '%s'.\n", copy.c_str());
+    // A missing archive entry has thrown already: only a plain file can be missing here.
+    if (!archive && !IsRegularFile(copy))
+      ThrowException("dxdraw/dxdraw", 1637, 0, "LoadSurfaceArchive_Dx: file not found '%s'.\n", copy.c_str());
+    ThrowException("dxdraw/dxdraw", 1637, 0, "LoadSurfaceArchive_Dx: cannot decode '%s'.\n", copy.c_str());
   }
   return surface;
 }

@@ -20,7 +20,8 @@ std::optional<PackedDib> DecodePngDib(const void* bytes, size_t size);
 // (after the library's box; the bitmap is left 1 x 1); -1 another colour type or not a 32-bit
 // bitmap, for DecodePngDib.
 int DecodePngInto32(const void* bytes, size_t size, Dib& target);
-// Always 24 bits a pixel; greyscale is widened to RGB.
+// Always 24 bits a pixel; greyscale is widened to RGB, and CMYK and YCCK are taken to the colours
+// their inks leave on white (inverted inks in files with an Adobe marker).
 std::optional<PackedDib> DecodeJpegDib(const void* bytes, size_t size);
 // 8-bit samples in strips (RGB 24, RGBA 32, palette and grey 8 bits with a colour table) are read
 // as they are stored; every other layout through the library's RGBA reader into 32 bits.

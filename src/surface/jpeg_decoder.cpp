@@ -65,6 +65,19 @@ void JpegSkipInputData(j_decompress_ptr cinfo, long n) {
   src->bytes_in_buffer -= static_cast<size_t>(n);
 }
 
+uint8_t Scale(unsigned a, unsigned b) { return static_cast<uint8_t>((a * b + 127) / 255); }
+
+// Each colour is what is left of white under its ink and the black ink.
+void CmykToBgr(const uint8_t* inks, uint8_t* out, JDIMENSION width, bool inverted) {
+  const unsigned flip = inverted ? 0 : 255;
+  for (JDIMENSION x = 0; x < width; ++x, inks += 4, out += 3) {
+    const unsigned k = inks[3] ^ flip;
+    out[0] = Scale(inks[2] ^ flip, k);
+    out[1] = Scale(inks[1] ^ flip, k);
+    out[2] = Scale(inks[0] ^ flip, k);
+  }
+}
+
 struct JpegOutput {
   std::optional<PackedDib> dib;
 };
@@ -98,10 +111,12 @@ bool DecodeFrame(const uint8_t* bytes, size_t size, JpegOutput* out) {
 
   jpeg_read_header(&cinfo, TRUE);
   if (!ImageFits(cinfo.image_width, cinfo.image_height, 24)) ERREXIT(&cinfo, JERR_IMAGE_TOO_BIG);
-  // Blue, green, red straight from the library, whatever the file's colour space (grey too).
-  cinfo.out_color_space = JCS_EXT_BGR;
+  // The library turns YCCK into CMYK but CMYK into nothing else: those rows are converted here.
+  const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
+  // Blue, green, red straight from the library for every other colour space (grey too).
+  cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGR;
   jpeg_start_decompress(&cinfo);
-  if (cinfo.output_components != 3 || cinfo.output_width != cinfo.image_width ||
+  if (cinfo.output_components != (cmyk ? 4 : 3) || cinfo.output_width != cinfo.image_width ||
       cinfo.output_height != cinfo.image_height)
     ERREXIT(&cinfo, JERR_CONVERSION_NOTIMPL);
 
@@ -109,9 +124,17 @@ bool DecodeFrame(const uint8_t* bytes, size_t size, JpegOutput* out) {
       PackedDib::Make(static_cast<int32_t>(cinfo.output_width), static_cast<int32_t>(cinfo.output_height), 24, 0);
   if (!out->dib) ERREXIT(&cinfo, JERR_OUT_OF_MEMORY);
   PackedDib& dib = *out->dib;
+  // From the image pool, so a jump out of the library frees it with the decompressor.
+  JSAMPARRAY inks =
+      cmyk ? (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE, cinfo.output_width * 4, 1)
+           : nullptr;
+  // Adobe's files (the only ones that mark themselves) hold the inks inverted: 255 is no ink.
+  const bool inverted = cinfo.saw_Adobe_marker;
   while (cinfo.output_scanline < cinfo.output_height) {
     JSAMPROW row = dib.TopRow(static_cast<int32_t>(cinfo.output_scanline));
-    jpeg_read_scanlines(&cinfo, &row, 1);
+    // The source never suspends, so each call gives one row.
+    jpeg_read_scanlines(&cinfo, cmyk ? inks : &row, 1);
+    if (cmyk) CmykToBgr(inks[0], row, cinfo.output_width, inverted);
   }
   jpeg_finish_decompress(&cinfo);
   jpeg_destroy_decompress(&cinfo);

@@ -8,6 +8,7 @@
 #include "surface/dib.h"
 
 struct BltParams;
+struct Point16;
 struct SpriteCell;
 struct TextCursor;
 
@@ -40,6 +41,15 @@ class Surface : public Dib {
                   const BltParams* params);
   // Blt of a sheet cell, shifted by the cell's offsets.
   int BltCell(int32_t x, int32_t y, Surface* source, const SpriteCell& cell, const Rect* clip, const BltParams* params);
+  // Maps a triangle (quadrilateral, points in order around it) of the source onto one of this
+  // surface, pixel by pixel through the plain row operation of the record's mode; source point i
+  // belongs to destination point i. A null clip means the surface's own, a null record a plain copy.
+  // 1 when processed (the bounding box is added to the dirty rectangle, even when nothing was drawn);
+  // 0, with nothing drawn, when the depth lacks the operation or the source (or mask) is missing or
+  // of another depth. Source and mask pixels outside their surfaces are not drawn.
+  int BltTriangle(const Point16 dst[3], Surface* source, const Point16 src[3], const Rect* clip,
+                  const BltParams* params);
+  int BltQuad(const Point16 dst[4], Surface* source, const Point16 src[4], const Rect* clip, const BltParams* params);
   // Resamples the source rectangle onto the destination rectangle (32-bit surfaces only).
   virtual void StretchBlt(const Rect& destination, Surface* source, const Rect& sourceRect);
 

@@ -46,6 +46,30 @@ TEST_F(AppTest, TwoFramesWithinOneTickRepeatOnce) {
   app.Window()->SetVirtualPumpStep(17);
 }
 
+// Frames of 16 and 17 ms in turn (60.6 a second) keep the 1/60 s rate: the first repeat about 267 ms
+// after the press, then 15 a second.
+TEST_F(AppTest, HeldKeyRepeatsAtTheTickRateOverFramesOfSixteenAndSeventeenMilliseconds) {
+  script.KeyDown(0x1C);
+  std::vector<uint32_t> pulses;  // ms after the reset
+  const uint32_t start = TimeGetTime();
+  for (int frame = 0; TimeGetTime() - start < 1000; ++frame) {
+    app.Window()->SetVirtualPumpStep(frame % 2 ? 17 : 16);
+    if (Frame(&InputSnapshot::repeat) & kInputEnter) pulses.push_back(TimeGetTime() - start);
+  }
+  app.Window()->SetVirtualPumpStep(17);
+  ASSERT_GE(pulses.size(), 3u);
+  EXPECT_LE(pulses[0], 33u);
+  EXPECT_GE(pulses[1] - pulses[0], 16u * 16u);
+  EXPECT_LE(pulses[1] - pulses[0], 17u * 17u);
+  for (size_t i = 2; i < pulses.size(); ++i) {
+    EXPECT_GE(pulses[i] - pulses[i - 1], 4u * 16u) << i;
+    EXPECT_LE(pulses[i] - pulses[i - 1], 4u * 17u + 16u) << i;
+  }
+  // 0, 267, 333 ... 933 at the tick rate.
+  EXPECT_GE(pulses.size(), 11u);
+  EXPECT_LE(pulses.size(), 12u);
+}
+
 TEST_F(AppTest, WheelAndTypedCharacter) {
   script.Wheel(-2).Type("x");
   WaitFrame();
@@ -111,6 +135,20 @@ TEST_F(AppTest, WaitClickReleaseAnswersThePressAndWaitsForEveryKey) {
   EXPECT_EQ(uint32_t(kInputEnter), WaitClickRelease());
   EXPECT_EQ(0u, InputState.held);
   EXPECT_EQ(uint32_t(kInputEnter | kInputLeftShift), InputState.pressed);
+}
+
+TEST_F(AppTest, WaitInputTimeoutReleasedWaitsForTheReleaseOfThePress) {
+  script.KeyDown(0x1C).NextPump().Idle(3).KeyUp(0x1C);
+  EXPECT_EQ(uint32_t(kInputEnter), WaitInputTimeoutReleased(3000, 1));
+  EXPECT_EQ(0u, InputState.held & kInputAdvanceMask);
+  EXPECT_EQ(uint32_t(kInputEnter), InputState.pressed);
+  // Run out, it still waits for a key held from before.
+  script.KeyDown(0x1C).NextPump().Idle(30).KeyUp(0x1C);
+  WaitFrame();
+  const uint32_t start = TimeGetTime();
+  EXPECT_EQ(0u, WaitInputTimeoutReleased(100, 1));
+  EXPECT_GE(TimeGetTime() - start, 100u);
+  EXPECT_EQ(0u, InputState.held & kInputAdvanceMask);
 }
 
 }  // namespace

@@ -82,6 +82,38 @@ class StoryTest : public ::testing::Test {
     ASSERT_NE(app.game.scriptArchive, nullptr);
   }
 
+  // A plain title sheet, and the title passed through its start button: the input waits out the
+  // fade-in, clicks the button, and waits out the fade-out.
+  InputScript& PassTheTitle() {
+    dir.Write("title/title.bmp", PlainBmp(800, 1176));
+    return script.Idle(16).ClickAt(572, 372).Idle(16);
+  }
+  // A 24-bit bottom-up BMP in one grey.
+  static std::string PlainBmp(int w, int h) {
+    const int pitch = (w * 3 + 3) & ~3;
+    std::string bmp(size_t(54 + pitch * h), '\x80');
+    auto put = [&](size_t at, uint32_t v, int bytes) {
+      for (int i = 0; i < bytes; ++i) bmp[at + size_t(i)] = char(v >> (8 * i));
+    };
+    bmp[0] = 'B';
+    bmp[1] = 'M';
+    put(2, uint32_t(bmp.size()), 4);
+    put(6, 0, 4);
+    put(10, 54, 4);
+    put(14, 40, 4);
+    put(18, uint32_t(w), 4);
+    put(22, uint32_t(h), 4);
+    put(26, 1, 2);
+    put(28, 24, 2);
+    put(30, 0, 4);
+    put(34, uint32_t(pitch * h), 4);
+    put(38, 0, 4);
+    put(42, 0, 4);
+    put(46, 0, 4);
+    put(50, 0, 4);
+    return bmp;
+  }
+
   TempDir dir;
   std::filesystem::path home;
   InputScript script;

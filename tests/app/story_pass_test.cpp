@@ -21,6 +21,7 @@ TEST_F(StoryTest, APassThatReachesTheEndAnswers0AndREPRMarksTheGameCleared) {
   for (Case c : {Case{"0", false}, Case{"3", true}}) {
     app.game.pageRead.Clear();
     UseScenario(std::string(".PST REPR = ") + c.repr + "\n　おしまい。\n");
+    PassTheTitle();
     EXPECT_EQ(RunGame(app.game, "_start.txt", 0), 0);
     EXPECT_EQ(app.game.pageRead.IsGameCleared(), c.cleared) << c.repr;
     EXPECT_EQ(app.game.currentScript, nullptr);
@@ -139,10 +140,29 @@ TEST_F(StoryTest, ALoopWithoutAWaitStillEndsWhenTheWindowIsClosed) {
   SetIdlePump(IdlePump);
   SetMessageBoxHook([](std::string_view, std::string_view, unsigned) { return int(IDYES); });
   // A click past the first page, then the close button while the loop runs.
-  script.Idle(20).ClickAt(400, 300).Idle(20).Close();
+  PassTheTitle().Idle(20).ClickAt(400, 300).Idle(20).Close();
   EXPECT_EQ(RunGame(app.game, "_start.txt", 0), 0);
   SetIdlePump(nullptr);
   EXPECT_EQ(app.frame.quitConfirmed, 1);
   EXPECT_TRUE(std::filesystem::exists("save00.dat"));
   EXPECT_TRUE(app.game.pageRead.IsRead(1));
+}
+
+// The title decides whether the pass runs: quit ends the game, a back-to-the-title request shows
+// the title again; neither runs the scenario, and both write save00.dat.
+TEST_F(StoryTest, ATitleThatLetsNoRunStartAnswersWithoutTheScenario) {
+  UseScenario("　一ページ目。\n\n　二ページ目。\n");
+  dir.Write("title/title.bmp", PlainBmp(800, 1176));
+  // Quit, once the title answers its buttons.
+  script.Idle(16).ClickAt(572, 564);
+  EXPECT_EQ(RunGame(app.game, "_start.txt", 0), 0);
+  EXPECT_TRUE(std::filesystem::exists("save00.dat"));
+  EXPECT_FALSE(app.game.pageRead.IsRead(1));
+  std::filesystem::remove("save00.dat");
+
+  app.frame.menuRequest = MenuRequest::BackToTitle;
+  EXPECT_EQ(RunGame(app.game, "_start.txt", 1), 1);
+  EXPECT_TRUE(std::filesystem::exists("save00.dat"));
+  EXPECT_FALSE(app.game.pageRead.IsRead(1));
+  EXPECT_EQ(app.game.currentScript, nullptr);
 }

@@ -68,4 +68,19 @@ TEST(Saftool, ExitCodesForMissingEntriesAndArchives) {
   EXPECT_EQ(RunTool(Tool() + " pack --version 4 " + archive + " " + dir.Prefix() + "long 2> " + err), 1);
   EXPECT_NE(ReadText(err).find("longer than 12"), std::string::npos);
 }
+
+TEST(Saftool, ListEscapesControlCharactersInNames) {
+  if (Tool().empty() || !FileExists(Tool())) GTEST_SKIP() << "saftool not built (run through ctest)";
+  TempDir dir;
+  // A newline that would forge a line, an escape sequence, tabs that would forge fields, DEL.
+  const std::string archive = WriteImage(
+      dir, BuildArchive({}, {{"a\nfake\t1\t1", "x"}, {"\x1B[2Jb", "yy"}, {"c\x7F", "zzz"}, {"plain.txt", "wwww"}}));
+  const std::string out = dir.Prefix() + "list.txt";
+  ASSERT_EQ(RunTool(Tool() + " list " + archive + " > " + out), 0);
+  std::istringstream list(ReadText(out));
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(list, line);) lines.push_back(line.substr(0, line.find('\t')));
+  std::sort(lines.begin(), lines.end());
+  EXPECT_EQ(lines, (std::vector<std::string>{"\\x1B[2Jb", "a\\x0Afake\\x091\\x091", "c\\x7F", "plain.txt"}));
+}
 }  // namespace

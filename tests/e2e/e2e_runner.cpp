@@ -1,7 +1,7 @@
 // Runs the whole program headless on a data folder and drives it with a script of inputs and
 // checks (see README.md): SDL's dummy drivers, the virtual clock, scripted input, answered boxes.
 //
-//   e2e_runner --data DATADIR --iv IVTXT --out OUTDIR CASE.e2e
+//   e2e_runner --data DATADIR --iv IVTXT --config CONFIGXML --out OUTDIR CASE.e2e
 #include <png.h>
 
 #include <algorithm>
@@ -14,6 +14,7 @@
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/frame.h"
@@ -37,13 +38,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The middle of the title's start button.
+constexpr int kStartButtonX = 572;
+constexpr int kStartButtonY = 372;
+
 struct Step {
   int line = 0;
   std::vector<std::string> words;
 };
 
 struct Options {
-  fs::path data, iv, out, casePath;
+  fs::path data, iv, config, out, casePath;
 };
 
 std::vector<std::string> Split(const std::string& text) {
@@ -66,12 +71,27 @@ std::vector<std::string> Split(const std::string& text) {
 
 int KeyCode(const std::string& name) {
   static const std::pair<const char*, int> keys[] = {
-      {"enter", 0x1C}, {"escape", 0x01}, {"shift", 0x2A}, {"rshift", 0x36}, {"ctrl", 0x1D},
-      {"f12", 0x58},   {"z", 0x2C},      {"space", 0x39}, {"up", 0xC8},     {"down", 0xD0},
+      {"enter", 0x1C}, {"escape", 0x01}, {"shift", 0x2A},  {"rshift", 0x36},   {"ctrl", 0x1D},      {"f12", 0x58},
+      {"z", 0x2C},     {"space", 0x39},  {"up", 0xC8},     {"down", 0xD0},     {"left", 0xCB},      {"right", 0xCD},
+      {"home", 0xC7},  {"end", 0xCF},    {"pageup", 0xC9}, {"pagedown", 0xD1}, {"backspace", 0x0E},
   };
   for (const auto& [n, code] : keys)
     if (name == n) return code;
   return -1;
+}
+
+const char* ScreenName(ModalScreenKind kind) {
+  switch (kind) {
+    case ModalScreenKind::BrandLogo: return "logo";
+    case ModalScreenKind::YesNo: return "yesno";
+    case ModalScreenKind::Notice: return "notice";
+    case ModalScreenKind::Manual: return "manual";
+    case ModalScreenKind::StaffRoll: return "staffroll";
+    case ModalScreenKind::Title: return "title";
+    case ModalScreenKind::ConfigMenu: return "config";
+    case ModalScreenKind::ExtraMenu: return "extras";
+    default: return "none";
+  }
 }
 
 bool WritePng(const fs::path& path, const FrameImage& image) {
@@ -101,6 +121,7 @@ class Runner {
  private:
   bool Load();
   bool Prepare();
+  bool StageData(const std::vector<std::string>& missing, bool ownScenario);
   bool CopyRaw(const Step& step);
   bool MakeFolder(const Step& step);
   int Launch();
@@ -120,11 +141,16 @@ class Runner {
   size_t next_ = 0;
   int waited_ = 0;
   int pumps_ = 0;
+  int fading_ = 0;    // pumps in a row the title has been seen fading, up to now
+  int lastFade_ = 0;  // pumps the title's last finished fade was seen
   bool failed_ = false;
   bool quitting_ = false;
   std::vector<std::string> boxes_;
   std::vector<std::string> debugLines_;
   std::string answer_ = "yes";
+  bool startClicked_ = false;  // the start step clicked the title's start button
+  bool rolling_ = false;
+  int rolls_ = 0;  // staff rolls seen starting at pumps
   fs::path program_;
   fs::path startFolder_;  // where the program is started from; empty: anywhere, by its full path
   bool relaunching_ = false;
@@ -166,6 +192,8 @@ bool Runner::Prepare() {
   program_ = prog / "soranagi03";
   std::string scenario;
   std::vector<std::string> missing;
+  std::vector<std::string> plainFiles;
+  std::vector<const Step*> raws;  // copied in once everything else is staged
   std::ofstream ini(prog / "soranagi03.ini");
   ini << "[SORANAGI03]\n";
   for (const Step& s : setup_) {
@@ -179,7 +207,7 @@ bool Runner::Prepare() {
     } else if (w[0] == "answer" && w.size() == 2) {
       answer_ = w[1];
     } else if (w[0] == "raw" && w.size() == 3) {
-      if (!CopyRaw(s)) return false;
+      raws.push_back(&s);
     } else if (w[0] == "folder" && w.size() == 2) {
       if (!MakeFolder(s)) return false;
     } else if (w[0] == "from" && w.size() == 2) {
@@ -187,6 +215,8 @@ bool Runner::Prepare() {
       fs::create_directories(startFolder_);
     } else if (w[0] == "running" && w.size() == 1) {
       heldElsewhere_ = true;
+    } else if (w[0] == "plainfile" && w.size() == 2) {
+      plainFiles.push_back(w[1]);
     } else {
       std::cerr << options_.casePath.string() << ":" << s.line << ": unknown set-up line\n";
       return false;
@@ -199,17 +229,16 @@ bool Runner::Prepare() {
     std::cerr << "e2e: cannot take the lock of " << prog << "\n";
     return false;
   }
-  auto link = [&](const char* name) {
-    if (std::find(missing.begin(), missing.end(), name) == missing.end())
-      fs::create_symlink(fs::absolute(options_.data / name), prog / name);
-  };
-  link("system.saf");
-  if (scenario.empty()) {
-    link("script.saf");
-    link("sound.saf");
+  for (const std::string& name : plainFiles) std::ofstream(prog / name) << "";
+  if (!StageData(missing, !scenario.empty())) return false;
+  auto copyRaws = [&] {
+    for (const Step* raw : raws)
+      if (!CopyRaw(*raw)) return false;
     return true;
-  }
-  // A scenario of the case's own, in the plain folders the program prefers.
+  };
+  if (scenario.empty()) return copyRaws();
+  // A scenario of the case's own, in the plain folder the program prefers, with the demo's branch
+  // table and configuration.
   std::ifstream source(options_.casePath.parent_path() / scenario);
   if (!source) {
     std::cerr << "e2e: cannot read scenario " << scenario << "\n";
@@ -217,20 +246,81 @@ bool Runner::Prepare() {
   }
   std::stringstream text;
   text << source.rdbuf();
-  fs::create_directories(prog / "script/data");
-  fs::create_directories(prog / "script/sound");
-  std::ofstream(prog / "script/data/_start.txt", std::ios::binary) << Utf8ToCp932(text.str());
-  fs::copy_file(options_.iv, prog / "script/data/iv.txt");
+  const fs::path folder = prog / "script/data";
+  fs::remove(folder / "_start.txt", ec);
+  std::ofstream(folder / "_start.txt", std::ios::binary) << Utf8ToCp932(text.str());
+  auto stageFile = [&](const fs::path& from, const char* name) {
+    if (std::find(missing.begin(), missing.end(), name) != missing.end()) return true;
+    fs::remove(folder / name, ec);
+    if (fs::copy_file(from, folder / name, ec)) return true;
+    std::cerr << "e2e: cannot copy " << from << "\n";
+    return false;
+  };
+  if (!stageFile(options_.iv, "iv.txt") || !stageFile(options_.config, "config.xml")) return false;
+  // The demo's pictures and sounds beside it, for the screens every run shows.
+  const fs::path stage = options_.iv.parent_path();
+  auto linkAll = [&](const fs::path& from, const fs::path& to) {
+    for (const auto& entry : fs::directory_iterator(from, ec)) {
+      const std::string name = entry.path().filename().string();
+      if (name == "_start.txt" || name == "iv.txt" || name == "config.xml" || fs::exists(to / name)) continue;
+      if (entry.is_directory())
+        fs::create_directory_symlink(fs::absolute(entry.path()), to / name, ec);
+      else
+        fs::create_symlink(fs::absolute(entry.path()), to / name, ec);
+    }
+  };
+  linkAll(stage, folder);
+  linkAll(stage.parent_path() / "sound", prog / "script/sound");
+  return copyRaws();
+}
+
+// The archives are linked into the program's folder; plain folders become real folders of links
+// to their entries, so that a file copied in never writes into the data.
+bool Runner::StageData(const std::vector<std::string>& missing, bool ownScenario) {
+  const fs::path prog = program_.parent_path();
+  auto wanted = [&](const std::string& name) {
+    return std::find(missing.begin(), missing.end(), name) == missing.end();
+  };
+  std::error_code ec;
+  // A case's own scenario comes from the plain folders, beside the system archive.
+  for (const char* name : {"system.saf", "script.saf", "sound.saf"}) {
+    const fs::path from = options_.data / name;
+    if (wanted(name) && fs::exists(from) && (!ownScenario || std::string(name) == "system.saf"))
+      fs::create_symlink(fs::absolute(from), prog / name, ec);
+  }
+  for (const char* name : {"script/data", "script/sound"}) {
+    const fs::path from = options_.data / name;
+    const bool has = fs::is_directory(from);
+    if (!wanted(name) || (!has && !ownScenario)) continue;
+    fs::create_directories(prog / name);
+    if (!has) continue;
+    for (const fs::directory_entry& entry : fs::directory_iterator(from, ec))
+      fs::create_symlink(fs::absolute(entry.path()), prog / name / entry.path().filename(), ec);
+  }
   return true;
 }
 
-// raw NAME FILE: FILE (beside the case) copied byte for byte to NAME in the program's folder.
+// raw NAME FILE: FILE (beside the case) copied byte for byte to NAME in the program's folder,
+// replacing what was staged there; never through a link into the data.
 bool Runner::CopyRaw(const Step& step) {
-  const fs::path to = options_.out / "prog" / step.words[1];
+  const fs::path prog = program_.parent_path();
+  const fs::path name = step.words[1];
+  const fs::path to = prog / name;
+  const std::string where = options_.casePath.string() + ":" + std::to_string(step.line) + ": ";
+  if (name.is_absolute() || std::find(name.begin(), name.end(), "..") != name.end()) {
+    std::cerr << where << step.words[1] << " leaves the folder\n";
+    return false;
+  }
+  for (fs::path folder = to.parent_path(); folder != prog && folder.has_relative_path(); folder = folder.parent_path())
+    if (fs::is_symlink(folder)) {
+      std::cerr << where << step.words[1] << " lies in the data\n";
+      return false;
+    }
   std::error_code ec;
   fs::create_directories(to.parent_path(), ec);
-  if (!fs::copy_file(options_.casePath.parent_path() / step.words[2], to, fs::copy_options::overwrite_existing, ec)) {
-    std::cerr << options_.casePath.string() << ":" << step.line << ": cannot copy " << step.words[2] << "\n";
+  fs::remove(to, ec);
+  if (!fs::copy_file(options_.casePath.parent_path() / step.words[2], to, ec)) {
+    std::cerr << where << "cannot copy " << step.words[2] << "\n";
     return false;
   }
   return true;
@@ -309,6 +399,11 @@ bool Runner::Condition(const Step& step, size_t first, std::string* why) {
   const int autoMode = script ? int(script->autoMode) : 0;
   const bool pageWaiting = script && script->pageWaiting;
   MessageWindow* window = script ? script->display.messageWindow : nullptr;
+  const GameData* game = RunningGame();
+  const ShownScreen noScreen;
+  const ShownScreen& shown = game ? game->shownScreen : noScreen;
+  const std::string shownText = Cp932ToUtf8(shown.text);
+  auto wanted = [&](size_t i) { return i < w.size() ? w[i] : std::string(); };
   if (c == "page") {
     holds = CurrentPage == number(first + 1);
     seen << "page " << CurrentPage;
@@ -355,6 +450,31 @@ bool Runner::Condition(const Step& step, size_t first, std::string* why) {
     const int32_t index = game ? game->speeds.MessageSpeedIndex() : -1;
     holds = index == number(first + 1);
     seen << "message speed " << index;
+  } else if (c == "screen") {
+    holds = ScreenName(shown.kind) == wanted(first + 1);
+    seen << "screen " << ScreenName(shown.kind);
+  } else if (c == "notice" || c == "question") {
+    const ModalScreenKind kind = c == "notice" ? ModalScreenKind::Notice : ModalScreenKind::YesNo;
+    holds = shown.kind == kind && shownText.find(wanted(first + 1)) != std::string::npos;
+    seen << "screen " << ScreenName(shown.kind) << " '" << shownText << "'";
+  } else if (c == "answered") {
+    const int want = wanted(first + 1) == "yes" ? 1 : wanted(first + 1) == "no" ? 0 : -1;
+    holds = shown.lastAnswer == want;
+    seen << "answered " << shown.lastAnswer;
+  } else if (c == "title") {
+    const bool ready = shown.takesClicks;
+    holds = shown.kind == ModalScreenKind::Title && (wanted(first + 1) == "ready") == ready;
+    seen << "screen " << ScreenName(shown.kind) << (ready ? " ready" : " fading");
+  } else if (c == "fade") {
+    holds = lastFade_ == number(first + 1);
+    seen << "fade " << lastFade_;
+  } else if (c == "rolls") {
+    holds = rolls_ == number(first + 1);
+    seen << "rolls " << rolls_;
+  } else if (c == "manual" || c == "staffroll") {
+    const ModalScreenKind kind = c == "manual" ? ModalScreenKind::Manual : ModalScreenKind::StaffRoll;
+    holds = shown.kind == kind && shown.number == number(first + 1);
+    seen << "screen " << ScreenName(shown.kind) << " " << shown.number;
   } else if (std::string sound; SoundCondition(w, first, &holds, &sound)) {
     seen << sound;
   } else {
@@ -371,6 +491,34 @@ bool Runner::Do(const Step& step, InputScript& script) {
   if (verb == "wait") {
     if (++waited_ < number(1)) return false;
     waited_ = 0;
+    return true;
+  }
+  if (verb == "start") {
+    // Clicks through the opening screens and the title's start button until the story runs, or
+    // until the title asks whether to skip the prologue.
+    const GameData* game = RunningGame();
+    const ModalScreenKind shown = game ? game->shownScreen.kind : ModalScreenKind::None;
+    if (shown == ModalScreenKind::BrandLogo) {
+      script.ClickAt(400, 300, 0);
+      return false;
+    }
+    if (shown == ModalScreenKind::Title) {
+      // Once: the title fades out after it, and a later click would reach the story.
+      if (game->shownScreen.takesClicks && !startClicked_) {
+        script.ClickAt(kStartButtonX, kStartButtonY, 0);
+        startClicked_ = true;
+      }
+      return false;
+    }
+    const GuiScript* running = RunningScript();
+    if ((running && running->display.messageWindow) || (startClicked_ && shown == ModalScreenKind::YesNo)) {
+      waited_ = 0;
+      startClicked_ = false;
+      return true;
+    }
+    if (++waited_ < 3000) return false;
+    waited_ = 0;
+    Fail(step, "no title and no story");
     return true;
   }
   if (verb == "click") {
@@ -398,6 +546,21 @@ bool Runner::Do(const Step& step, InputScript& script) {
   }
   if (verb == "menu") {
     GameWindow::Get().PostMessage(WM_COMMAND, uintptr_t(number(1)), 0);
+    return true;
+  }
+  if (verb == "control" || verb == "dclick") {
+    Rect r;
+    if (!GameWindow::Get().DialogControlRect(number(1), &r, w.size() > 2 ? number(2) : -1)) {
+      Fail(step, "no dialog control " + (w.size() > 1 ? w[1] : std::string()));
+      return true;
+    }
+    const int x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
+    script.ClickAt(x, y);
+    if (verb == "dclick") script.NextPump().ClickAt(x, y);
+    return true;
+  }
+  if (verb == "type") {
+    script.Type(w.size() > 1 ? w[1] : "");
     return true;
   }
   if (verb == "close") {
@@ -444,6 +607,15 @@ bool Runner::Do(const Step& step, InputScript& script) {
 void Runner::OnPump(InputScript& script) {
   ++pumps_;
   AdvanceOfflineSound();
+  const GameData* game = RunningGame();
+  const bool rolling = game && game->shownScreen.kind == ModalScreenKind::StaffRoll;
+  if (rolling && !rolling_) ++rolls_;
+  rolling_ = rolling;
+  if (game && game->shownScreen.kind == ModalScreenKind::Title && !game->shownScreen.takesClicks) {
+    ++fading_;
+  } else if (fading_ > 0) {
+    lastFade_ = std::exchange(fading_, 0);
+  }
   if (!script.Empty()) return;  // the events of earlier steps go first
   if (relaunching_) return;     // the program is ending; the next steps are for the next launch
   if (failed_ || next_ >= steps_.size()) {
@@ -456,10 +628,12 @@ void Runner::OnPump(InputScript& script) {
     return;
   }
   while (next_ < steps_.size() && script.Empty()) {
-    if (!Do(steps_[next_], script)) return;
+    if (!Do(steps_[next_], script)) break;
     ++next_;
     if (failed_) return;
   }
+  // A dialog stays open while steps remain; without events it would close.
+  if (script.Empty() && next_ < steps_.size() && GameWindow::Get().InModalLoop()) script.Idle(1);
 }
 
 bool Runner::AfterRun(int exitCode) {
@@ -494,7 +668,7 @@ bool Runner::AfterRun(int exitCode) {
       text << f.rdbuf();
       if (!f)
         Fail(s, "no file " + w[1]);
-      else if (w.size() >= 3 && text.str().find(w[2]) == std::string::npos)
+      else if (w.size() >= 3 && text.str().find(Utf8ToCp932(w[2])) == std::string::npos)
         Fail(s, w[1] + " lacks '" + w[2] + "'");
     } else {
       Fail(s, "unknown check");
@@ -571,13 +745,15 @@ int main(int argc, char** argv) {
       options.data = argv[++i];
     else if (a == "--iv" && i + 1 < argc)
       options.iv = argv[++i];
+    else if (a == "--config" && i + 1 < argc)
+      options.config = argv[++i];
     else if (a == "--out" && i + 1 < argc)
       options.out = argv[++i];
     else
       options.casePath = a;
   }
   if (options.data.empty() || options.out.empty() || options.casePath.empty()) {
-    std::fprintf(stderr, "usage: e2e_runner --data DATADIR --iv IVTXT --out OUTDIR CASE.e2e\n");
+    std::fprintf(stderr, "usage: e2e_runner --data DATADIR --iv IVTXT --config CONFIGXML --out OUTDIR CASE.e2e\n");
     return 2;
   }
   options.out = fs::absolute(options.out);

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,9 @@
 namespace {
 const std::string& ScratchPath() {
   static const std::string path = "/tmp/archive_fuzz_" + std::to_string(::getpid()) + ".saf";
+  // Registered after the path, so it runs before the path is destroyed.
+  static const bool removed = std::atexit([] { ::unlink(path.c_str()); }) == 0;
+  (void)removed;
   return path;
 }
 

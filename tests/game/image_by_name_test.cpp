@@ -97,9 +97,9 @@ TEST_F(ImageByName, MissingAndDamagedPicturesSayWhich) {
     const char* message;
   } cases[] = {{"none", "Script Error: file not found 'none'."},
                {"badjpg", "Script Error: JPEG decode error 'badjpg'."},
-               {"badtif", "Script Error: file not found 'badtif.tif'."},  // the PNG beside it is not tried
-               {"badpng", "LoadSurfaceArchive_Dx: file not found 'badpng.png'.\n"},
-               {"badbmp", "Script Error: file not found 'badbmp.bmp'."}};
+               {"badtif", "Script Error: cannot decode 'badtif.tif'."},  // the PNG beside it is not tried
+               {"badpng", "LoadSurfaceArchive_Dx: cannot decode 'badpng.png'.\n"},
+               {"badbmp", "Script Error: cannot decode 'badbmp.bmp'."}};
   const int before = LiveSurfaces;
   for (const Case& c : cases)
     EXPECT_EQ(ThrownMessage([&] { LoadImageByName(archive(), c.name, false, false); }), c.message);

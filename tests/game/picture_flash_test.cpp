@@ -52,7 +52,7 @@ TEST_F(FlashAndEnding, FlashesWithGapsThenStaysWhite) {
 int staffRolls = 0;
 
 TEST_F(FlashAndEnding, EndingsFadeToBlackPauseAndGoBackToTheTitle) {
-  SetStaffRollRunner([] { ++staffRolls; });
+  SetStaffRollRunner([](GameData&) { ++staffRolls; });
   const struct {
     uint8_t type;
     int rolls;

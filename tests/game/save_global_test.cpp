@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <functional>
 
 #include "game/global_save.h"
@@ -202,4 +203,22 @@ TEST_F(UnreadableGlobalSave, AFileThatCannotBeSetAsideIsNeverWrittenOver) {
   EXPECT_TRUE(FileBytes("save00.dat.bad99").empty());
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_NE(boxes[0].find("書き換えずに残します"), std::string::npos);
+}
+
+TEST_F(GlobalSave, TheLastSlotReadIsOneOfTheSlotsOrNone) {
+  const struct {
+    int32_t stored, read;
+  } cases[] = {{-1, -1}, {0, 0}, {98, 98}, {99, 98}, {12345, 98}, {INT32_MAX, 98}, {-2, -1}, {INT32_MIN, -1}};
+  for (const auto& c : cases) {
+    GlobalSaveContents contents;
+    contents.lastSlot = c.stored;
+    contents.pageRead.assign(kPageReadBytes, 0);
+    const std::optional<GlobalSaveContents> read = DecodeGlobalSave(EncodeGlobalSave(contents));
+    ASSERT_TRUE(read) << c.stored;
+    EXPECT_EQ(read->lastSlot, c.read) << c.stored;
+    WriteBytes(kGlobalSavePath, EncodeGlobalSave(contents));
+    ResetGame();
+    LoadGlobalSaveFile(game_, session_);
+    EXPECT_EQ(game_.lastSavedSlot, c.read) << c.stored;
+  }
 }

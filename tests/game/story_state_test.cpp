@@ -61,6 +61,27 @@ TEST_F(StoryStateTest, TheBackLogKeepsTheNewest60) {
   EXPECT_EQ(session_.backLog.back().text, "61");
 }
 
+// Going back to a page's start gives back also the entries the page's messages pushed out of a
+// full log.
+TEST_F(StoryStateTest, ThePageStartBackLogComesBackWholeAfterThePagePushedEntriesOut) {
+  for (int i = 1; i <= 60; ++i) session_.AddBackLogEntry({std::to_string(i), std::nullopt});
+  session_.KeepPageStartBackLog();
+  session_.AddBackLogEntry({"61", "A01"});
+  session_.AddBackLogEntry({"62", std::nullopt});
+  ASSERT_EQ(session_.backLog.front().text, "3");
+  session_.RestorePageStartBackLog();
+  ASSERT_EQ(session_.backLog.size(), kBackLogLimit);
+  EXPECT_EQ(session_.backLog.front().text, "1");
+  EXPECT_EQ(session_.backLog.back().text, "60");
+  // Running the page again adds its messages once.
+  session_.AddBackLogEntry({"61", "A01"});
+  session_.RestorePageStartBackLog();
+  EXPECT_EQ(session_.backLog.back().text, "60");
+  session_.Clear();
+  session_.RestorePageStartBackLog();
+  EXPECT_TRUE(session_.backLog.empty());
+}
+
 TEST(TextSpeedTest, IndicesSelectTheTablesAndReadBack) {
   TextSpeeds speeds;
   struct Case {

@@ -41,7 +41,9 @@ struct PngSpec {
 struct JpegSpec {
   int width = 1;
   int height = 1;
-  int components = 3;  // 1 grey, 3 RGB
+  int components = 3;       // 1 grey, 3 RGB, 4 CMYK (inks as the file stores them)
+  bool ycck = false;        // CMYK stored as YCCK
+  bool adobeMarker = true;  // CMYK and YCCK files only; the library writes one by default
   bool progressive = false;
   int quality = 90;
   ByteVec pixels;  // top row first, components bytes a pixel, no padding
@@ -156,8 +158,12 @@ inline ByteVec EncodeJpeg(const JpegSpec& spec) {
   c.image_width = static_cast<JDIMENSION>(spec.width);
   c.image_height = static_cast<JDIMENSION>(spec.height);
   c.input_components = spec.components;
-  c.in_color_space = spec.components == 1 ? JCS_GRAYSCALE : JCS_RGB;
+  c.in_color_space = spec.components == 1 ? JCS_GRAYSCALE : spec.components == 4 ? JCS_CMYK : JCS_RGB;
   jpeg_set_defaults(&c);
+  if (spec.components == 4) {
+    jpeg_set_colorspace(&c, spec.ycck ? JCS_YCCK : JCS_CMYK);
+    c.write_Adobe_marker = spec.adobeMarker;
+  }
   jpeg_set_quality(&c, spec.quality, TRUE);
   if (spec.progressive) jpeg_simple_progression(&c);
   jpeg_start_compress(&c, TRUE);
@@ -173,18 +179,21 @@ inline ByteVec EncodeJpeg(const JpegSpec& spec) {
   return out;
 }
 
-inline ByteVec ReferenceJpegRgb(const ByteVec& file, int* width, int* height) {
+// The library's own decode into RGB, or with cmyk set into the four inks as the file holds them.
+inline ByteVec ReferenceJpegRgb(const ByteVec& file, int* width, int* height, bool cmyk = false,
+                                bool* adobeMarker = nullptr) {
   jpeg_decompress_struct d;
   jpeg_error_mgr err;
   d.err = jpeg_std_error(&err);
   jpeg_create_decompress(&d);
   jpeg_mem_src(&d, file.data(), file.size());
   jpeg_read_header(&d, TRUE);
-  d.out_color_space = JCS_RGB;
+  d.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
+  if (adobeMarker) *adobeMarker = d.saw_Adobe_marker;
   jpeg_start_decompress(&d);
   *width = static_cast<int>(d.output_width);
   *height = static_cast<int>(d.output_height);
-  const size_t stride = d.output_width * 3;
+  const size_t stride = d.output_width * static_cast<size_t>(d.output_components);
   ByteVec out(stride * d.output_height);
   while (d.output_scanline < d.output_height) {
     JSAMPROW row = out.data() + d.output_scanline * stride;

@@ -60,6 +60,62 @@ TEST(ImageJpeg, ColourGreyProgressiveAndNarrowFilesDecodeAsTheLibraryDoes) {
   }
 }
 
+// Files of four inks made by the library's encoder: Adobe-marked CMYK and YCCK (whose inks are
+// stored inverted, 255 meaning no ink) and an unmarked CMYK file (inks stored as they are).
+TEST(ImageJpeg, CmykAndYcckFilesDecodeToTheColoursTheirInksLeave) {
+  struct Case {
+    const char* name;
+    bool ycck, adobe;
+  } cases[] = {{"Adobe CMYK", false, true}, {"Adobe YCCK", true, true}, {"plain CMYK", false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Exact: the library's own ink decode, taken to colours pixel by pixel.
+    JpegSpec spec = Picture(19, 11, 4, false);
+    spec.ycck = c.ycck;
+    spec.adobeMarker = c.adobe;
+    ByteVec file = EncodeJpeg(spec);
+    int w = 0, h = 0;
+    bool marked = false;
+    const ByteVec inks = ReferenceJpegRgb(file, &w, &h, true, &marked);
+    ASSERT_EQ(marked, c.adobe);
+    auto dib = DecodeJpegDib(file.data(), file.size());
+    ASSERT_TRUE(dib.has_value());
+    ASSERT_EQ(dib->Width(), 19);
+    ASSERT_EQ(dib->Height(), 11);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const uint8_t* p = &inks[static_cast<size_t>((y * w + x) * 4)];
+        int ink[4];
+        for (int k = 0; k < 4; ++k) ink[k] = c.adobe ? 255 - p[k] : p[k];
+        const uint8_t* q = dib->TopRow(y) + x * 3;
+        for (int k = 0; k < 3; ++k) {
+          const int expected = ((255 - ink[2 - k]) * (255 - ink[3]) + 127) / 255;
+          ASSERT_EQ(q[k], expected) << "pixel " << x << "," << y << " byte " << k;
+        }
+      }
+
+    // Seen: quarters inked magenta and yellow, cyan and yellow, cyan and magenta, black.
+    spec = Picture(16, 16, 4, false);
+    spec.ycck = c.ycck;
+    spec.adobeMarker = c.adobe;
+    spec.quality = 100;
+    const int quarterInks[4][4] = {{0, 255, 255, 0}, {255, 0, 255, 0}, {255, 255, 0, 0}, {0, 0, 0, 255}};
+    const int quarterBgr[4][3] = {{0, 0, 255}, {0, 255, 0}, {255, 0, 0}, {0, 0, 0}};
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 16; ++x)
+        for (int k = 0; k < 4; ++k)
+          spec.pixels[static_cast<size_t>((y * 16 + x) * 4 + k)] = static_cast<uint8_t>(
+              c.adobe ? 255 - quarterInks[(y / 8) * 2 + x / 8][k] : quarterInks[(y / 8) * 2 + x / 8][k]);
+    file = EncodeJpeg(spec);
+    dib = DecodeJpegDib(file.data(), file.size());
+    ASSERT_TRUE(dib.has_value());
+    for (int y = 2; y < 16; y += 8)
+      for (int x = 2; x < 16; x += 8)
+        for (int k = 0; k < 3; ++k)
+          EXPECT_NEAR(dib->TopRow(y)[x * 3 + k], quarterBgr[(y / 8) * 2 + x / 8][k], 8) << x << "," << y;
+  }
+}
+
 TEST(ImageJpeg, OnePixelWideRowsAreFourBytesAndTheFirstScanlineIsTheLastRow) {
   JpegSpec spec = Picture(1, 32, 3, false);
   spec.quality = 100;

@@ -86,8 +86,15 @@ TEST(ImageLoadFile, LoadSurfaceArchiveAnswersASurfaceOrThrows) {
   EXPECT_EQ(s->GetBpp(), 32);
   EXPECT_EQ(s->RefCount(), 1);
   EXPECT_EQ(ThrownMessage([&] { LoadSurfaceArchive_Dx(archive.get(), "d.txt"); }),
-            "LoadSurfaceArchive_Dx: file not found 'd.txt'.\n");
+            "LoadSurfaceArchive_Dx: cannot decode 'd.txt'.\n");
   EXPECT_NE(ThrownMessage([&] { LoadSurfaceArchive_Dx(archive.get(), "none"); }), "");
+  // Plain files: one that is there but does not decode, and one that is not there.
+  const std::string bad = dir.Write("bad.png", "xPNGgarbage");
+  EXPECT_EQ(ThrownMessage([&] { LoadSurfaceArchive_Dx(nullptr, bad); }),
+            "LoadSurfaceArchive_Dx: cannot decode '" + bad + "'.\n");
+  const std::string missing = dir.Prefix() + "missing.png";
+  EXPECT_EQ(ThrownMessage([&] { LoadSurfaceArchive_Dx(nullptr, missing); }),
+            "LoadSurfaceArchive_Dx: file not found '" + missing + "'.\n");
   EXPECT_EQ(LiveSurfaces, before + 1);  // the failed loads left no surface behind
 }
 

@@ -1,7 +1,8 @@
 // Draws the demo game's pictures: the SYSTEM sheet with every cell the game uses at its place,
-// layered backgrounds and two characters. Pictures are drawn with the engine's transparency byte
-// (0 opaque, 255 clear) and saved as PNG files with ordinary alpha (255 opaque), as the game's own
-// data stores them: loading a 32-bit picture into a surface turns alpha back into transparency.
+// layered backgrounds, two characters, the brand logo, the title sheet, the manual and the staff roll. Pictures are
+// drawn with the engine's transparency byte (0 opaque, 255 clear) and saved as PNG files with ordinary alpha (255
+// opaque), as the game's own data stores them: loading a 32-bit picture into a surface turns alpha back into
+// transparency.
 //
 // demoart SYSTEMDIR SCRIPTDIR
 #include <png.h>
@@ -273,6 +274,77 @@ Picture SelectButton(Font& big, int width, const std::string& letters, bool hove
   return p;
 }
 
+// The brand logo: a pale card with the maker's mark.
+Picture BrandLogo(Font& big) {
+  Picture p(800, 600, kOpaque);
+  p.Fill(0, 0, 800, 600, {240, 240, 240});
+  p.Disc(400, 260, 90, kAccent);
+  p.Disc(400, 260, 60, {240, 240, 240});
+  p.CentredText(big, 0, 380, 800, 480, "SORANAGI", kPanel);
+  return p;
+}
+
+// The manual's buttons, normal on the left and lit on the right: next, previous, close from the top.
+Picture ManualParts(Font& label) {
+  Picture p(106, 162, kClear);
+  static const char* const kSymbols[] = {">", "<", "X"};
+  for (int row = 0; row < 3; ++row)
+    for (int lit = 0; lit < 2; ++lit) {
+      const int x = lit * 56, y = row * 56;
+      p.Fill(x, y, x + 50, y + 50, lit ? kAccent : kPanel);
+      p.Frame(x, y, x + 50, y + 50, 2, kWhite);
+      p.CentredText(label, x, y, x + 50, y + 50, kSymbols[row], lit ? kPanel : kWhite);
+    }
+  return p;
+}
+
+// A manual page: its own colour, a heading and the page number.
+Picture ManualPage(Font& label, int page) {
+  static const Colour kPageColours[] = {{40, 80, 160}, {40, 140, 80}, {160, 80, 40}, {120, 40, 140}};
+  Picture p(800, 600, kOpaque);
+  p.Fill(0, 0, 800, 600, kPageColours[page - 1]);
+  p.Fill(40, 100, 760, 102, kWhite);
+  p.CentredText(label, 0, 40, 800, 100, "マニュアル " + std::to_string(page) + "/4", kWhite);
+  return p;
+}
+
+// A staff-roll picture: a dark card with its number.
+Picture StaffRollPicture(Font& label, int number) {
+  Picture p(800, 600, kOpaque);
+  p.VerticalGradient(0, 0, 800, 600, {10, 10, 30}, Mix({10, 10, 30}, kPanel, number / 9.0));
+  p.CentredText(label, 0, 250, 800, 350, "STAFF " + std::to_string(number), kWhite);
+  return p;
+}
+
+// The title sheet: the title picture at the top, below it the buttons of the title and of its two
+// menus in three columns, normal cells from y 608 and lit ones 288 lower, each row where the game
+// cuts it.
+Picture TitleSheet(Font& big, Font& label) {
+  Picture p(800, 1176, kClear);
+  p.VerticalGradient(0, 0, 800, 380, {250, 200, 150}, {120, 170, 230});
+  p.VerticalGradient(0, 380, 800, 600, {40, 90, 170}, {10, 30, 80});
+  p.Disc(200, 330, 70, {255, 230, 150});
+  p.Fill(0, 378, 800, 382, {250, 250, 250});
+  p.CentredText(big, 0, 120, 800, 220, "海辺の駅", kWhite);
+  const struct {
+    int x;
+    std::vector<std::pair<int, const char*>> rows;  // normal cell top, label
+  } columns[] = {
+      {0, {{608, "マニュアル"}, {656, "はじめから"}, {704, "ロード"}, {752, "設定"}, {800, "おまけ"}, {848, "終了"}}},
+      {256, {{608, "システム設定"}, {656, "サウンド設定"}, {704, "主人公の名前"}, {848, "戻る"}}},
+      {512, {{608, "ＣＧアルバム"}, {656, "シーン回想"}, {848, "戻る"}}},
+  };
+  for (const auto& column : columns)
+    for (const auto& [top, text] : column.rows)
+      for (int lit = 0; lit < 2; ++lit) {
+        const int x0 = column.x, y0 = top + lit * 288, x1 = x0 + 248, y1 = y0 + 40;
+        p.Fill(x0, y0, x1, y1, lit ? kAccent : kPanel);
+        p.Frame(x0, y0, x1, y1, 2, kWhite);
+        p.CentredText(label, x0, y0, x1, y1, text, lit ? kPanel : kWhite);
+      }
+  return p;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -315,6 +387,16 @@ int main(int argc, char** argv) {
     for (int hover = 0; hover < 2; ++hover)
       items.push_back({std::string("select/SEL_") + button.letters + (hover ? "_1" : "_0"),
                        SelectButton(*big, button.width, button.letters, hover != 0)});
+  items.push_back({"brand", BrandLogo(*big)});
+  items.push_back({"title/title", TitleSheet(*big, *label)});
+  items.push_back({"title/rm_parts", ManualParts(*label)});
+  for (int page = 1; page <= 4; ++page)
+    items.push_back({"title/rm_base" + std::to_string(page), ManualPage(*label, page)});
+  for (int n = 1; n <= 9; ++n) {
+    char name[8];
+    std::snprintf(name, sizeof(name), "ed%02d", n);
+    items.push_back({name, StaffRollPicture(*label, n)});
+  }
   bool ok = SystemSheet(*small, *label).Save(systemOut + "SYSTEM.png");
   for (const auto& item : items) ok = item.picture.Save(out + item.name + ".png") && ok;
   return ok ? 0 : 1;

@@ -185,7 +185,7 @@ int main(int argc, char** argv) {
     const char* name;
     int syllables;
     double pitch;
-  } voices[] = {{"V0001", 16, 260}, {"V0002", 10, 250}, {"V_TEST", 6, 265}};
+  } voices[] = {{"A0001", 16, 260}, {"A0002", 10, 250}, {"V_TEST", 6, 265}};
   for (int i = 0; ok && i < int(std::size(voices)); ++i)
     ok = Write(out + "/voice/" + voices[i].name + ".ogg", {Voice(voices[i].syllables, voices[i].pitch, i)});
   ok = ok && Write(out + "/se/SE_BELL.ogg", {Bell(880, 2.0)}) && Write(out + "/se/INS02.ogg", {Bell(1320, 0.8)}) &&

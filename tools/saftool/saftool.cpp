@@ -1,7 +1,7 @@
 // saftool: packs a folder into a resource archive, lists an archive, prints one entry.
 //
 //   saftool pack [--version 3|4|5|6] [--scramble] [--store] OUT.saf DIR
-//   saftool list ARCHIVE
+//   saftool list ARCHIVE        (name, stored size, unpacked size; control characters in names escaped)
 //   saftool cat ARCHIVE NAME
 #include <algorithm>
 #include <cstdio>
@@ -34,6 +34,23 @@ int Usage() {
 std::string ToCp932(const std::string& utf8) {
   std::string cp932 = Utf8ToCp932(utf8);
   return Cp932ToUtf8(cp932) == utf8 ? cp932 : utf8;
+}
+
+// An entry name for the terminal: control characters, which a hostile archive could use to forge
+// lines or send escape sequences, written as \xHH (CP932 holds no C1 controls).
+std::string Printable(const std::string& cp932) {
+  std::string out;
+  for (char c : Cp932ToUtf8(cp932)) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b >= 0x20 && b != 0x7F) {
+      out += c;
+      continue;
+    }
+    char code[8];
+    std::snprintf(code, sizeof code, "\\x%02X", b);
+    out += code;
+  }
+  return out;
 }
 
 void PrintError(const ExceptionHandle& e) { std::fprintf(stderr, "saftool: %s\n", Cp932ToUtf8(e.message).c_str()); }
@@ -110,7 +127,7 @@ int List(const std::string& path) {
     return 2;
   }
   for (const ArchiveListing& entry : ListArchiveEntries(archive))
-    std::printf("%s\t%u\t%u\n", Cp932ToUtf8(entry.name).c_str(), entry.storedSize, entry.unpackedSize);
+    std::printf("%s\t%u\t%u\n", Printable(entry.name).c_str(), entry.storedSize, entry.unpackedSize);
   ArchiveClose(archive);
   return 0;
 }

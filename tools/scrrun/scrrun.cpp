@@ -3,9 +3,10 @@
 // page breaks and the game's commands step to the next command. Prints one line per executed node
 // (line, type, tab-separated), then every live variable as NAME=VALUE in map order. As a story pass
 // does, the variables are emptied after compiling; --set gives values before the run. The random
-// generator starts from --seed (1 unless told). A compile or runtime error prints its error line
-// and exits 1; so does a run that has not ended after --steps commands (1000000 unless told), such
-// as a loop of jumps that never waits.
+// generator starts from --seed (1 unless told). A compile error prints its error line on stderr in
+// UTF-8 and exits 1; a runtime error prints its error line after the trace and exits 1, and so does
+// a run that has not ended after --steps commands (1000000 unless told), such as a loop of jumps
+// that never waits.
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
@@ -18,6 +19,7 @@
 #include "base/error.h"
 #include "base/services.h"
 #include "platform/cp932.h"
+#include "platform/debug_output.h"
 #include "platform/file.h"
 #include "script/interpreter.h"
 #include "script/text_script.h"
@@ -126,13 +128,18 @@ int main(int argc, char** argv) {
   }
 
   TracingScript script;
+  // The compiler also reports its error as a debug line: printed here once, for the terminal.
+  SetDebugSink([](std::string_view) {});
   try {
     if (ivText) script.LoadIvTable(*ivText, ivPath.c_str());
     script.Compile(*text, scriptPath.c_str());
   } catch (const ExceptionHandle& e) {
-    PrintError(e, "Compile Error");
+    SetDebugSink(nullptr);
+    std::string line = std::string(e.source) + "(" + std::to_string(e.line) + "): Compile Error: " + e.message;
+    std::fprintf(stderr, "%s\n", Cp932ToUtf8(line).c_str());
     return 1;
   }
+  SetDebugSink(nullptr);
   LiveVariables.Clear();
   for (const auto& [name, value] : settings) LiveVariables.SetInt(name, value);
   SeedRandom(seed);

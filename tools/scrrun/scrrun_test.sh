@@ -115,5 +115,16 @@ if [ $rc -ne 1 ] || [ "$(grep -c $'^[0-9]*\t' <<<"$out")" -ne 7 ] || ! grep -q "
   echo "$out"
   failed=1
 fi
-[ $failed -eq 0 ] && echo "8 passed, 0 failed"
+
+# A compile error: its line once, on stderr, in UTF-8; nothing on stdout.
+printf '.XYZ a\n' >"$dir/bad.txt"
+out=$("$scrrun" "$dir/bad.txt" 2>"$dir/err")
+rc=$?
+expected="$dir/bad.txt(1): Compile Error: コマンド名が違います。"
+if [ -n "$out" ] || [ $rc -ne 1 ] || [ "$(cat "$dir/err")" != "$expected" ]; then
+  echo "FAILED: a compile error (exit $rc)"
+  diff <(echo "$expected") "$dir/err"
+  failed=1
+fi
+[ $failed -eq 0 ] && echo "9 passed, 0 failed"
 exit $failed
