@@ -101,7 +101,12 @@ void OursPng(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(DecodePngInto32(PngFile().data(), PngFile().size(), *surface));
   surface->Release();
 }
-void OursJpeg(benchmark::State& state) { Ours(state, JpegFile(), DecodeJpegDib); }
+// The game's JPEG path (DecodeJpegSurface): straight into the 32-bit surface.
+void OursJpeg(benchmark::State& state) {
+  Surface* surface = CreateSurface(32);
+  for (auto _ : state) benchmark::DoNotOptimize(DecodeJpegInto32(JpegFile().data(), JpegFile().size(), *surface));
+  surface->Release();
+}
 void OursTiff(benchmark::State& state) { Ours(state, TiffFile(), DecodeTiffDib); }
 void OursBmp(benchmark::State& state) {
   Surface* surface = CreateSurface(32);

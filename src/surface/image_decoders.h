@@ -23,6 +23,9 @@ int DecodePngInto32(const void* bytes, size_t size, Dib& target);
 // Always 24 bits a pixel; greyscale is widened to RGB, and CMYK and YCCK are taken to the colours
 // their inks leave on white (inverted inks in files with an Adobe marker).
 std::optional<PackedDib> DecodeJpegDib(const void* bytes, size_t size);
+// The same pixels straight into a 32-bit bitmap (created at the image's size) with T 0, as the 32-bit
+// conversion of DecodeJpegDib's picture: 1 decoded; 0 failed (the bitmap left 1 x 1 when it was made).
+int DecodeJpegInto32(const void* bytes, size_t size, Dib& target);
 // 8-bit samples in strips (RGB 24, RGBA 32, palette and grey 8 bits with a colour table) are read
 // as they are stored; every other layout through the library's RGBA reader into 32 bits.
 std::optional<PackedDib> DecodeTiffDib(const void* bytes, size_t size);
