@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The whole program's CPU per presented frame while the demo's story moves: the real binary on the
-# demo's data in an Xvfb window, first waiting on its first page, then driven by xdotool (a click
-# every half second, so each page's text appears and the next page follows), each for SECONDS.
-# The game and the X server are counted together; presents are counted by preloading
-# bench/program/present_count.c. Prints CPU milliseconds per present and presents per second.
+# demo's data in an Xvfb window, started from the title, first waiting on its first page, then
+# driven by xdotool (a click every half second, so each page's text appears and the next page
+# follows), each for SECONDS. The game and the X server are counted together; presents are counted
+# by preloading bench/program/present_count.c. Prints CPU milliseconds per present and presents per
+# second.
 #
 #   bench/program/frame_cpu.sh [BUILD_DIR] [SECONDS]
 #
@@ -41,10 +42,14 @@ export DISPLAY=":$(head -n1 "$stage/display")"
 (cd "$stage/game" && SDL_AUDIODRIVER=dummy SN_PRESENT_COUNT_FILE="$stage/presents" \
   LD_PRELOAD="$stage/present_count.so" exec ./soranagi03 -S) >/dev/null 2>&1 &
 game=$!
-sleep 4
+sleep 10  # the brand logo and the title
 kill -0 "$game"
-# The pointer over the window gives it the keyboard (there is no window manager).
+# The title's first-pass button (the window is centred on the screen, its menu bar 22 pixels above
+# the 800 x 600 client area), then the first page's text; the pointer stays over the window.
+xdotool mousemove 684 466 click 1
+sleep 4
 xdotool mousemove 400 300
+sleep 1
 
 # workload NAME COMMAND...: runs COMMAND for SECONDS and prints the figures of that span.
 workload() {

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# The whole program's CPU while the demo's first page waits for a click: the real binary on the
-# demo's data, once under SDL's dummy video and once in an Xvfb window (there the game and the X
-# server together), each over SECONDS after the start has settled, with the demo's music playing and
-# with sound off (-S). Prints the share of one core.
+# The whole program's CPU while the demo waits for the player: the real binary on the demo's data,
+# each case over SECONDS after the start has settled, with the demo's music playing and with sound
+# off (-S). Under SDL's dummy video nothing can click, so the wait measured there is the title
+# screen's (the same frame loop); in an Xvfb window xdotool clicks the title's first-pass button and
+# the wait is the first page's (the game and the X server counted together). Prints the share of
+# one core.
 #
 #   bench/program/idle_cpu.sh [BUILD_DIR] [SECONDS]
 #
@@ -11,7 +13,7 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 build=${1:-build/release}
 seconds=${2:-20}
-settle=4
+settle=10  # the brand logo and the title
 stage=$(mktemp -d)
 xvfb=""
 game=""
@@ -41,7 +43,7 @@ measure() {
   end=$(date +%s.%N)
   for p in "$@"; do after=$((after + $(cpu_ticks "$p"))); done
   awk -v t=$((after - before)) -v hz="$ticks" -v s="$start" -v e="$end" -v n="$name" \
-    'BEGIN { printf "%-26s %6.2f %% of a core over %.1f s\n", n, 100 * t / hz / (e - s), e - s }'
+    'BEGIN { printf "%-32s %6.2f %% of a core over %.1f s\n", n, 100 * t / hz / (e - s), e - s }'
 }
 
 run_game() {
@@ -51,18 +53,27 @@ run_game() {
   kill -0 "$game"
 }
 
+# The title's first-pass button, in screen coordinates (the window is centred on the 1024 x 768
+# screen, its menu bar 22 pixels above the 800 x 600 client area), then the first page's text.
+start_story() {
+  xdotool mousemove 684 466 click 1
+  sleep 4
+  xdotool mousemove 300 300
+  sleep 1
+}
+
 stop_game() {
   kill "$game" 2>/dev/null || true
   wait "$game" 2>/dev/null || true
   game=""
 }
 
-echo "page wait, $seconds s each, load average $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "waiting for the player, $seconds s each, load average $(cut -d' ' -f1-3 /proc/loadavg)"
 for sound in music off; do
   args=()
   [ $sound = off ] && args=(-S)
   SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy run_game "${args[@]}"
-  measure "dummy video, sound $sound" "$game"
+  measure "dummy video (title), sound $sound" "$game"
   stop_game
 done
 
@@ -77,6 +88,7 @@ for sound in music off; do
   args=()
   [ $sound = off ] && args=(-S)
   SDL_AUDIODRIVER=dummy run_game "${args[@]}"
-  measure "Xvfb + game, sound $sound" "$game" "$xvfb"
+  start_story
+  measure "Xvfb (page) + X, sound $sound" "$game" "$xvfb"
   stop_game
 done
