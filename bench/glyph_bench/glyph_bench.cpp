@@ -6,6 +6,7 @@
 #include FT_FREETYPE_H
 #include <pixman.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -67,10 +68,31 @@ void BM_SuperFont(benchmark::State& state) {
   std::vector<uint32_t> codes = MessageCodes();
   size_t i = 0;
   for (auto _ : state) {
-    if (!cached) ClearGlyphCache();
+    if (!cached) {
+      ClearGlyphCache();
+      ClearGlyphCoverageCache();
+    }
     ours.Draw(codes[i++ % codes.size()]);
   }
   state.SetItemsProcessed(state.iterations());
+}
+
+// A page of 100 characters drawn at once (instant text or skipping), with the caches warm or
+// emptied before the page.
+void BM_SuperFontPage(benchmark::State& state) {
+  bool cached = state.range(0);
+  Ours ours;
+  std::vector<uint32_t> codes = MessageCodes();
+  for (uint32_t code : codes) ours.Draw(code);
+  for (auto _ : state) {
+    if (!cached) {
+      ClearGlyphCache();
+      ClearGlyphCoverageCache();
+    }
+    ours.cursor.x = ours.cursor.y = 0;
+    for (int i = 0; i < 100; ++i) ours.Draw(codes[size_t(i) % codes.size()]);
+  }
+  state.SetItemsProcessed(state.iterations() * 100);
 }
 
 // The peer: the glyph's 8-bit coverage from FreeType at 1x, composited OVER with a solid colour.
@@ -156,13 +178,19 @@ void BM_FreeTypePixman(benchmark::State& state) {
 
 BENCHMARK(BM_SuperFont)->ArgName("cached")->Arg(1)->Arg(0);
 BENCHMARK(BM_FreeTypePixman)->ArgName("cached")->Arg(1)->Arg(0);
+BENCHMARK(BM_SuperFontPage)->ArgName("cached")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 // Prints each of our runs as a ratio to the peer's run of the same argument.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+    // The fastest repetition: the one least disturbed by other work on the machine.
+    for (const Run& run : runs) {
+      if (run.run_type != Run::RT_Iteration) continue;
+      auto [it, added] = times_.emplace(run.benchmark_name(), run.GetAdjustedRealTime());
+      if (!added) it->second = std::min(it->second, run.GetAdjustedRealTime());
+    }
   }
   void Finalize() override {
     ConsoleReporter::Finalize();
@@ -171,6 +199,10 @@ class RatioReporter : public benchmark::ConsoleReporter {
                   peer = std::string("BM_FreeTypePixman/cached:") + arg;
       if (times_.count(ours) && times_.count(peer) && times_[peer] > 0)
         std::printf("supersampled / FreeType+pixman, cached=%s: %.2f\n", arg, times_[ours] / times_[peer]);
+    }
+    for (const char* arg : {"1", "0"}) {
+      std::string page = std::string("BM_SuperFontPage/cached:") + arg;
+      if (times_.count(page)) std::printf("100-character page, cached=%s: %.3f ms\n", arg, times_[page]);
     }
   }
 

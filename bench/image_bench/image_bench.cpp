@@ -94,8 +94,19 @@ void Ours(benchmark::State& state, const ByteVec& file, Decode decode) {
   surface->Release();
 }
 
-void OursPng(benchmark::State& state) { Ours(state, PngFile(), DecodePngDib); }
-void OursJpeg(benchmark::State& state) { Ours(state, JpegFile(), DecodeJpegDib); }
+// The game's PNG path (LoadImageByName through the surface's file loader): an RGB file goes straight
+// into the 32-bit surface.
+void OursPng(benchmark::State& state) {
+  Surface* surface = CreateSurface(32);
+  for (auto _ : state) benchmark::DoNotOptimize(DecodePngInto32(PngFile().data(), PngFile().size(), *surface));
+  surface->Release();
+}
+// The game's JPEG path (DecodeJpegSurface): straight into the 32-bit surface.
+void OursJpeg(benchmark::State& state) {
+  Surface* surface = CreateSurface(32);
+  for (auto _ : state) benchmark::DoNotOptimize(DecodeJpegInto32(JpegFile().data(), JpegFile().size(), *surface));
+  surface->Release();
+}
 void OursTiff(benchmark::State& state) { Ours(state, TiffFile(), DecodeTiffDib); }
 void OursBmp(benchmark::State& state) {
   Surface* surface = CreateSurface(32);

@@ -7,8 +7,10 @@
 #include <pixman.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,17 +18,39 @@
 #include "pixel/row32.h"
 #include "pixel/row32_variants.h"
 #include "pixel/row_ops.h"
+#include "platform/dib_section.h"
 
 namespace {
 
 constexpr int kFrameW = 800, kFrameH = 600, kSpriteW = 256, kSpriteH = 256;
 
+// 32-bit pixels from the project's own allocator (cache-line aligned, as every surface's), for
+// every implementation alike.
+class Pixels {
+ public:
+  Pixels(int w, int h) {
+    BitmapInfoHeader header;
+    header.width = w;
+    header.height = -h;
+    header.bitCount = 32;
+    dib_ = DibSection::Create(header);
+    if (!dib_) std::abort();
+  }
+  uint32_t* data() { return reinterpret_cast<uint32_t*>(dib_->Bits()); }
+  size_t size() const { return dib_->ImageBytes() / 4; }
+  uint32_t& operator[](size_t i) { return data()[i]; }
+
+ private:
+  std::unique_ptr<DibSection> dib_;
+};
+
 // One picture in the three pixel conventions: ours (T 0 opaque, colour straight), pixman's
 // premultiplied a8r8g8b8 and SDL's straight ARGB8888.
 struct Picture {
   int w, h;
-  std::vector<uint32_t> ours, pixman, sdl;
-  Picture(int width, int height, bool shaped) : w(width), h(height) {
+  Pixels ours, pixman, sdl;
+  Picture(int width, int height, bool shaped)
+      : w(width), h(height), ours(width, height), pixman(width, height), sdl(width, height) {
     uint32_t seed = 12345u + static_cast<uint32_t>(width * 7 + height);
     for (int y = 0; y < h; ++y) {
       for (int x = 0; x < w; ++x) {
@@ -39,19 +63,20 @@ struct Picture {
           a = r < 0.7 ? 255 : r < 0.9 ? static_cast<uint32_t>((0.9 - r) / 0.2 * 255) : 0;
         }
         uint32_t b = rgb & 0xFF, g = (rgb >> 8) & 0xFF, rr = (rgb >> 16) & 0xFF;
-        ours.push_back((255 - a) << 24 | rr << 16 | g << 8 | b);
-        sdl.push_back(a << 24 | rr << 16 | g << 8 | b);
-        pixman.push_back(a << 24 | (rr * a / 255) << 16 | (g * a / 255) << 8 | (b * a / 255));
+        const size_t i = static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x);
+        ours[i] = (255 - a) << 24 | rr << 16 | g << 8 | b;
+        sdl[i] = a << 24 | rr << 16 | g << 8 | b;
+        pixman[i] = a << 24 | (rr * a / 255) << 16 | (g * a / 255) << 8 | (b * a / 255);
       }
     }
   }
   int Pitch() const { return w * 4; }
 };
 
-pixman_image_t* PixmanImage(std::vector<uint32_t>& px, int w, int h, pixman_format_code_t format = PIXMAN_a8r8g8b8) {
+pixman_image_t* PixmanImage(Pixels& px, int w, int h, pixman_format_code_t format = PIXMAN_a8r8g8b8) {
   return pixman_image_create_bits(format, w, h, px.data(), w * 4);
 }
-SDL_Surface* SdlSurface(std::vector<uint32_t>& px, int w, int h, uint32_t format = SDL_PIXELFORMAT_ARGB8888) {
+SDL_Surface* SdlSurface(Pixels& px, int w, int h, uint32_t format = SDL_PIXELFORMAT_ARGB8888) {
   return SDL_CreateRGBSurfaceWithFormatFrom(px.data(), w, h, 32, w * 4, format);
 }
 
@@ -112,14 +137,16 @@ void RegisterBlits(Scene& sc) {
       {"add", params(BlitOp::Add, 0, 256), PIXMAN_OP_ADD, 0, SDL_BLENDMODE_ADD, 255, false},
   };
   for (const Work& work : works) {
-    for (bool sprite : {false, true}) {
+    // The frame, and a sprite inside it away from the edges at an even and an odd column.
+    for (int spriteX : {-1, 200, 201}) {
+      const bool sprite = spriteX >= 0;
       Picture& src =
           sprite ? (work.shaped ? sc.sprite : sc.sprite_plain) : (work.shaped ? sc.shaped_full : sc.full_src);
       Picture& dst = sc.frame;
       const int w = src.w, h = src.h;
-      const std::string base = std::string(work.name) + (sprite ? "_256x256/" : "_800x600/");
-      // A sprite lands inside the frame, away from the edges.
-      const size_t at = sprite ? static_cast<size_t>(100) * kFrameW + 200 : 0;
+      const std::string base =
+          std::string(work.name) + (sprite ? "_256x256" + std::string(spriteX == 201 ? "_x201/" : "/") : "_800x600/");
+      const size_t at = sprite ? static_cast<size_t>(100) * kFrameW + static_cast<size_t>(spriteX) : 0;
       for (const Family& f : Families()) {
         RowOp op = RowOpAt(f.table, work.params.mode);
         BltParams p = work.params;
@@ -135,7 +162,7 @@ void RegisterBlits(Scene& sc) {
         pixman_color_t c{0, 0, 0, static_cast<uint16_t>(work.pixman_mask_alpha * 257)};
         pm = pixman_image_create_solid_fill(&c);
       }
-      const int px = sprite ? 200 : 0, py = sprite ? 100 : 0;
+      const int px = sprite ? spriteX : 0, py = sprite ? 100 : 0;
       pixman_op_t pop = work.pixman_op;
       Register(base + "pixman", int64_t{w} * h,
                [=] { pixman_image_composite32(pop, ps, pm, pd, 0, 0, 0, 0, px, py, w, h); });
@@ -242,16 +269,17 @@ void RegisterBlits16(Scene16& sc) {
 }
 
 void RegisterFills(Scene& sc) {
-  for (bool sprite : {false, true}) {
+  for (int spriteX : {-1, 200, 201}) {
+    const bool sprite = spriteX >= 0;
     const int w = sprite ? kSpriteW : kFrameW, h = sprite ? kSpriteH : kFrameH;
-    const size_t at = sprite ? static_cast<size_t>(100) * kFrameW + 200 : 0;
-    const std::string base = sprite ? "fill_256x256/" : "fill_800x600/";
+    const size_t at = sprite ? static_cast<size_t>(100) * kFrameW + static_cast<size_t>(spriteX) : 0;
+    const std::string base = !sprite ? "fill_800x600/" : spriteX == 201 ? "fill_256x256_x201/" : "fill_256x256/";
     Picture& dst = sc.frame;
     Register(base + "plain", int64_t{w} * h,
              [&dst, at, w, h] { Fill32(dst.ours.data() + at, w, dst.Pitch(), 0x00336699, h); });
     Register(base + "vector", int64_t{w} * h,
              [&dst, at, w, h] { Fill32MMX(dst.ours.data() + at, w, dst.Pitch(), 0x00336699, h); });
-    const int px = sprite ? 200 : 0, py = sprite ? 100 : 0;
+    const int px = sprite ? spriteX : 0, py = sprite ? 100 : 0;
     Register(base + "pixman", int64_t{w} * h,
              [&dst, px, py, w, h] { pixman_fill(dst.pixman.data(), kFrameW, 32, px, py, w, h, 0xFF336699); });
     SDL_Surface* sd = SdlSurface(dst.sdl, kFrameW, kFrameH);

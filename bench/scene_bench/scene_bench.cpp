@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -147,7 +148,12 @@ struct PeerFrame {
   PeerFrame() {
     uint32_t seed = 1;
     for (const Layout& l : kLayers) pictures.push_back(new Picture(l.rect.Width(), l.rect.Height(), l.shaped, seed++));
+    // The same text layer as ours: clear but for the glyph's rectangle.
     text = new Picture(kText.Width(), kText.Height(), false, 77);
+    for (int y = 0; y < kText.Height(); ++y)
+      for (int x = 0; x < kText.Width(); ++x)
+        if (!kGlyph.Contains(x + kText.left, y + kText.top))
+          text->pixels[size_t(y) * size_t(kText.Width()) + size_t(x)] = 0;
     button = new Picture(64, 24, false, 99);
     pixman_color_t grey{0, 0, 0, 0x8000};
     half = pixman_image_create_solid_fill(&grey);
@@ -185,8 +191,12 @@ std::map<std::string, double> times;  // real time per iteration, by benchmark n
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs)
-      if (r.run_type == Run::RT_Iteration) times[r.benchmark_name()] = r.GetAdjustedRealTime();
+    // The fastest repetition: the one least disturbed by other work on the machine.
+    for (const Run& r : runs) {
+      if (r.run_type != Run::RT_Iteration) continue;
+      auto [it, added] = times.emplace(r.benchmark_name(), r.GetAdjustedRealTime());
+      if (!added) it->second = std::min(it->second, r.GetAdjustedRealTime());
+    }
     ConsoleReporter::ReportRuns(runs);
   }
 };

@@ -28,9 +28,7 @@ Surface* NewSurface(Load&& load) {
 }  // namespace
 
 Surface* DecodeJpegSurface(const void* bytes, size_t size) {
-  const auto dib = DecodeJpegDib(bytes, size);
-  if (!dib) return nullptr;
-  return NewSurface([&](Surface& s) { return s.LoadBitmap(*dib); });
+  return NewSurface([&](Surface& s) { return DecodeJpegInto32(bytes, size, s); });
 }
 
 Surface* LoadImageByName(Archive* archive, std::string_view name, bool optional, bool recordSeen) {

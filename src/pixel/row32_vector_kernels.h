@@ -98,7 +98,10 @@ struct Row32Vector {
   static void Loop(Args a, const Consts& c) {
     constexpr int kStep = T::kPixels;
     for (int y = 0; y < a.height; ++y) {
-      int x = 0;
+      // A narrower head up to the first vector-aligned destination address: whole-vector stores
+      // that straddle cache lines cost more than the head does. Every pixel is computed alike.
+      int x = AlignedHead(a.dst, a.width);
+      if (x > 0) Block<Op, Policy, Composite, FullLevel, Masked>(a, 0, x, c);
       for (; x + 2 * kStep <= a.width; x += 2 * kStep) Pair<Op, Policy, Composite, FullLevel, Masked>(a, x, c);
       if (x + kStep <= a.width) {
         Block<Op, Policy, Composite, FullLevel, Masked>(a, x, kStep, c);
@@ -109,6 +112,15 @@ struct Row32Vector {
       a.src += a.srcPitch;
       if constexpr (Op == BlitOp::MaskFade) a.mask += a.maskPitch;
     }
+  }
+
+  // Pixels before the first destination address on a whole vector, when the row is long enough to
+  // gain from it (and the pixels are 4-byte aligned, so an aligned address can be reached).
+  static int AlignedHead(const uint8_t* dst, int width) {
+    constexpr uintptr_t kBytes = 4 * T::kPixels;
+    const auto address = reinterpret_cast<uintptr_t>(dst);
+    if (width < 4 * T::kPixels || (address & 3) != 0) return 0;
+    return static_cast<int>(((kBytes - (address & (kBytes - 1))) & (kBytes - 1)) / 4);
   }
 
   // Whether a clear source leaves the destination's T byte as it is.

@@ -14,10 +14,16 @@ class DibSection {
   // Largest side and pixel memory that a bitmap may have; bigger requests are refused.
   static constexpr int32_t kMaxSide = 32767;
   static constexpr size_t kMaxBytes = size_t{512} << 20;
+  // Pixel memory starts on a cache line, so rows whose pitch is a multiple of it are aligned for the
+  // widest vector stores; the pitch itself stays as the header gives it.
+  static constexpr size_t kAlignment = 64;
 
   // A zeroed bitmap for the header's width, height and bit count (1, 4, 8, 16, 24 or 32); null when
   // the header describes no bitmap we can hold (zero or oversized sides, another depth, compression).
-  static std::unique_ptr<DibSection> Create(const BitmapInfoHeader& header);
+  // cleared false leaves the pixel memory as allocated, for a writer that fills every byte.
+  static std::unique_ptr<DibSection> Create(const BitmapInfoHeader& header, bool cleared = true);
+  // For tests: uncleared pixel memory is filled with this byte (a negative value: left as it is).
+  static void SetUnclearedFill(int byte);
 
   DibSection(const DibSection&) = delete;
   DibSection& operator=(const DibSection&) = delete;
@@ -39,7 +45,10 @@ class DibSection {
  private:
   friend class MemoryDC;
   DibSection() = default;
-  std::unique_ptr<uint8_t[]> bits_;
+  struct AlignedFree {
+    void operator()(uint8_t* p) const;
+  };
+  std::unique_ptr<uint8_t[], AlignedFree> bits_;
   int32_t width_ = 0;
   int32_t height_ = 0;
   int bpp_ = 0;

@@ -134,11 +134,19 @@ class FreeTypeFont final : public Font {
     g.top = slot->bitmap_top;
     g.advance = Round26(slot->advance.x);
     g.mask.assign(static_cast<size_t>(g.width) * g.rows, 0);
+    const bool bits = bm.pixel_mode == FT_PIXEL_MODE_MONO;
     for (int row = 0; row < g.rows; ++row) {
       const uint8_t* src = Row(bm, row);
-      for (int col = 0; col < g.width; ++col) {
-        bool on = bm.pixel_mode == FT_PIXEL_MODE_MONO ? (src[col >> 3] >> (7 - (col & 7))) & 1 : src[col] >= 128;
-        g.mask[static_cast<size_t>(row) * g.width + col] = on;
+      uint8_t* out = &g.mask[static_cast<size_t>(row) * g.width];
+      if (bits) {
+        // Eight pixels a source byte, most significant bit first.
+        for (int col = 0; col < g.width; col += 8) {
+          const unsigned byte = src[col >> 3];
+          const int n = std::min(8, g.width - col);
+          for (int k = 0; k < n; ++k) out[col + k] = static_cast<uint8_t>((byte >> (7 - k)) & 1);
+        }
+      } else {
+        for (int col = 0; col < g.width; ++col) out[col] = src[col] >= 128;
       }
     }
     if (r.cachedBytes + g.mask.size() > kGlyphCacheLimit) r.ClearCache();

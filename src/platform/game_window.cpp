@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <deque>
 #include <functional>
 #include <map>
@@ -53,10 +54,13 @@ struct GameWindow::Impl {
   bool focused = true;
   int windowX = 0, windowY = 0;  // the pointer, window coordinates
 
-  // Presented pixels waiting for the texture, and whether a frame was drawn since the last pump.
-  std::unique_ptr<FrameImage> frame;
+  // What was uploaded to the texture since it was last shown, and whether a frame was drawn since
+  // the last pump.
   Rect dirty;
+  bool uploaded = false;  // a picture went to a texture
   bool frameDrawn = false;
+  uint64_t presents = 0;
+  bool textureFiltered = false;
   bool needImGuiFrame = true;
   bool popupOpen = false;
   bool closeMenus = false;  // Escape was pressed over an open menu
@@ -73,11 +77,7 @@ struct GameWindow::Impl {
   struct WindowPresenterImpl : Presenter {
     Impl* impl;
     explicit WindowPresenterImpl(Impl* i) : impl(i) {}
-    void Present(const void* rows, ptrdiff_t pitch, const Rect& rect) override {
-      if (!impl->frame) return;
-      Rect r = impl->frame->CopyFrom(rows, pitch, rect);
-      impl->dirty = UnionRect(impl->dirty, r);
-    }
+    void Present(const void* rows, ptrdiff_t pitch, const Rect& rect) override { impl->Upload(rows, pitch, rect); }
     void MarkFrameDrawn() override { impl->frameDrawn = true; }
   } presenter{this};
 
@@ -175,6 +175,8 @@ struct GameWindow::Impl {
     ImGuiIO* io = imgui ? &ImGui::GetIO() : nullptr;
     switch (e.type) {
       case SDL_QUIT: Post(WM_CLOSE, 0, 0); break;
+      case SDL_RENDER_TARGETS_RESET:
+      case SDL_RENDER_DEVICE_RESET: RequestRepaint(); break;
       case SDL_WINDOWEVENT:
         switch (e.window.event) {
           case SDL_WINDOWEVENT_CLOSE: Post(WM_CLOSE, 0, 0); break;
@@ -439,27 +441,67 @@ struct GameWindow::Impl {
     needImGuiFrame = false;
   }
 
+  // Copies a rectangle of the presented surface straight into the texture; the next pump shows it.
+  void Upload(const void* rows, ptrdiff_t pitch, const Rect& rect) {
+    const Rect r = IntersectRect(rect, Rect{0, 0, clientWidth, clientHeight});
+    if (r.IsEmpty() || !rows || !texture) return;
+    SDL_Rect area{r.left, r.top, r.Width(), r.Height()};
+    void* pixels = nullptr;
+    int texturePitch = 0;
+    if (SDL_LockTexture(texture, &area, &pixels, &texturePitch) != 0) return;
+    const auto* src = static_cast<const uint8_t*>(rows) + static_cast<ptrdiff_t>(r.top) * pitch + ptrdiff_t{r.left} * 4;
+    auto* dst = static_cast<uint8_t*>(pixels);
+    for (int y = 0; y < r.Height(); ++y, src += pitch, dst += texturePitch)
+      std::memcpy(dst, src, size_t(r.Width()) * 4);
+    SDL_UnlockTexture(texture);
+    dirty = UnionRect(dirty, r);
+    uploaded = true;
+  }
+
+  // The whole picture must come again (a new texture, or its pixels lost): the game repaints it.
+  void RequestRepaint() {
+    Post(WM_PAINT, 0, 0);
+    needImGuiFrame = true;
+  }
+
   void DrawScene() {
-    if (!dirty.IsEmpty() && frame) {
-      SDL_Rect r{dirty.left, dirty.top, dirty.Width(), dirty.Height()};
-      SDL_UpdateTexture(texture, &r, frame->Row(dirty.top) + dirty.left, frame->Width() * 4);
-      dirty = {};
-    }
+    dirty = {};
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
     SDL_Rect g = GameRect();
+    // Shown at its own size the picture needs no filtering (a software renderer samples much
+    // faster without it); scaled in full screen it is filtered.
+    bool scaled = g.w != clientWidth || g.h != clientHeight;
+    if (scaled != textureFiltered) {
+      SDL_SetTextureScaleMode(texture, scaled ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+      textureFiltered = scaled;
+    }
     SDL_RenderCopy(renderer, texture, nullptr, &g);
     imguiRenderer->Render(ImGui::GetDrawData());
   }
 
-  void WaitRefresh() {
-    if (vsync || IsVirtualClock()) return;
-    int hz = refreshRate > 0 ? refreshRate : 60;
-    double period = 1000.0 / hz;
+  double RefreshPeriodMs() const { return 1000.0 / (refreshRate > 0 ? refreshRate : 60); }
+
+  // Waits for the next tick of the refresh timer.
+  void WaitRefreshTimer() {
+    if (IsVirtualClock()) return;
+    double period = RefreshPeriodMs();
     double now = TimeGetTime();
     if (nextRefreshMs > now + period || nextRefreshMs < now - period) nextRefreshMs = now;
     if (nextRefreshMs > now) SleepMs(uint32_t(nextRefreshMs - now + 0.5));
     nextRefreshMs += period;
+  }
+
+  // After a present: a present that waited for the vertical blank sets the pace; one that returned
+  // at once (a renderer that claims vsync but does not block, or no vsync) is paced by the timer.
+  void PaceAfterPresent(double presentMs) {
+    if (IsVirtualClock()) return;
+    double period = RefreshPeriodMs();
+    if (vsync && presentMs >= period / 4) {
+      nextRefreshMs = double(TimeGetTime()) + period;
+      return;
+    }
+    WaitRefreshTimer();
   }
 
   static void RunModalLoop(Impl& m, ModalBody& body, const std::function<bool()>& pass);
@@ -473,10 +515,16 @@ struct GameWindow::Impl {
     bool done = body ? body->Frame() : false;
     EndImGuiFrame();
     DrawScene();
+    uint64_t start = SDL_GetPerformanceCounter();
     SDL_RenderPresent(renderer);
-    WaitRefresh();
+    ++presents;
+    PaceAfterPresent(double(SDL_GetPerformanceCounter() - start) * 1000.0 / double(SDL_GetPerformanceFrequency()));
     return done;
   }
+
+  // Whether the window shows something other than what it last presented: new game pixels, a bar or
+  // box that may have changed (input, window events), an open menu, or a lost render target.
+  bool NeedsPresent() const { return !dirty.IsEmpty() || needImGuiFrame || popupOpen; }
 };
 
 GameWindow::GameWindow() : impl_(std::make_unique<Impl>()) {}
@@ -499,8 +547,7 @@ bool GameWindow::Create(std::string_view titleCp932, int clientWidth, int client
   m.menu = menu;
   m.procedure = procedure;
   m.fullScreen = false;
-  m.frame = std::make_unique<FrameImage>(clientWidth, clientHeight);
-  m.dirty = Rect{0, 0, clientWidth, clientHeight};
+  m.dirty = {};
 
   IMGUI_CHECKVERSION();
   m.imgui = ImGui::CreateContext();
@@ -580,7 +627,8 @@ void GameWindow::Destroy() {
   m.titleRects.clear();
   m.menu = nullptr;
   m.procedure = nullptr;
-  m.frame.reset();
+  m.dirty = {};
+  m.uploaded = false;
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
@@ -639,8 +687,17 @@ bool GameWindow::CreateRenderer(int driverIndex, std::string* error) {
     DestroyRenderer();
     return false;
   }
-  SDL_SetTextureScaleMode(m.texture, SDL_ScaleModeLinear);
-  m.dirty = Rect{0, 0, m.clientWidth, m.clientHeight};
+  SDL_SetTextureScaleMode(m.texture, SDL_ScaleModeNearest);
+  m.textureFiltered = false;
+  // A new texture starts black; when a picture was shown before, the game repaints it.
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(m.texture, nullptr, &pixels, &pitch) == 0) {
+    for (int y = 0; y < m.clientHeight; ++y)
+      std::memset(static_cast<uint8_t*>(pixels) + y * pitch, 0, size_t(m.clientWidth) * 4);
+    SDL_UnlockTexture(m.texture);
+  }
+  if (m.uploaded) m.RequestRepaint();
   m.needImGuiFrame = true;
   return true;
 }
@@ -673,7 +730,6 @@ bool GameWindow::SetFullScreen(bool on) {
     SDL_SetWindowSize(m.window, m.clientWidth, m.clientHeight + (m.menu ? m.barHeight : 0));
   }
   m.needImGuiFrame = true;
-  m.dirty = Rect{0, 0, m.clientWidth, m.clientHeight};
   return true;
 }
 
@@ -708,11 +764,15 @@ int GameWindow::RunDialog(Dialog& dialog) {
 void GameWindow::BeginPump() {
   Impl& m = *impl_;
   if (!m.window) return;
-  bool drawn = m.frameDrawn || !m.dirty.IsEmpty();
+  bool drawn = m.frameDrawn;
   m.frameDrawn = false;
   if (IsVirtualClock()) AdvanceVirtualClock(m.virtualStep);
   bool complete = m.Consume(true);
-  if (drawn || m.needImGuiFrame || m.popupOpen) m.Render(nullptr);
+  // A drawn frame that changed nothing is not presented again, only paced.
+  if (m.NeedsPresent())
+    m.Render(nullptr);
+  else if (drawn && m.renderer)
+    m.WaitRefreshTimer();
   // Presses and releases within one pump each get their ImGui frame.
   while (!complete) {
     complete = m.Consume(false);
@@ -842,6 +902,8 @@ bool GameWindow::ReadClient(FrameImage* out) {
   SDL_RenderPresent(m.renderer);
   return ok;
 }
+
+uint64_t GameWindow::PresentCount() const { return impl_->presents; }
 
 bool GameWindow::MenuItemRect(uint32_t id, Rect* out) const {
   auto it = impl_->itemRects.find(id);

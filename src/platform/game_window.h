@@ -118,6 +118,8 @@ class GameWindow {
 
   // For tests: the client area as shown (0xFFRRGGBB words), drawn afresh.
   bool ReadClient(FrameImage* out);
+  // How many times the window presented a frame.
+  uint64_t PresentCount() const;
   // The last drawn rectangle, in client coordinates, of a menu item by command id, or of a top-level
   // popup's title by position.
   bool MenuItemRect(uint32_t id, Rect* out) const;

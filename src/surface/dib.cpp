@@ -69,7 +69,7 @@ int Dib::Create(int32_t width, int32_t height) {
     table[i] = {grey, grey, grey, 0};
   }
 
-  bitmap_ = DibSection::Create(*h);
+  bitmap_ = DibSection::Create(*h, !uncleared_);
   if (!bitmap_) {
     header_.reset();
     headerSize_ = 0;
@@ -82,6 +82,13 @@ int Dib::Create(int32_t width, int32_t height) {
     if (!previous_) previous_ = before;
   }
   return 1;
+}
+
+int Dib::CreateUncleared(int32_t width, int32_t height) {
+  uncleared_ = true;
+  const int created = Create(width, height);
+  uncleared_ = false;
+  return created;
 }
 
 MemoryDC* Dib::GetDC() {

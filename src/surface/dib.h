@@ -23,6 +23,8 @@ class Dib {
   // A bitmap of width x height pixels (a negative height gives top-down rows). 1 on success; 0, with
   // no header and no pixels left, when the size cannot be held.
   virtual int Create(int32_t width, int32_t height);
+  // Create without clearing the new pixels, for a writer that fills every byte of them.
+  int CreateUncleared(int32_t width, int32_t height);
   // Writes the picture as a 24-bit BMP file; 1 when the whole file was written, else 0.
   int SaveBmp(std::string_view path) const;
   // The memory DC with the bitmap selected; nested calls share it. Null when it cannot be made.
@@ -86,4 +88,5 @@ class Dib {
   std::unique_ptr<MemoryDC> dc_;
   int dcLocks_ = 0;
   int bpp_;
+  bool uncleared_ = false;  // the Create running leaves the pixels as allocated
 };

@@ -43,6 +43,7 @@ int Dib::LoadFile(Archive* archive, std::string_view name) {
   const size_t size = bytes.size();
   if (size >= 2 && p[0] == 'B' && p[1] == 'M') return LoadBmp(p, size);
   if (size >= 4 && p[1] == 'P' && p[2] == 'N' && p[3] == 'G') {
+    if (const int direct = DecodePngInto32(p, size, *this); direct >= 0) return direct;
     const auto dib = DecodePngDib(p, size);
     return dib ? LoadBitmap(*dib) : 0;
   }

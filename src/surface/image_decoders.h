@@ -9,14 +9,23 @@
 #include "surface/packed_dib.h"
 
 class Archive;
+class Dib;
 
 // Palette images stay indexed (1-, 2- and 4-bit indices widened to a byte each), greyscale becomes
 // 8-bit indices over a grey ramp, RGB 24 bits and anything with transparency 32 bits (blue, green,
 // red, alpha as stored). 16-bit samples keep their high byte.
 std::optional<PackedDib> DecodePngDib(const void* bytes, size_t size);
+// RGB, RGBA and grey-with-alpha files decoded straight into a 32-bit bitmap (created at the image's
+// size), with the pixels that DecodePngDib and the 32-bit conversion give: 1 decoded; 0 failed
+// (after the library's box; the bitmap is left 1 x 1); -1 another colour type or not a 32-bit
+// bitmap, for DecodePngDib.
+int DecodePngInto32(const void* bytes, size_t size, Dib& target);
 // Always 24 bits a pixel; greyscale is widened to RGB, and CMYK and YCCK are taken to the colours
 // their inks leave on white (inverted inks in files with an Adobe marker).
 std::optional<PackedDib> DecodeJpegDib(const void* bytes, size_t size);
+// The same pixels straight into a 32-bit bitmap (created at the image's size) with T 0, as the 32-bit
+// conversion of DecodeJpegDib's picture: 1 decoded; 0 failed (the bitmap left 1 x 1 when it was made).
+int DecodeJpegInto32(const void* bytes, size_t size, Dib& target);
 // 8-bit samples in strips (RGB 24, RGBA 32, palette and grey 8 bits with a colour table) are read
 // as they are stored; every other layout through the library's RGBA reader into 32 bits.
 std::optional<PackedDib> DecodeTiffDib(const void* bytes, size_t size);

@@ -2,12 +2,16 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 // clang-format off
 #include <jpeglib.h>
 #include <jerror.h>
 // clang-format on
 
 #include "base/debug.h"
+#include "surface/dib.h"
 #include "surface/image_decoders.h"
 
 namespace {
@@ -78,8 +82,39 @@ void CmykToBgr(const uint8_t* inks, uint8_t* out, JDIMENSION width, bool inverte
   }
 }
 
+// The same into 32-bit pixels, T 0 (opaque).
+[[gnu::noinline]] void CmykToBgr0(const uint8_t* inks, uint8_t* out, JDIMENSION width, bool inverted) {
+  const unsigned flip = inverted ? 0 : 255;
+  for (JDIMENSION x = 0; x < width; ++x, inks += 4, out += 4) {
+    const unsigned k = inks[3] ^ flip;
+    out[0] = Scale(inks[2] ^ flip, k);
+    out[1] = Scale(inks[1] ^ flip, k);
+    out[2] = Scale(inks[0] ^ flip, k);
+    out[3] = 0;
+  }
+}
+
+// The library's BGRX rows carry 0xFF in the fourth byte, which is transparent for us: copied from
+// the row buffer into the picture with T 0. Kept out of the decoding frame: the compiler does not
+// vectorize a loop in a function that calls setjmp.
+[[gnu::noinline]] void CopyClearT(const uint8_t* from, uint8_t* row, JDIMENSION width) {
+  size_t x = 0;
+#if defined(__SSE2__)
+  const __m128i colour = _mm_set1_epi32(0x00FFFFFF);
+  for (; x + 4 <= width; x += 4) {
+    const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 4 * x));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(row + 4 * x), _mm_and_si128(p, colour));
+  }
+#endif
+  for (; x < width; ++x) {
+    std::memcpy(row + 4 * x, from + 4 * x, 3);
+    row[4 * x + 3] = 0;
+  }
+}
+
 struct JpegOutput {
   std::optional<PackedDib> dib;
+  Dib* target = nullptr;  // decode straight into this 32-bit bitmap instead
 };
 
 // Decodes into out; the frame that calls setjmp holds only trivially destructible objects.
@@ -113,12 +148,39 @@ bool DecodeFrame(const uint8_t* bytes, size_t size, JpegOutput* out) {
   if (!ImageFits(cinfo.image_width, cinfo.image_height, 24)) ERREXIT(&cinfo, JERR_IMAGE_TOO_BIG);
   // The library turns YCCK into CMYK but CMYK into nothing else: those rows are converted here.
   const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
-  // Blue, green, red straight from the library for every other colour space (grey too).
-  cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGR;
+  // Blue, green, red straight from the library for every other colour space (grey too), with a
+  // fourth byte when the rows are the 32-bit picture's.
+  Dib* const target = out->target;
+  cinfo.out_color_space = cmyk ? JCS_CMYK : target ? JCS_EXT_BGRX : JCS_EXT_BGR;
   jpeg_start_decompress(&cinfo);
-  if (cinfo.output_components != (cmyk ? 4 : 3) || cinfo.output_width != cinfo.image_width ||
+  if (cinfo.output_components != (cmyk || target ? 4 : 3) || cinfo.output_width != cinfo.image_width ||
       cinfo.output_height != cinfo.image_height)
     ERREXIT(&cinfo, JERR_CONVERSION_NOTIMPL);
+  // Adobe's files (the only ones that mark themselves) hold the inks inverted: 255 is no ink.
+  const bool inverted = cinfo.saw_Adobe_marker;
+  if (target) {
+    // Every byte of the rows is written below: no need to clear them first.
+    if (!target->CreateUncleared(static_cast<int32_t>(cinfo.output_width), static_cast<int32_t>(cinfo.output_height)))
+      ERREXIT(&cinfo, JERR_OUT_OF_MEMORY);
+    // One row at a time through a buffer that stays in cache, then into the picture's row. The
+    // buffer sits off a 32-byte boundary: the library writes aligned rows with stores that bypass
+    // the cache, which the second pass would then read back from memory.
+    JSAMPARRAY buffer =
+        (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE, cinfo.output_width * 4 + 64, 1);
+    const auto base = reinterpret_cast<uintptr_t>(buffer[0]);
+    JSAMPROW rowBuffer = buffer[0] + (16 + 32 - base % 32) % 32;
+    while (cinfo.output_scanline < cinfo.output_height) {
+      JSAMPROW row = target->PixelAddress(0, static_cast<int32_t>(cinfo.output_scanline));
+      jpeg_read_scanlines(&cinfo, &rowBuffer, 1);
+      if (cmyk)
+        CmykToBgr0(rowBuffer, row, cinfo.output_width, inverted);
+      else
+        CopyClearT(rowBuffer, row, cinfo.output_width);
+    }
+    jpeg_finish_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo);
+    return true;
+  }
 
   out->dib =
       PackedDib::Make(static_cast<int32_t>(cinfo.output_width), static_cast<int32_t>(cinfo.output_height), 24, 0);
@@ -128,8 +190,6 @@ bool DecodeFrame(const uint8_t* bytes, size_t size, JpegOutput* out) {
   JSAMPARRAY inks =
       cmyk ? (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE, cinfo.output_width * 4, 1)
            : nullptr;
-  // Adobe's files (the only ones that mark themselves) hold the inks inverted: 255 is no ink.
-  const bool inverted = cinfo.saw_Adobe_marker;
   while (cinfo.output_scanline < cinfo.output_height) {
     JSAMPROW row = dib.TopRow(static_cast<int32_t>(cinfo.output_scanline));
     // The source never suspends, so each call gives one row.
@@ -152,4 +212,14 @@ std::optional<PackedDib> DecodeJpegDib(const void* bytes, size_t size) {
   JpegOutput out;
   if (!DecodeFrame(static_cast<const uint8_t*>(bytes), size, &out)) return std::nullopt;
   return std::move(out.dib);
+}
+
+int DecodeJpegInto32(const void* bytes, size_t size, Dib& target) {
+  if (!bytes || target.DepthRequested() != 32) return 0;
+  JpegOutput out;
+  out.target = &target;
+  if (DecodeFrame(static_cast<const uint8_t*>(bytes), size, &out)) return 1;
+  // No half-decoded picture is left to draw.
+  if (target.GetBpp() != 0) target.Create(1, 1);
+  return 0;
 }

@@ -7,6 +7,7 @@
 
 #include "archive/archive.h"
 #include "platform/message_box.h"
+#include "surface/dib.h"
 #include "surface/image_decoders.h"
 
 namespace {
@@ -153,7 +154,81 @@ bool DecodeFrame(const PngSource* sourceIn, PngOutput* out) {
   return true;
 }
 
+// What the direct frame fills (outside the frame that calls setjmp, as PngOutput).
+struct PngDirect {
+  Dib* target = nullptr;
+  bool created = false;
+  std::vector<png_bytep> rows;
+};
+
+// Decodes an RGB, RGB with a transparent colour, RGBA or grey with alpha file straight into the
+// 32-bit rows of target, as DecodePngDib and the 32-bit conversion would leave them: blue, green,
+// red and T, where T is 0 without alpha and 255 - alpha with it.
+bool DecodeDirectFrame(const PngSource* sourceIn, PngDirect* out) {
+  PngSource source = *sourceIn;
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, PngErrorCallback, PngWarningCallback);
+  if (!png) return false;
+  png_infop info = png_create_info_struct(png);
+  if (!info) {
+    png_destroy_read_struct(&png, nullptr, nullptr);
+    return false;
+  }
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    return false;
+  }
+  png_set_option(png, PNG_SKIP_sRGB_CHECK_PROFILE, PNG_OPTION_ON);
+  png_set_user_limits(png, kMaxImageSide, kMaxImageSide);
+  png_set_read_fn(png, &source, PngReadCallback);
+  png_read_info(png, info);
+  png_uint_32 width = 0, height = 0;
+  int depth = 0, colourType = 0;
+  if (!png_get_IHDR(png, info, &width, &height, &depth, &colourType, nullptr, nullptr, nullptr)) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    return false;
+  }
+  const PngForm form = ChooseForm(png, info, depth, colourType);
+  if (form.bpp == 24) {
+    png_set_filler(png, 0, PNG_FILLER_AFTER);
+  } else if (form.bpp == 32) {
+    png_set_invert_alpha(png);
+  } else {
+    png_error(png, "unexpected colour type");
+  }
+  png_read_update_info(png, info);
+  if (png_get_rowbytes(png, info) != static_cast<size_t>(width) * 4) png_error(png, "unexpected row size");
+  // Every byte of the 32-bit rows is written below: no need to clear them first.
+  if (!out->target->CreateUncleared(static_cast<int32_t>(width), static_cast<int32_t>(height)))
+    png_error(png, "image too large");
+  out->created = true;
+  out->rows.resize(height);
+  for (png_uint_32 y = 0; y < height; ++y) out->rows[y] = out->target->PixelAddress(0, static_cast<int32_t>(y));
+  png_read_image(png, out->rows.data());
+  png_read_end(png, nullptr);
+  png_destroy_read_struct(&png, &info, nullptr);
+  return true;
+}
+
 }  // namespace
+
+int DecodePngInto32(const void* bytes, size_t size, Dib& target) {
+  if (!bytes || size < 26 || target.DepthRequested() != 32) return -1;
+  // The colour type from the header: palette and grey images take the packed route.
+  static constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  const auto* p = static_cast<const uint8_t*>(bytes);
+  if (std::memcmp(p, kSignature, 8) != 0 || std::memcmp(p + 12, "IHDR", 4) != 0) return -1;
+  const uint8_t colourType = p[25];
+  if (colourType != PNG_COLOR_TYPE_RGB && colourType != PNG_COLOR_TYPE_RGB_ALPHA &&
+      colourType != PNG_COLOR_TYPE_GRAY_ALPHA)
+    return -1;
+  const PngSource source{p, size};
+  PngDirect out;
+  out.target = &target;
+  if (DecodeDirectFrame(&source, &out)) return 1;
+  // No half-decoded picture is left to draw.
+  if (out.created) target.Create(1, 1);
+  return 0;
+}
 
 std::optional<PackedDib> DecodePngDib(const void* bytes, size_t size) {
   if (!bytes) return std::nullopt;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "surface/dib.h"
+#include "surface/glyph_coverage.h"
 #include "surface/glyph_draw.h"
 #include "surface/surface.h"
 
@@ -17,6 +18,22 @@ std::unique_ptr<Font> MakeFont(SuperFont::FontFactory factory, const LogFont& d)
   LogFont fallback = d;
   SetFaceName(fallback, "ＭＳ ゴシック");
   return factory(fallback);
+}
+
+// The coverage cache's key: where the fonts come from, the large font's description, the cell
+// height and the code.
+std::string CoverageKey(SuperFont::FontFactory factory, const LogFont& d, int32_t height, uint32_t code) {
+  std::string key;
+  key.reserve(96);
+  auto put = [&key](const void* p, size_t n) { key.append(static_cast<const char*>(p), n); };
+  put(&factory, sizeof factory);
+  for (int32_t v : {d.lfHeight, d.lfWidth, d.lfEscapement, d.lfOrientation, d.lfWeight, height}) put(&v, sizeof v);
+  for (uint8_t v : {d.lfItalic, d.lfUnderline, d.lfStrikeOut, d.lfCharSet, d.lfOutPrecision, d.lfClipPrecision,
+                    d.lfQuality, d.lfPitchAndFamily})
+    put(&v, 1);
+  put(&code, sizeof code);
+  put(d.lfFaceName, strnlen(d.lfFaceName, sizeof d.lfFaceName));
+  return key;
 }
 
 }  // namespace
@@ -47,7 +64,8 @@ MemoryDC* SuperFont::SetFont(std::string_view face, int32_t height) {
   }
   largeFont_.reset();
   font_.reset();
-  scratchFont_ = nullptr;
+  last_.reset();
+  lastFont_ = nullptr;
   SetFaceName(logFont_, std::string(face));  // face may be our own name field
   // A scratch bitmap needs at least one pixel.
   height = std::clamp<int32_t>(height, 1, 1024);
@@ -90,20 +108,38 @@ void SuperFont::DrawChar(SuperFontContext& context, int32_t x, int32_t y, uint32
   std::string_view text(bytes, twoByte ? 2 : 1);
   if (context.mode) {
     if (!scratch_ || target->GetBpp() != 32) return;
-    // The passes of one character draw the same glyph: the scratch already holds it after the first.
-    if (scratchCode_ != code || scratchFont_ != context.font) {
-      std::memset(scratch_->Bits(), 0, scratch_->ImageBytes());
-      TextOut(DibPixels(*scratch_), *context.font, 0, 0, text, kScratchInk);
-      scratchCode_ = code;
-      scratchFont_ = context.font;
+    std::shared_ptr<const GlyphCoverage> coverage = Coverage(*context.font, code, w, h, text);
+    // Only the part of the glyph's box inside the cut cell is blended.
+    const Rect& glyph = coverage->box;
+    const Rect box = IntersectRect({x + glyph.left, y + glyph.top, x + glyph.right, y + glyph.bottom}, cell);
+    if (!box.IsEmpty()) {
+      BlendGlyphCoverage(colour, box.Height(), target->PixelAddress(box.left, box.top), target->GetPitch(),
+                         &coverage->values[0] + (box.top - y - glyph.top) * glyph.Width() + (box.left - x - glyph.left),
+                         glyph.Width(), box.Width(), context.mode - 1);
     }
-    DownsampleGlyph4x(colour, cell.Height(), target->PixelAddress(cell.left, cell.top), target->GetPitch(),
-                      scratch_->PixelAddress(4 * (cell.left - x), 4 * (cell.top - y)), scratch_->GetPitch(),
-                      cell.Width(), context.mode - 1);
   } else {
     TextOut(DibPixels(*target), *context.font, cell.left, cell.top, text, colour);
   }
   if (out) *out = cell;
+}
+
+std::shared_ptr<const GlyphCoverage> SuperFont::Coverage(Font& font, uint32_t code, int32_t w, int32_t h,
+                                                         std::string_view text) {
+  // The passes of one character ask for the same glyph one after the other.
+  if (last_ && lastCode_ == code && lastFont_ == &font) return last_;
+  const std::string key = CoverageKey(factory_, font.Description(), h, code);
+  std::shared_ptr<const GlyphCoverage> coverage = FindGlyphCoverage(key);
+  if (!coverage) {
+    std::memset(scratch_->Bits(), 0, scratch_->ImageBytes());
+    TextOut(DibPixels(*scratch_), font, 0, 0, text, kScratchInk);
+    coverage =
+        std::make_shared<const GlyphCoverage>(ReduceGlyph4x(scratch_->PixelAddress(0, 0), scratch_->GetPitch(), w, h));
+    StoreGlyphCoverage(key, coverage);
+  }
+  last_ = coverage;
+  lastCode_ = code;
+  lastFont_ = &font;
+  return coverage;
 }
 
 void SuperFont::DrawCharOnce(Surface* target, int32_t x, int32_t y, uint32_t code, uint32_t colour, int32_t mode,

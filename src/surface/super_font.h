@@ -10,6 +10,7 @@
 #include "platform/rect.h"
 
 class Dib;
+struct GlyphCoverage;
 class MemoryDC;
 class Surface;
 
@@ -56,10 +57,17 @@ class SuperFont {
   std::unique_ptr<Font> largeFont_;
   int refs_ = 1;
   FontFactory factory_;
-  // What the scratch bitmap holds: the glyph of this code in this font (none after SetFont).
-  uint32_t scratchCode_ = 0;
-  const Font* scratchFont_ = nullptr;
+  // The reduced coverage of a code in the large font: from the cache, else drawn in the scratch
+  // bitmap, reduced and cached.
+  std::shared_ptr<const GlyphCoverage> Coverage(Font& font, uint32_t code, int32_t w, int32_t h, std::string_view text);
+  // The coverage last answered (none after SetFont).
+  std::shared_ptr<const GlyphCoverage> last_;
+  uint32_t lastCode_ = 0;
+  const Font* lastFont_ = nullptr;
 };
+
+// Forgets the reduced coverage of every glyph (kept per font, size and code).
+void ClearGlyphCoverageCache();
 
 // Blends a 4x glyph into 32-bit pixels: target pixel (c, r) takes the sum b of the 4 x 4 scratch
 // bytes at (4c, 4r). variant 0 (drawing mode 1) mixes by min(255, b + T), so a clear pixel takes the

@@ -93,6 +93,58 @@ TEST_F(GameWindowTest, PresentedFrameReadsBackEqual) {
   for (size_t i = 0; i < surface.size(); ++i) ASSERT_EQ(surface[i] & 0xFFFFFF, shown.Pixels()[i] & 0xFFFFFF) << i;
 }
 
+TEST_F(GameWindowTest, PresentsOnlyWhatChanged) {
+  Presenter* presenter = window.WindowPresenter();
+  std::vector<uint32_t> surface(800 * 600, 0x00336699);
+  Pump(2);
+  const uint64_t settled = window.PresentCount();
+  struct Step {
+    const char* what;
+    bool pixels;
+    bool expose;
+    bool move;
+    bool presented;
+  };
+  const Step steps[] = {
+      {"a drawn frame with nothing new", false, false, false, false},
+      {"new pixels", true, false, false, true},
+      {"the same again, nothing new", false, false, false, false},
+      {"an expose", false, true, false, true},
+      {"the pointer moved (the bar may change)", false, false, true, true},
+      {"quiet once more", false, false, false, false},
+  };
+  uint64_t count = settled;
+  for (const Step& s : steps) {
+    if (s.pixels) presenter->Present(surface.data(), 800 * 4, Rect{100, 100, 140, 130});
+    if (s.expose) script.Expose();
+    if (s.move) script.MoveTo(400, 300);
+    script.NextPump();
+    presenter->MarkFrameDrawn();
+    Pump(1);
+    const uint64_t now = window.PresentCount();
+    EXPECT_EQ(now - count, s.presented ? 1u : 0u) << s.what;
+    count = now;
+  }
+  // What was presented is still what the window shows.
+  FrameImage shown(800, 600);
+  ASSERT_TRUE(window.ReadClient(&shown));
+  EXPECT_EQ(shown.At(120, 110) & 0xFFFFFF, 0x336699u);
+}
+
+TEST_F(GameWindowTest, ANewRendererAsksForTheWholePictureAgain) {
+  std::vector<uint32_t> surface(800 * 600, 0x00ABCDEF);
+  window.WindowPresenter()->Present(surface.data(), 800 * 4, Rect{0, 0, 800, 600});
+  Pump(1);
+  EXPECT_FALSE(procedure.Has(WM_PAINT, 0));
+  std::string error;
+  ASSERT_TRUE(window.CreateRenderer(-1, &error)) << error;
+  FrameImage shown(800, 600);
+  ASSERT_TRUE(window.ReadClient(&shown));
+  EXPECT_EQ(shown.At(400, 300) & 0xFFFFFF, 0u);  // nothing of the old texture
+  Pump(1);
+  EXPECT_TRUE(procedure.Has(WM_PAINT, 0));
+}
+
 TEST_F(GameWindowTest, ClickOnMenuItemSendsItsCommand) {
   Pump(1);
   Rect title;

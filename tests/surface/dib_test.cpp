@@ -50,6 +50,10 @@ TEST(Dib, HeaderAndGreyRampForEachDepth) {
     EXPECT_EQ(dib.GetAbsPitch(), c.stride);
     EXPECT_EQ(dib.GetPitch(), -c.stride);
     EXPECT_EQ(dib.ImageBytes(), static_cast<size_t>(c.stride) * 3);
+    // Bottom-up: the last row is the first in memory, which starts on a cache line, zeroed.
+    const uint8_t* bits = dib.PixelAddress(0, 2);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(bits) % 64, 0u);
+    for (size_t i = 0; i < dib.ImageBytes(); ++i) ASSERT_EQ(bits[i], 0) << i;
   }
 }
 

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
+#include "platform/dib_section.h"
 #include "support/test_support.h"
 #include "surface/image_decoders.h"
 #include "surface/image_fixtures.h"
 #include "surface/image_test_util.h"
+#include "surface/surface32.h"
 
 namespace {
 
@@ -153,4 +157,44 @@ TEST(ImageJpeg, EmptyAndDamagedDataFailCleanlyAndTruncatedDataEnds) {
     bad[i] ^= 0xA5;
     (void)DecodeJpegDib(bad.data(), bad.size());
   }
+}
+
+// Straight into a 32-bit picture: the pixels of the 24-bit route's 32-bit conversion (T 0), over
+// colour, grey, progressive, narrow, wide and four-ink files. The rows are not cleared first:
+// filled with a pattern, none of it may be left.
+TEST(ImageJpeg, StraightIntoThirtyTwoBitsGivesTheConvertedPixels) {
+  struct Case {
+    int width, height, components;
+    bool progressive, ycck, adobe;
+  } cases[] = {{17, 13, 3, false, false, false}, {17, 13, 1, false, false, false}, {24, 20, 3, true, false, false},
+               {1, 9, 3, false, false, false},   {1, 5, 1, true, false, false},    {803, 21, 3, false, false, false},
+               {19, 11, 4, false, false, true},  {19, 11, 4, false, true, true},   {19, 11, 4, false, false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " components " +
+                 std::to_string(c.components) + (c.ycck ? " YCCK" : ""));
+    JpegSpec spec = Picture(c.width, c.height, c.components, c.progressive);
+    spec.ycck = c.ycck;
+    spec.adobeMarker = c.adobe;
+    const ByteVec file = EncodeJpeg(spec);
+    const auto dib = DecodeJpegDib(file.data(), file.size());
+    ASSERT_TRUE(dib.has_value());
+    Surface32 converted;
+    ASSERT_EQ(converted.LoadBitmap(*dib), 1);
+    for (int pattern : {0xA5, 0x5A}) {
+      DibSection::SetUnclearedFill(pattern);
+      Surface32 direct;
+      const int answer = DecodeJpegInto32(file.data(), file.size(), direct);
+      DibSection::SetUnclearedFill(-1);
+      ASSERT_EQ(answer, 1);
+      ASSERT_EQ(direct.GetWidth(), c.width);
+      ASSERT_EQ(direct.GetRows(), c.height);
+      for (int y = 0; y < c.height; ++y)
+        ASSERT_EQ(std::memcmp(direct.PixelAddress(0, y), converted.PixelAddress(0, y), size_t(c.width) * 4), 0)
+            << "row " << y << " pattern " << pattern;
+    }
+  }
+  const ByteVec file = EncodeJpeg(Picture(40, 30, 3, false));
+  Surface32 target;
+  EXPECT_EQ(DecodeJpegInto32(file.data(), 20, target), 0);  // cut inside the headers
+  EXPECT_EQ(target.GetBpp(), 0);
 }

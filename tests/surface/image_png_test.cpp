@@ -4,10 +4,12 @@
 #include <cstring>
 #include <string>
 
+#include "platform/dib_section.h"
 #include "platform/message_box.h"
 #include "surface/image_decoders.h"
 #include "surface/image_fixtures.h"
 #include "surface/image_test_util.h"
+#include "surface/surface32.h"
 
 namespace {
 
@@ -179,8 +181,43 @@ TEST(ImagePng, EveryColourTypeAndDepthDecodesToTheExactPackedDib) {
     const auto dib = DecodePngDib(file.data(), file.size());
     ASSERT_TRUE(dib.has_value());
     EXPECT_EQ(ByteVec(dib->Data(), dib->Data() + dib->Size()), ExpectedPng(c, spec, s));
+    // Straight into a 32-bit picture: the pixels the packed route gives, where the route is taken.
+    // The new pixels are not cleared first: filled with a pattern, none of it may be left.
+    Surface32 converted;
+    ASSERT_EQ(converted.LoadBitmap(*dib), 1);
+    const bool directType = c.colourType == PNG_COLOR_TYPE_RGB || c.colourType == PNG_COLOR_TYPE_RGB_ALPHA ||
+                            c.colourType == PNG_COLOR_TYPE_GRAY_ALPHA;
+    for (int pattern : {0xA5, 0x5A}) {
+      DibSection::SetUnclearedFill(pattern);
+      Surface32 direct;
+      const int answer = DecodePngInto32(file.data(), file.size(), direct);
+      DibSection::SetUnclearedFill(-1);
+      ASSERT_EQ(answer, directType ? 1 : -1);
+      if (!directType) break;
+      ASSERT_EQ(direct.GetWidth(), spec.width);
+      ASSERT_EQ(direct.GetRows(), spec.height);
+      for (int y = 0; y < spec.height; ++y)
+        EXPECT_EQ(std::memcmp(direct.PixelAddress(0, y), converted.PixelAddress(0, y), size_t(spec.width) * 4), 0)
+            << "row " << y << " pattern " << pattern;
+    }
   }
   EXPECT_TRUE(boxes.Texts().empty()) << boxes.Texts().front();
+}
+
+TEST(ImagePng, ADamagedFileDecodedStraightLeavesNoPartPicture) {
+  BoxRecorder boxes;
+  PngSpec spec;
+  spec.width = 40;
+  spec.height = 30;
+  spec.colourType = PNG_COLOR_TYPE_RGB;
+  for (int y = 0; y < spec.height; ++y) spec.rows.push_back(PatternBytes(size_t(spec.width) * 3, unsigned(y + 1)));
+  ByteVec file = EncodePng(spec);
+  file.resize(file.size() / 2);  // cut inside the image data
+  Surface32 target;
+  EXPECT_EQ(DecodePngInto32(file.data(), file.size(), target), 0);
+  EXPECT_EQ(target.GetWidth(), 1);
+  EXPECT_EQ(target.GetRows(), 1);
+  EXPECT_FALSE(boxes.Texts().empty());
 }
 
 TEST(ImagePng, SixteenBitGreyBecomesEightBitsOverAFullRamp) {

@@ -1,0 +1,146 @@
+#include "surface/glyph_coverage.h"
+
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace {
+
+// The cache is emptied as a whole when its coverage grows past this many bytes.
+constexpr size_t kCoverageCacheLimit = size_t{16} << 20;
+
+struct CoverageCache {
+  std::mutex lock;
+  std::unordered_map<std::string, std::shared_ptr<const GlyphCoverage>> entries;
+  size_t bytes = 0;
+};
+
+CoverageCache& Cache() {
+  static auto* cache = new CoverageCache;
+  return *cache;
+}
+
+// x / 255 for x of 0..65025 (the largest sum of two products of bytes whose weights add up to 255).
+inline uint32_t Div255(uint32_t x) { return (x + 1 + (x >> 8)) >> 8; }
+
+inline void BlendPixel(uint8_t* p, uint32_t b, const uint32_t channel[3], int32_t variant) {
+  const uint32_t t = p[3];
+  const uint32_t g = variant == 0 ? std::min<uint32_t>(255, b + t) : b;
+  for (int i = 0; i < 3; ++i) p[i] = static_cast<uint8_t>(Div255(channel[i] * g + p[i] * (255 - g)));
+  p[3] = static_cast<uint8_t>(255 - Div255(255 * b + (255 - t) * (255 - b)));
+}
+
+#if defined(__SSE2__)
+// Four pixels at p with their coverage bytes (the four packed in cover, not all 0). Each 16-bit lane
+// computes (c * w + o * (255 - w)) / 255: the colour lanes with c the colour, o the old channel and
+// w the mixing weight; the T lane with c 255, o the old opacity and w the coverage, which gives the
+// new opacity.
+inline void BlendFour(uint8_t* p, uint32_t cover, __m128i colourWords, int32_t variant) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i w255 = _mm_set1_epi16(255);
+  const __m128i tByte = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  const __m128i px = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  const __m128i b = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(cover)), zero), zero);
+  __m128i g = b;
+  if (variant == 0) g = _mm_min_epi16(_mm_add_epi32(b, _mm_srli_epi32(px, 24)), _mm_set1_epi32(255));
+  const __m128i gg = _mm_or_si128(g, _mm_slli_epi32(g, 16));
+  const __m128i gb = _mm_or_si128(g, _mm_slli_epi32(b, 16));
+  const __m128i flipped = _mm_xor_si128(px, tByte);  // T becomes the opacity
+  auto mix = [&](__m128i o, __m128i w) {
+    const __m128i x = _mm_add_epi16(_mm_mullo_epi16(colourWords, w), _mm_mullo_epi16(o, _mm_sub_epi16(w255, w)));
+    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, _mm_set1_epi16(1)), _mm_srli_epi16(x, 8)), 8);
+  };
+  const __m128i lo = mix(_mm_unpacklo_epi8(flipped, zero), _mm_unpacklo_epi32(gg, gb));
+  const __m128i hi = mix(_mm_unpackhi_epi8(flipped, zero), _mm_unpackhi_epi32(gg, gb));
+  const __m128i blended = _mm_xor_si128(_mm_packus_epi16(lo, hi), tByte);
+  const __m128i keep = _mm_cmpeq_epi32(b, zero);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(p),
+                   _mm_or_si128(_mm_and_si128(keep, px), _mm_andnot_si128(keep, blended)));
+}
+#endif
+
+}  // namespace
+
+GlyphCoverage ReduceGlyph4x(const uint8_t* scratch, ptrdiff_t scratchPitch, int32_t width, int32_t height) {
+  GlyphCoverage out;
+  if (width <= 0 || height <= 0) return out;
+  std::vector<uint8_t> sums(static_cast<size_t>(width) * static_cast<size_t>(height));
+  Rect box{width, height, 0, 0};
+  // Each row of blocks: the four scratch rows summed column by column, then four columns a block.
+  const size_t scratchColumns = 4 * static_cast<size_t>(width);
+  std::vector<uint16_t> columns(scratchColumns);
+  for (int32_t r = 0; r < height; ++r) {
+    const uint8_t* s0 = scratch + 4 * r * scratchPitch;
+    const uint8_t *s1 = s0 + scratchPitch, *s2 = s1 + scratchPitch, *s3 = s2 + scratchPitch;
+    for (size_t i = 0; i < scratchColumns; ++i) columns[i] = static_cast<uint16_t>(s0[i] + s1[i] + s2[i] + s3[i]);
+    for (int32_t c = 0; c < width; ++c) {
+      const uint16_t* q = &columns[4 * static_cast<size_t>(c)];
+      const uint32_t b = uint32_t{q[0]} + q[1] + q[2] + q[3];
+      if (b == 0) continue;
+      sums[static_cast<size_t>(r) * static_cast<size_t>(width) + static_cast<size_t>(c)] =
+          static_cast<uint8_t>(std::min<uint32_t>(b, 255));
+      box = Rect{std::min(box.left, c), std::min(box.top, r), std::max(box.right, c + 1), std::max(box.bottom, r + 1)};
+    }
+  }
+  if (box.IsEmpty()) return out;
+  out.box = box;
+  out.values.resize(static_cast<size_t>(box.Width()) * static_cast<size_t>(box.Height()));
+  for (int32_t r = box.top; r < box.bottom; ++r)
+    std::memcpy(&out.values[static_cast<size_t>(r - box.top) * static_cast<size_t>(box.Width())],
+                &sums[static_cast<size_t>(r) * static_cast<size_t>(width) + static_cast<size_t>(box.left)],
+                static_cast<size_t>(box.Width()));
+  return out;
+}
+
+std::shared_ptr<const GlyphCoverage> FindGlyphCoverage(const std::string& key) {
+  CoverageCache& cache = Cache();
+  std::lock_guard guard(cache.lock);
+  auto it = cache.entries.find(key);
+  return it == cache.entries.end() ? nullptr : it->second;
+}
+
+void StoreGlyphCoverage(const std::string& key, std::shared_ptr<const GlyphCoverage> coverage) {
+  CoverageCache& cache = Cache();
+  std::lock_guard guard(cache.lock);
+  const size_t size = key.size() + coverage->values.size() + sizeof(GlyphCoverage);
+  if (cache.bytes + size > kCoverageCacheLimit) {
+    cache.entries.clear();
+    cache.bytes = 0;
+  }
+  if (cache.entries.emplace(key, std::move(coverage)).second) cache.bytes += size;
+}
+
+void ClearGlyphCoverageCache() {
+  CoverageCache& cache = Cache();
+  std::lock_guard guard(cache.lock);
+  cache.entries.clear();
+  cache.bytes = 0;
+}
+
+void BlendGlyphCoverage(uint32_t colour, int32_t rows, uint8_t* target, ptrdiff_t targetPitch, const uint8_t* coverage,
+                        ptrdiff_t coveragePitch, int32_t columns, int32_t variant) {
+  const uint32_t channel[3] = {colour >> 16 & 0xFF, colour >> 8 & 0xFF, colour & 0xFF};  // blue, green, red
+#if defined(__SSE2__)
+  const auto word = [](uint32_t v) { return static_cast<short>(v); };
+  const __m128i colourWords = _mm_setr_epi16(word(channel[0]), word(channel[1]), word(channel[2]), 255,
+                                             word(channel[0]), word(channel[1]), word(channel[2]), 255);
+#endif
+  for (int32_t r = 0; r < rows; ++r, target += targetPitch, coverage += coveragePitch) {
+    int32_t c = 0;
+#if defined(__SSE2__)
+    for (; c + 4 <= columns; c += 4) {
+      uint32_t cover;
+      std::memcpy(&cover, coverage + c, 4);
+      if (cover != 0) BlendFour(target + 4 * c, cover, colourWords, variant);
+    }
+#endif
+    for (; c < columns; ++c)
+      if (coverage[c] != 0) BlendPixel(target + 4 * c, coverage[c], channel, variant);
+  }
+}
