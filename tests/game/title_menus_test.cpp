@@ -126,7 +126,9 @@ TEST_F(TitleMenus, StartAsksAboutThePrologueOnlyOnceTheGameIsCleared) {
     if (c.answerX) Press(kFirstButtonFrame + 2, c.answerX, 210);
     EXPECT_EQ(ShowTitle(game_), kTitleNewGame) << c.cleared;
     EXPECT_EQ(asked, c.answerX != 0) << c.cleared;
-    if (c.answerX) EXPECT_EQ(question, kPrologueSkipQuestion);
+    if (c.answerX) {
+      EXPECT_EQ(question, kPrologueSkipQuestion);
+    }
     EXPECT_EQ(game_.prologueSkipRequested, c.skip) << c.answerX;
     EXPECT_EQ(StoryFrames::count, kFirstButtonFrame + (c.answerX ? 2 : 0) + kFade) << c.answerX;
     ExpectTakenDown();
