@@ -1,24 +1,29 @@
 // Counts the program's presents for the scripts beside it: preloaded, it passes every
 // SDL_RenderPresent on to SDL and adds one to the first 64-bit word of the file that
 // SN_PRESENT_COUNT_FILE names (16 bytes, mapped shared so a script can read it at any time); the
-// second word receives the wall-clock time of the first present, in nanoseconds.
+// second word receives the wall-clock time of the first present, in nanoseconds, and a third word,
+// when the file has one (24 bytes), that of the latest present.
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <stdint.h>
 #include <stdlib.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 
 static volatile uint64_t* counter;
+static int hasLatest;
 
 static void Map(void) {
   const char* path = getenv("SN_PRESENT_COUNT_FILE");
   if (!path) return;
   int fd = open(path, O_RDWR);
   if (fd < 0) return;
-  void* p = mmap(NULL, 2 * sizeof(uint64_t), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+  struct stat st;
+  hasLatest = fstat(fd, &st) == 0 && st.st_size >= (off_t)(3 * sizeof(uint64_t));
+  void* p = mmap(NULL, (hasLatest ? 3 : 2) * sizeof(uint64_t), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
   close(fd);
   if (p != MAP_FAILED) counter = p;
 }
@@ -31,10 +36,10 @@ void SDL_RenderPresent(void* renderer) {
   }
   real(renderer);
   if (!counter) return;
-  if (counter[0] == 0) {
-    struct timespec now;
-    clock_gettime(CLOCK_REALTIME, &now);
-    counter[1] = (uint64_t)now.tv_sec * 1000000000u + (uint64_t)now.tv_nsec;
-  }
+  struct timespec now;
+  clock_gettime(CLOCK_REALTIME, &now);
+  uint64_t ns = (uint64_t)now.tv_sec * 1000000000u + (uint64_t)now.tv_nsec;
+  if (counter[0] == 0) counter[1] = ns;
+  if (hasLatest) counter[2] = ns;
   ++counter[0];
 }

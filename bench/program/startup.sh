@@ -2,19 +2,25 @@
 # Launch to the first presented frame: the real binary on the demo's data under SDL's dummy video,
 # started RUNS times; prints each time and the minimum and median. The time is taken from just
 # before the launch to the return of the first SDL_RenderPresent (bench/program/present_count.c,
-# preloaded).
+# preloaded). Then, in an Xvfb window on the title, the first opening of a menu, MENU_RUNS launches:
+# from just before xdotool clicks the first menu's title to the return of the next present (it
+# includes xdotool's start and up to one tick's wait for the pump), and a second opening beside it.
 #
-#   bench/program/startup.sh [BUILD_DIR] [RUNS]
+#   bench/program/startup.sh [BUILD_DIR] [RUNS] [MENU_RUNS]
 #
-# BUILD_DIR defaults to build/release (targets soranagi03 and demo_data built), RUNS to 9.
+# BUILD_DIR defaults to build/release (targets soranagi03 and demo_data built), RUNS to 9,
+# MENU_RUNS to 3.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 build=${1:-build/release}
 runs=${2:-9}
+menu_runs=${3:-3}
 stage=$(mktemp -d)
 game=""
+xvfb=""
 cleanup() {
   [ -n "$game" ] && kill "$game" 2>/dev/null || true
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
   rm -rf "$stage"
 }
 trap cleanup EXIT
@@ -44,4 +50,54 @@ for run in $(seq "$runs"); do
   echo "run $run: $ms ms"
   times+=("$ms")
 done
-printf '%s\n' "${times[@]}" | sort -n | awk '{ t[NR] = $1 } END { printf "minimum %d ms, median %d ms\n", t[1], t[int((NR + 1) / 2)] }'
+summary() { sort -n | awk '{ t[NR] = $1 } END { printf "minimum %d ms, median %d ms\n", t[1], t[int((NR + 1) / 2)] }'; }
+printf '%s\n' "${times[@]}" | summary
+
+[ "$menu_runs" -gt 0 ] || exit 0
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$stage/display" 2>/dev/null &
+xvfb=$!
+for _ in $(seq 100); do
+  [ -s "$stage/display" ] && break
+  sleep 0.1
+done
+export DISPLAY=":$(head -n1 "$stage/display")"
+# open_menu: clicks the first menu's title (the window is centred on the screen, its menu bar 22
+# pixels above the 800 x 600 client area) and prints the milliseconds from the click's start to the
+# next present, and those xdotool itself took (its start under load is most of the first figure).
+open_menu() {
+  local p0 start end count latest
+  p0=$(od -An -t u8 -N 8 "$stage/presents" | tr -d ' ')
+  start=$(date +%s%N)
+  xdotool mousemove 132 84 click 1
+  end=$(date +%s%N)
+  for _ in $(seq 500); do
+    count=$(od -An -t u8 -N 8 "$stage/presents" | tr -d ' ')
+    latest=$(od -An -t u8 -j 16 -N 8 "$stage/presents" | tr -d ' ')
+    [ "$count" -gt "$p0" ] && [ "$latest" -gt "$start" ] && break
+    sleep 0.001
+  done
+  echo "$(((latest - start) / 1000000)) $(((end - start) / 1000000))"
+}
+echo "first opening of a menu (Xvfb), load average $(cut -d' ' -f1-3 /proc/loadavg)"
+firsts=()
+seconds=()
+for run in $(seq "$menu_runs"); do
+  head -c 24 /dev/zero >"$stage/presents"
+  (cd "$stage/game" && SDL_AUDIODRIVER=dummy SN_PRESENT_COUNT_FILE="$stage/presents" \
+    LD_PRELOAD="$stage/present_count.so" exec ./soranagi03) >/dev/null 2>&1 &
+  game=$!
+  sleep 10  # the brand logo and the title
+  read -r first first_tool < <(open_menu)
+  xdotool key Escape
+  sleep 0.5
+  read -r second second_tool < <(open_menu)
+  xdotool key Escape
+  kill "$game" 2>/dev/null || true
+  wait "$game" 2>/dev/null || true
+  game=""
+  echo "run $run: first $first ms (xdotool $first_tool ms), second $second ms (xdotool $second_tool ms)"
+  firsts+=("$first")
+  seconds+=("$second")
+done
+echo "first opening: $(printf '%s\n' "${firsts[@]}" | summary)"
+echo "second opening: $(printf '%s\n' "${seconds[@]}" | summary)"

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <mutex>
 
+#include "platform/shown_characters.h"
 #include "platform/sjis.h"
 
 namespace {
@@ -99,7 +100,10 @@ std::u32string Cp932ToUtf32(std::string_view s) {
 std::string Cp932ToUtf8(std::string_view s) {
   std::string out;
   out.reserve(s.size() * 3 / 2);
-  for (char32_t cp : Cp932ToUtf32(s)) AppendUtf8(out, cp);
+  for (char32_t cp : Cp932ToUtf32(s)) {
+    NoteShownCharacter(cp);
+    AppendUtf8(out, cp);
+  }
   return out;
 }
 

@@ -18,6 +18,7 @@
 #include "platform/input_device.h"
 #include "platform/input_script.h"
 #include "platform/quit_signal.h"
+#include "platform/shown_characters.h"
 
 namespace {
 
@@ -62,6 +63,7 @@ struct GameWindow::Impl {
   uint64_t presents = 0;
   bool textureFiltered = false;
   bool needImGuiFrame = true;
+  std::vector<char32_t> fontCharacters;  // what the menu font's atlas holds beside ASCII
   bool popupOpen = false;
   bool closeMenus = false;  // Escape was pressed over an open menu
   bool wantMouse = false;
@@ -280,6 +282,7 @@ struct GameWindow::Impl {
       }
       case SDL_TEXTINPUT: {
         if (io) io->AddInputCharactersUTF8(e.text.text);
+        NoteShownUtf8(e.text.text);
         for (unsigned char c : Utf8ToCp932(e.text.text)) Post(WM_CHAR, c, 1);
         needImGuiFrame = true;
         break;
@@ -430,7 +433,9 @@ struct GameWindow::Impl {
     closeMenus = false;
   }
 
-  void EndImGuiFrame() {
+  // Answers whether the frame showed characters the font lacked: the atlas is then rebuilt with them
+  // and the frame must be made again before it is drawn.
+  bool EndImGuiFrame() {
     ImGui::Render();
     ImGuiIO& io = ImGui::GetIO();
     popupOpen = ImGui::IsPopupOpen(nullptr, ImGuiPopupFlags_AnyPopupId | ImGuiPopupFlags_AnyPopupLevel);
@@ -439,6 +444,10 @@ struct GameWindow::Impl {
     for (bool& k : keySeen) k = false;
     UpdatePointer();
     needImGuiFrame = false;
+    if (!TakeShownCharacters(&fontCharacters)) return false;
+    BuildImGuiFont(kFontSize, fontCharacters);
+    imguiRenderer->CreateFontTexture();
+    return true;
   }
 
   // Copies a rectangle of the presented surface straight into the texture; the next pump shows it.
@@ -509,11 +518,14 @@ struct GameWindow::Impl {
   // One frame of the window: ImGui (menu bar and modal content) over the presented picture.
   bool Render(ModalBody* body) {
     if (!renderer) return body ? body->Frame() : false;
-    NewImGuiFrame();
-    for (ModalBody* outer : modalStack)
-      if (outer != body) outer->DrawBehind();
-    bool done = body ? body->Frame() : false;
-    EndImGuiFrame();
+    bool done = false;
+    for (int pass = 0; pass < 2; ++pass) {
+      NewImGuiFrame();
+      for (ModalBody* outer : modalStack)
+        if (outer != body) outer->DrawBehind();
+      done = body ? body->Frame() : false;
+      if (!EndImGuiFrame() || done) break;
+    }
     DrawScene();
     uint64_t start = SDL_GetPerformanceCounter();
     SDL_RenderPresent(renderer);
@@ -586,10 +598,8 @@ bool GameWindow::Create(std::string_view titleCp932, int clientWidth, int client
   ImGuiStyle& style = ImGui::GetStyle();
   style.WindowRounding = 2.0f;
   style.FrameRounding = 2.0f;
-  LoadImGuiJapaneseFont(kFontSize);
-  unsigned char* pixels = nullptr;
-  int w = 0, h = 0;
-  io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
+  TakeShownCharacters(&m.fontCharacters);
+  BuildImGuiFont(kFontSize, m.fontCharacters);
   m.barHeight = int(kFontSize + style.FramePadding.y * 2.0f);
 
   std::string title = Cp932ToUtf8(titleCp932);
@@ -890,10 +900,12 @@ void GameWindow::SetVirtualPumpStep(uint32_t ms) { impl_->virtualStep = ms; }
 bool GameWindow::ReadClient(FrameImage* out) {
   Impl& m = *impl_;
   if (!m.renderer || out->Width() != m.clientWidth || out->Height() != m.clientHeight) return false;
-  m.NewImGuiFrame();
-  // A running dialog shows in the picture, inert.
-  for (ModalBody* body : m.modalStack) body->DrawBehind();
-  m.EndImGuiFrame();
+  for (int pass = 0; pass < 2; ++pass) {
+    m.NewImGuiFrame();
+    // A running dialog shows in the picture, inert.
+    for (ModalBody* body : m.modalStack) body->DrawBehind();
+    if (!m.EndImGuiFrame()) break;
+  }
   m.DrawScene();
   SDL_Rect g = m.GameRect();
   bool ok =

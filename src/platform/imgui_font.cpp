@@ -2,6 +2,7 @@
 
 #include <fontconfig/fontconfig.h>
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include "platform/file.h"
 
@@ -32,17 +33,47 @@ std::string FindJapaneseGothicFont() {
   return path;
 }
 
-bool LoadImGuiJapaneseFont(float size) {
+bool BuildImGuiFont(float size, const std::vector<char32_t>& characters) {
   ImGuiIO& io = ImGui::GetIO();
-  std::string path = FindJapaneseGothicFont();
+  io.Fonts->Clear();
+  // The ranges must outlive the atlas build; printable ASCII is always there.
+  static ImVector<ImWchar> ranges;
+  ImFontGlyphRangesBuilder builder;
+  for (ImWchar c = 0x20; c < 0x7F; ++c) builder.AddChar(c);
+  for (char32_t c : characters)
+    if (c >= 0x20 && c < 0x10000) builder.AddChar(ImWchar(c));
+  ranges.clear();
+  builder.BuildRanges(&ranges);
+  static const std::string path = FindJapaneseGothicFont();
+  bool loaded = false;
   if (!path.empty() && IsRegularFile(path)) {
     ImFontConfig config;
     config.OversampleH = 1;
     config.PixelSnapH = true;
-    if (io.Fonts->AddFontFromFileTTF(path.c_str(), size, &config, io.Fonts->GetGlyphRangesJapanese())) return true;
+    loaded = io.Fonts->AddFontFromFileTTF(path.c_str(), size, &config, ranges.Data) != nullptr;
   }
-  ImFontConfig config;
-  config.SizePixels = size;
-  io.Fonts->AddFontDefault(&config);
-  return false;
+  if (!loaded) {
+    ImFontConfig config;
+    config.SizePixels = size;
+    io.Fonts->AddFontDefault(&config);
+  }
+  unsigned char* pixels = nullptr;
+  int width = 0, height = 0;
+  io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
+  return loaded;
+}
+
+bool ImGuiFontHasGlyphs(std::string_view utf8) {
+  ImFont* font = ImGui::GetIO().Fonts->Fonts.empty() ? nullptr : ImGui::GetIO().Fonts->Fonts[0];
+  if (!font) return false;
+  const char* p = utf8.data();
+  const char* end = p + utf8.size();
+  while (p < end) {
+    unsigned int c = 0;
+    int length = ImTextCharFromUtf8(&c, p, end);
+    if (length <= 0) return false;
+    if (!font->FindGlyphNoFallback(ImWchar(c))) return false;
+    p += length;
+  }
+  return true;
 }

@@ -17,6 +17,7 @@ bool ImGuiSdlRenderer::CreateFontTexture() {
   unsigned char* pixels = nullptr;
   int width = 0, height = 0;
   io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
+  if (font_) SDL_DestroyTexture(font_);
   font_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
   if (!font_) return false;
   SDL_UpdateTexture(font_, nullptr, pixels, width * 4);

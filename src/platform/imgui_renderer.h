@@ -13,7 +13,7 @@ class ImGuiSdlRenderer {
   ImGuiSdlRenderer(const ImGuiSdlRenderer&) = delete;
   ImGuiSdlRenderer& operator=(const ImGuiSdlRenderer&) = delete;
 
-  // Uploads the current context's font atlas; false when the texture cannot be made.
+  // Uploads the current context's font atlas (again after it was rebuilt); false when the texture cannot be made.
   bool CreateFontTexture();
   void Render(const ImDrawData* data);
 

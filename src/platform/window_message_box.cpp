@@ -9,6 +9,7 @@
 #include "platform/cp932.h"
 #include "platform/game_window.h"
 #include "platform/message_box.h"
+#include "platform/shown_characters.h"
 
 namespace {
 
@@ -26,6 +27,7 @@ std::vector<BoxButton> ButtonsOf(unsigned flags) {
   const BoxButton ignore{u8"無視(I)", IDIGNORE, SDL_SCANCODE_I};
   const BoxButton yes{u8"はい(Y)", IDYES, SDL_SCANCODE_Y};
   const BoxButton no{u8"いいえ(N)", IDNO, SDL_SCANCODE_N};
+  for (const BoxButton* b : {&ok, &cancel, &abort, &retry, &ignore, &yes, &no}) NoteShownUtf8(b->label);
   switch (flags & MB_TYPEMASK) {
     case MB_OKCANCEL: return {ok, cancel};
     case MB_ABORTRETRYIGNORE: return {abort, retry, ignore};

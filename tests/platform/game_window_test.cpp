@@ -7,6 +7,7 @@
 
 #include "platform/clock.h"
 #include "platform/dialog_host.h"
+#include "platform/imgui_font.h"
 #include "platform/input_device.h"
 #include "platform/input_script.h"
 #include "platform/message_box.h"
@@ -266,6 +267,30 @@ TEST_F(GameWindowTest, AQuitSignalEndsABoxWithTheAnswerThatChangesNothing) {
   script.SetPumpHandler(nullptr);
   RemoveQuitSignals();
   SetMessageBoxPresenter(nullptr);
+}
+
+// Characters shown for the first time get their glyphs before the frame is drawn: three such
+// kanji take the width of six half-width question marks, not of three (the missing-glyph mark).
+TEST_F(GameWindowTest, CharactersNeverShownBeforeGetTheirGlyphs) {
+  if (FindJapaneseGothicFont().empty()) GTEST_SKIP() << "no Japanese font installed";
+  const std::string kanji = "\x9F\x54\xEA\x61\xEA\x9A";
+  menu.Entries() = {Menu::Popup(kanji, {Menu::Item(100, "Open")}), Menu::Popup("??????", {Menu::Item(101, "Quit")})};
+  window.DrawMenuBar();
+  Pump(1);
+  Rect novel, marks;
+  ASSERT_TRUE(window.MenuTitleRect(0, &novel));
+  ASSERT_TRUE(window.MenuTitleRect(1, &marks));
+  EXPECT_EQ(marks.right - marks.left, novel.right - novel.left);
+  EXPECT_GT(novel.right - novel.left, 0);
+}
+
+// A typed character, never shown before, is in the font by the frame that shows it.
+TEST_F(GameWindowTest, TypedCharactersGetTheirGlyphs) {
+  if (FindJapaneseGothicFont().empty()) GTEST_SKIP() << "no Japanese font installed";
+  script.Type(u8"\u9F8D\u9F95").NextPump();
+  Pump(2);
+  const std::string typed = "\xE9\xBE\x8D\xE9\xBE\x95";
+  EXPECT_TRUE(ImGuiFontHasGlyphs(typed));
 }
 
 }  // namespace
