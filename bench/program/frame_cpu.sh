@@ -13,23 +13,10 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 build=${1:-build/release}
 seconds=${2:-10}
-stage=$(mktemp -d)
-xvfb=""
-game=""
-cleanup() {
-  [ -n "$game" ] && kill "$game" 2>/dev/null || true
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
-  rm -rf "$stage"
-}
-trap cleanup EXIT
-mkdir -p "$stage/game" "$stage/data"
-cp "$build/src/soranagi03" "$stage/game/"
-cp "$build"/data/system.saf "$build"/data/script.saf "$build"/data/sound.saf "$stage/data/"
-cc -O2 -shared -fPIC -o "$stage/present_count.so" bench/program/present_count.c -ldl
+source bench/program/stage.sh
+build_present_counter
 head -c 16 /dev/zero >"$stage/presents"
 
-ticks=$(getconf CLK_TCK)
-cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 presents() { od -An -t u8 -N 8 "$stage/presents" | tr -d ' '; }
 
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$stage/display" 2>/dev/null &

@@ -14,22 +14,8 @@ cd "$(dirname "$0")/../.."
 build=${1:-build/release}
 seconds=${2:-20}
 settle=10  # the brand logo and the title
-stage=$(mktemp -d)
-xvfb=""
-game=""
-cleanup() {
-  [ -n "$game" ] && kill "$game" 2>/dev/null || true
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
-  rm -rf "$stage"
-}
-trap cleanup EXIT
-mkdir -p "$stage/game" "$stage/data"
-cp "$build/src/soranagi03" "$stage/game/"
-cp "$build"/data/system.saf "$build"/data/script.saf "$build"/data/sound.saf "$stage/data/"
+source bench/program/stage.sh
 
-ticks=$(getconf CLK_TCK)
-# utime + stime of a process (all its threads), in clock ticks.
-cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 
 # measure NAME PID... : the CPU the processes used over SECONDS, as a share of one core.
 measure() {

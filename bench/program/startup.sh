@@ -15,19 +15,8 @@ cd "$(dirname "$0")/../.."
 build=${1:-build/release}
 runs=${2:-9}
 menu_runs=${3:-3}
-stage=$(mktemp -d)
-game=""
-xvfb=""
-cleanup() {
-  [ -n "$game" ] && kill "$game" 2>/dev/null || true
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
-  rm -rf "$stage"
-}
-trap cleanup EXIT
-mkdir -p "$stage/game" "$stage/data"
-cp "$build/src/soranagi03" "$stage/game/"
-cp "$build"/data/system.saf "$build"/data/script.saf "$build"/data/sound.saf "$stage/data/"
-cc -O2 -shared -fPIC -o "$stage/present_count.so" bench/program/present_count.c -ldl
+source bench/program/stage.sh
+build_present_counter
 
 echo "launch to first present, load average $(cut -d' ' -f1-3 /proc/loadavg)"
 times=()
