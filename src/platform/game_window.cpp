@@ -24,6 +24,31 @@ namespace {
 
 constexpr float kFontSize = 16.0f;
 
+// Whether an OpenGL renderer draws on the processor (Mesa's llvmpipe, softpipe or swrast, as under
+// Xvfb or on a machine without a GPU driver).
+bool RendersOnProcessor(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name || std::strncmp(info.name, "opengl", 6) != 0)
+    return false;
+  constexpr unsigned kGlRenderer = 0x1F01;
+  using GetString = const unsigned char* (*)(unsigned);
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const char* name = getString ? reinterpret_cast<const char*>(getString(kGlRenderer)) : nullptr;
+  if (!name) return false;
+  for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"})
+    if (std::strstr(name, soft)) return true;
+  return false;
+}
+
+int SoftwareDriverIndex() {
+  int n = SDL_GetNumRenderDrivers();
+  for (int i = 0; i < n; ++i) {
+    SDL_RendererInfo info;
+    if (SDL_GetRenderDriverInfo(i, &info) == 0 && info.name && std::strcmp(info.name, "software") == 0) return i;
+  }
+  return -1;
+}
+
 }  // namespace
 
 struct GameWindow::Impl {
@@ -680,8 +705,23 @@ bool GameWindow::CreateRenderer(int driverIndex, std::string* error) {
   }
   DestroyRenderer();
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, IsVirtualClock() ? "0" : "1");
-  m.renderer = SDL_CreateRenderer(m.window, driverIndex, IsVirtualClock() ? 0 : SDL_RENDERER_PRESENTVSYNC);
-  if (!m.renderer && !IsVirtualClock()) m.renderer = SDL_CreateRenderer(m.window, driverIndex, 0);
+  auto create = [&](int index) {
+    m.renderer = SDL_CreateRenderer(m.window, index, IsVirtualClock() ? 0 : SDL_RENDERER_PRESENTVSYNC);
+    if (!m.renderer && !IsVirtualClock()) m.renderer = SDL_CreateRenderer(m.window, index, 0);
+  };
+  create(driverIndex);
+  // When OpenGL would only rasterize on the processor, SDL's own software renderer does the same
+  // work without a GL pipeline and its threads: the primary driver takes it, presenting through
+  // the window system's shared memory rather than a GL texture.
+  if (m.renderer && driverIndex < 0 && RendersOnProcessor(m.renderer)) {
+    int software = SoftwareDriverIndex();
+    if (software >= 0) {
+      SDL_DestroyRenderer(m.renderer);
+      SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+      create(software);
+      if (!m.renderer) create(driverIndex);
+    }
+  }
   if (!m.renderer) {
     if (error) *error = SDL_GetError();
     return false;
