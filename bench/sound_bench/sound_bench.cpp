@@ -1,10 +1,15 @@
 // Decode cost per segment, start latency and the service share of four looping channels, each
-// beside the bare libvorbisfile loop doing the same decoding. Compare the pairs as ratios.
+// beside the bare libvorbisfile loop doing the same decoding, and the mixer's rate conversion
+// beside SDL's audio stream. Compare the pairs as ratios.
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "ogg_encode.h"
+#include "platform/audio_device.h"
 #include "platform/file.h"
 #include "platform/message_box.h"
 #include "sound/byte_stream.h"
@@ -164,5 +169,55 @@ static void MixShare_FourChannels(benchmark::State& state) {
                                                benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(MixShare_FourChannels)->UseRealTime();
+
+// Rate conversion: 10 ms of 44,100 Hz stereo output from a looping stereo buffer at 22,050 Hz (the
+// usual rate of a game's music beside a CD-rate device), by the mixer and by SDL's audio stream.
+constexpr uint32_t kLowRate = 22050;
+
+std::vector<int16_t> StereoTone(uint32_t frames) {
+  std::vector<int16_t> pcm(2 * size_t{frames});
+  for (uint32_t i = 0; i < frames; ++i) {
+    pcm[2 * i] = static_cast<int16_t>(std::lrint(12000 * std::sin(i * 0.285)));
+    pcm[2 * i + 1] = static_cast<int16_t>(std::lrint(12000 * std::sin(i * 0.071)));
+  }
+  return pcm;
+}
+
+static void Resample22050To44100_Mixer(benchmark::State& state) {
+  SetAudioBackend(AudioBackend::Offline);
+  std::unique_ptr<AudioDevice> device = CreateAudioDevice();
+  device->SetOutputFormat(MakePcmFormat(2, kRate, 16));
+  const std::vector<int16_t> pcm = StereoTone(kLowRate);
+  const uint32_t bytes = static_cast<uint32_t>(pcm.size() * 2);
+  std::shared_ptr<AudioBuffer> buffer;
+  device->CreateBuffer(MakePcmFormat(2, kLowRate, 16), bytes, &buffer);
+  void *a, *b;
+  uint32_t na, nb;
+  buffer->Lock(0, bytes, &a, &na, &b, &nb);
+  std::memcpy(a, pcm.data(), na);
+  buffer->Unlock(a, na, b, nb);
+  buffer->Play(true);
+  std::vector<int16_t> out(2 * kServiceFrames);
+  for (auto _ : state) device->Render(out.data(), kServiceFrames);
+  buffer.reset();
+  device.reset();
+  SetAudioBackend(AudioBackend::Sdl);
+}
+BENCHMARK(Resample22050To44100_Mixer);
+
+static void Resample22050To44100_SdlStream(benchmark::State& state) {
+  SDL_AudioStream* stream = SDL_NewAudioStream(AUDIO_S16SYS, 2, kLowRate, AUDIO_S16SYS, 2, kRate);
+  const std::vector<int16_t> pcm = StereoTone(kLowRate);
+  std::vector<int16_t> out(2 * kServiceFrames);
+  const uint32_t inFrames = kServiceFrames * kLowRate / kRate;
+  uint32_t at = 0;
+  for (auto _ : state) {
+    SDL_AudioStreamPut(stream, pcm.data() + 2 * size_t{at}, static_cast<int>(inFrames * 4));
+    at = (at + inFrames) % (kLowRate - inFrames);
+    benchmark::DoNotOptimize(SDL_AudioStreamGet(stream, out.data(), static_cast<int>(out.size() * 2)));
+  }
+  SDL_FreeAudioStream(stream);
+}
+BENCHMARK(Resample22050To44100_SdlStream);
 
 BENCHMARK_MAIN();

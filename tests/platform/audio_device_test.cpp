@@ -60,6 +60,25 @@ TEST_F(OfflineDevice, EqualRateAtFullVolumeIsBitExact) {
   EXPECT_EQ(status & kBufferPlaying, 0u);
 }
 
+// Two buffers sum; what leaves the 16-bit range is clipped at its edges, never wrapped around.
+TEST_F(OfflineDevice, ASumBeyondTheRangeClipsAtItsEdges) {
+  const int16_t a[] = {30000, -30000, 20000, 32767, -32768, 100, 0};
+  const int16_t b[] = {30000, -30000, -20001, 1, -1, -100, -32768};
+  const int16_t sum[] = {32767, -32768, -1, 32767, -32768, 0, -32768};
+  std::vector<int16_t> left(14), right(14);
+  for (int i = 0; i < 14; ++i) {  // both sides alike, seven frames: more than one block of eight samples
+    left[i] = a[i / 2];
+    right[i] = b[i / 2];
+  }
+  auto first = Make(2, 44100, 16, 28), second = Make(2, 44100, 16, 28);
+  Write(*first, 0, left.data(), 28);
+  Write(*second, 0, right.data(), 28);
+  first->Play(false);
+  second->Play(false);
+  auto out = Render(7);
+  for (int i = 0; i < 14; ++i) EXPECT_EQ(out[i], sum[i / 2]) << i;
+}
+
 TEST_F(OfflineDevice, CursorAdvancesAtTheBuffersRateAndWraps) {
   struct Case {
     uint32_t rate;

@@ -93,16 +93,17 @@ class Resampling : public ::testing::Test {
     SetAudioBackend(AudioBackend::Sdl);
   }
 
-  // A mono device at the rate and a mono buffer holding the samples, playing (kept by the fixture).
+  // A device at the rate and a buffer holding the interleaved samples, playing (kept by the
+  // fixture); both mono unless told.
   std::shared_ptr<AudioBuffer> Play(uint32_t deviceRate, uint32_t bufferRate, const std::vector<int16_t>& pcm,
-                                    bool looping = true) {
+                                    bool looping = true, uint16_t channels = 1) {
     buffer_.reset();
     device_ = CreateAudioDevice();
     EXPECT_TRUE(device_);
-    EXPECT_EQ(device_->SetOutputFormat(MakePcmFormat(1, deviceRate, 16)), kAudioOk);
+    EXPECT_EQ(device_->SetOutputFormat(MakePcmFormat(channels, deviceRate, 16)), kAudioOk);
     std::shared_ptr<AudioBuffer> buffer;
     const uint32_t bytes = static_cast<uint32_t>(pcm.size() * 2);
-    EXPECT_EQ(device_->CreateBuffer(MakePcmFormat(1, bufferRate, 16), bytes, &buffer), kAudioOk);
+    EXPECT_EQ(device_->CreateBuffer(MakePcmFormat(channels, bufferRate, 16), bytes, &buffer), kAudioOk);
     void *a, *b;
     uint32_t na, nb;
     EXPECT_EQ(buffer->Lock(0, bytes, &a, &na, &b, &nb), kAudioOk);
@@ -112,8 +113,8 @@ class Resampling : public ::testing::Test {
     buffer_ = buffer;
     return buffer;
   }
-  std::vector<int16_t> Render(uint32_t frames) {
-    std::vector<int16_t> out(frames);
+  std::vector<int16_t> Render(uint32_t frames, uint16_t channels = 1) {
+    std::vector<int16_t> out(size_t{frames} * channels);
     device_->Render(out.data(), frames);
     return out;
   }
@@ -187,6 +188,37 @@ TEST_F(Resampling, LoopsJoinAcrossTheWrap) {
     for (uint32_t n = 0; n < outFrames; ++n)
       worst = std::max(worst, std::fabs(mixed[n] - amplitude * std::sin(2 * kPi * 1000.0 * n / c.deviceRate)));
     EXPECT_LE(worst, 4.0) << c.bufferRate << " on " << c.deviceRate;
+  }
+}
+
+// Each channel of a stereo buffer is converted on its own: a different tone on each side comes out
+// on its side, up and down, at ratios whose phases repeat every frame or two and at ones where
+// they do not.
+TEST_F(Resampling, StereoKeepsEachSideItsOwnTone) {
+  struct Case {
+    uint32_t bufferRate, deviceRate;
+  };
+  for (const Case& c : {Case{22050, 44100}, Case{22050, 48000}, Case{48000, 44100}, Case{11025, 44100}}) {
+    const double amplitude = 12000, leftHz = 1000, rightHz = 250;
+    const uint32_t frames = c.bufferRate * 400 / 1000;  // whole periods of both tones
+    const std::vector<int16_t> left = Tone(c.bufferRate, leftHz, frames, amplitude);
+    const std::vector<int16_t> right = Tone(c.bufferRate, rightHz, frames, amplitude);
+    std::vector<int16_t> ring(2 * size_t{frames});
+    for (uint32_t i = 0; i < frames; ++i) {
+      ring[2 * i] = left[i];
+      ring[2 * i + 1] = right[i];
+    }
+    Play(c.deviceRate, c.bufferRate, ring, true, 2);
+    const uint32_t outFrames = static_cast<uint32_t>(uint64_t{2} * frames * c.deviceRate / c.bufferRate);
+    const std::vector<int16_t> mixed = Render(outFrames, 2);
+    double worstLeft = 0, worstRight = 0;
+    for (uint32_t n = 0; n < outFrames; ++n) {
+      const double t = 2 * kPi * n / c.deviceRate;
+      worstLeft = std::max(worstLeft, std::fabs(mixed[2 * n] - amplitude * std::sin(leftHz * t)));
+      worstRight = std::max(worstRight, std::fabs(mixed[2 * n + 1] - amplitude * std::sin(rightHz * t)));
+    }
+    EXPECT_LE(worstLeft, 4.0) << c.bufferRate << " on " << c.deviceRate;
+    EXPECT_LE(worstRight, 4.0) << c.bufferRate << " on " << c.deviceRate;
   }
 }
 
