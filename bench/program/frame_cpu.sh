@@ -43,14 +43,14 @@ workload() {
   local name=$1
   shift
   local c0 p0 c1 p1 start end
-  c0=$(($(cpu_ticks "$game") + $(cpu_ticks "$xvfb")))
+  c0=$(($(cpu_ns "$game") + $(cpu_ns "$xvfb")))
   p0=$(presents)
   start=$(date +%s.%N)
   "$@"
   end=$(date +%s.%N)
-  c1=$(($(cpu_ticks "$game") + $(cpu_ticks "$xvfb")))
+  c1=$(($(cpu_ns "$game") + $(cpu_ns "$xvfb")))
   p1=$(presents)
-  awk -v c=$((c1 - c0)) -v p=$((p1 - p0)) -v hz="$ticks" -v s="$start" -v e="$end" -v n="$name" \
+  awk -v c=$((c1 - c0)) -v p=$((p1 - p0)) -v hz="$ns" -v s="$start" -v e="$end" -v n="$name" \
     'BEGIN {
       t = e - s
       f = "%-20s %6.3f ms CPU a present, %6.1f presents/s, %5.1f %% of a core\n"

@@ -22,13 +22,13 @@ measure() {
   local name=$1
   shift
   local before=0 after=0 p
-  for p in "$@"; do before=$((before + $(cpu_ticks "$p"))); done
+  for p in "$@"; do before=$((before + $(cpu_ns "$p"))); done
   local start end
   start=$(date +%s.%N)
   sleep "$seconds"
   end=$(date +%s.%N)
-  for p in "$@"; do after=$((after + $(cpu_ticks "$p"))); done
-  awk -v t=$((after - before)) -v hz="$ticks" -v s="$start" -v e="$end" -v n="$name" \
+  for p in "$@"; do after=$((after + $(cpu_ns "$p"))); done
+  awk -v t=$((after - before)) -v hz="$ns" -v s="$start" -v e="$end" -v n="$name" \
     'BEGIN { printf "%-32s %6.2f %% of a core over %.1f s\n", n, 100 * t / hz / (e - s), e - s }'
 }
 
