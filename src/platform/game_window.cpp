@@ -71,6 +71,7 @@ struct GameWindow::Impl {
   int barHeight = 22;
   bool fullScreen = false;
   bool vsync = false;
+  bool barCache = true;
   int refreshRate = 0;
   double nextRefreshMs = 0;
   uint32_t virtualStep = 17;
@@ -203,7 +204,10 @@ struct GameWindow::Impl {
     switch (e.type) {
       case SDL_QUIT: Post(WM_CLOSE, 0, 0); break;
       case SDL_RENDER_TARGETS_RESET:
-      case SDL_RENDER_DEVICE_RESET: RequestRepaint(); break;
+      case SDL_RENDER_DEVICE_RESET:
+        ForgetStrip();
+        RequestRepaint();
+        break;
       case SDL_WINDOWEVENT:
         switch (e.window.event) {
           case SDL_WINDOWEVENT_CLOSE: Post(WM_CLOSE, 0, 0); break;
@@ -472,6 +476,7 @@ struct GameWindow::Impl {
     if (!TakeShownCharacters(&fontCharacters)) return false;
     BuildImGuiFont(kFontSize, fontCharacters);
     imguiRenderer->CreateFontTexture();
+    ForgetStrip();  // a new font texture may have the old one's address
     return true;
   }
 
@@ -499,10 +504,18 @@ struct GameWindow::Impl {
   }
 
   void DrawScene() {
+    const bool pictureTopChanged = !dirty.IsEmpty() && dirty.top == 0;
     dirty = {};
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
     SDL_Rect g = GameRect();
+    const ImDrawData* data = ImGui::GetDrawData();
+    const bool fromStrip = StripShowsBar(data, g);
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer, &w, &h);
+    // The strip and the picture cover a window of their size: nothing shows through to clear.
+    if (!fromStrip || w != clientWidth || h != barHeight + clientHeight) {
+      SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+      SDL_RenderClear(renderer);
+    }
     // Shown at its own size the picture needs no filtering (a software renderer samples much
     // faster without it); scaled in full screen it is filtered.
     bool scaled = g.w != clientWidth || g.h != clientHeight;
@@ -511,7 +524,59 @@ struct GameWindow::Impl {
       textureFiltered = scaled;
     }
     SDL_RenderCopy(renderer, texture, nullptr, &g);
-    imguiRenderer->Render(ImGui::GetDrawData());
+    if (fromStrip && DrawStrip(data, pictureTopChanged)) return;
+    if (fromStrip) {
+      SDL_Rect bar{0, 0, clientWidth, barHeight};
+      SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+      SDL_RenderFillRect(renderer, &bar);
+    }
+    imguiRenderer->Render(data);
+  }
+
+  // The menu bar alone (no menu or box open) is drawn from the strip of its last drawing while it
+  // and the picture's first row, which its lower edge shades, are unchanged: a software renderer
+  // spends more on the bar's triangles than on all the rest of a present.
+  SDL_Texture* strip = nullptr;
+  int stripWidth = 0;
+  std::vector<uint8_t> stripKey, drawKey;
+
+  int StripRows() const { return barHeight + 1; }
+
+  // Whether the data is the bar alone over the picture at its own place; makes its key.
+  bool StripShowsBar(const ImDrawData* data, const SDL_Rect& picture) {
+    return barCache && MenuShown() && !fullScreen && picture.y == barHeight && picture.w == clientWidth &&
+           DrawDataKey(data, StripRows(), &drawKey);
+  }
+
+  // Copies the strip into the window, drawn first when the bar or the picture's first row changed.
+  bool DrawStrip(const ImDrawData* data, bool pictureTopChanged) {
+    if (!strip || stripWidth != clientWidth) {
+      ForgetStrip();
+      strip = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, clientWidth, StripRows());
+      if (!strip) return false;
+      SDL_SetTextureBlendMode(strip, SDL_BLENDMODE_NONE);
+      stripWidth = clientWidth;
+    }
+    if (pictureTopChanged || drawKey != stripKey) {
+      // The same drawing as into the window, into the strip.
+      SDL_Texture* target = SDL_GetRenderTarget(renderer);
+      if (SDL_SetRenderTarget(renderer, strip) != 0) return false;
+      SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+      SDL_RenderClear(renderer);
+      SDL_Rect top{0, 0, clientWidth, 1}, under{0, barHeight, clientWidth, 1};
+      SDL_RenderCopy(renderer, texture, &top, &under);
+      imguiRenderer->Render(data);
+      SDL_SetRenderTarget(renderer, target);
+      stripKey.swap(drawKey);
+    }
+    SDL_Rect area{0, 0, clientWidth, StripRows()};
+    return SDL_RenderCopy(renderer, strip, nullptr, &area) == 0;
+  }
+
+  void ForgetStrip() {
+    if (strip) SDL_DestroyTexture(strip);
+    strip = nullptr;
+    stripKey.clear();
   }
 
   double RefreshPeriodMs() const { return 1000.0 / (refreshRate > 0 ? refreshRate : 60); }
@@ -756,6 +821,7 @@ void GameWindow::DestroyRenderer() {
   Impl& m = *impl_;
   for (auto& [id, texture] : m.dialogTextures) SDL_DestroyTexture(texture);
   m.dialogTextures.clear();
+  m.ForgetStrip();
   m.imguiRenderer.reset();
   if (m.texture) SDL_DestroyTexture(m.texture);
   m.texture = nullptr;
@@ -954,6 +1020,25 @@ bool GameWindow::ReadClient(FrameImage* out) {
   SDL_RenderPresent(m.renderer);
   return ok;
 }
+
+bool GameWindow::ReadMenuBar(std::vector<uint32_t>* out) {
+  Impl& m = *impl_;
+  if (!m.renderer || !m.MenuShown() || m.fullScreen) return false;
+  for (int pass = 0; pass < 2; ++pass) {
+    m.NewImGuiFrame();
+    if (!m.EndImGuiFrame()) break;
+  }
+  m.DrawScene();
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(m.renderer, &w, &h);
+  out->assign(size_t(w) * size_t(m.barHeight + 1), 0);
+  SDL_Rect bar{0, 0, w, m.barHeight + 1};
+  bool ok = SDL_RenderReadPixels(m.renderer, &bar, SDL_PIXELFORMAT_ARGB8888, out->data(), w * 4) == 0;
+  SDL_RenderPresent(m.renderer);
+  return ok;
+}
+
+void GameWindow::SetMenuBarCache(bool on) { impl_->barCache = on; }
 
 uint64_t GameWindow::PresentCount() const { return impl_->presents; }
 

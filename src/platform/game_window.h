@@ -118,6 +118,11 @@ class GameWindow {
 
   // For tests: the client area as shown (0xFFRRGGBB words), drawn afresh.
   bool ReadClient(FrameImage* out);
+  // For tests: the menu bar's rows and the picture's first row, which the bar's edge shades, as
+  // shown (0xFFRRGGBB words, the window's width), drawn afresh; and whether an unchanged bar is
+  // drawn from its last drawing (as it is unless told).
+  bool ReadMenuBar(std::vector<uint32_t>* out);
+  void SetMenuBarCache(bool on);
   // How many times the window presented a frame.
   uint64_t PresentCount() const;
   // The last drawn rectangle, in client coordinates, of a menu item by command id, or of a top-level

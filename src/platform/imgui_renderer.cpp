@@ -60,3 +60,36 @@ void ImGuiSdlRenderer::Render(const ImDrawData* data) {
   }
   SDL_RenderSetClipRect(renderer_, hadClip ? &oldClip : nullptr);
 }
+
+bool DrawDataKey(const ImDrawData* data, int rows, std::vector<uint8_t>* key) {
+  key->clear();
+  if (!data) return false;
+  auto add = [key](const void* bytes, size_t size) {
+    const auto* b = static_cast<const uint8_t*>(bytes);
+    key->insert(key->end(), b, b + size);
+  };
+  const auto outputY = [data](float y) { return (y - data->DisplayPos.y) * data->FramebufferScale.y; };
+  add(&data->DisplayPos, sizeof data->DisplayPos);
+  add(&data->FramebufferScale, sizeof data->FramebufferScale);
+  for (int n = 0; n < data->CmdListsCount; ++n) {
+    const ImDrawList* list = data->CmdLists[n];
+    float lowest = 0.0f;
+    for (const ImDrawVert& v : list->VtxBuffer) lowest = std::max(lowest, v.pos.y);
+    const bool verticesAbove = outputY(lowest) <= float(rows);
+    for (const ImDrawCmd& cmd : list->CmdBuffer) {
+      if (cmd.UserCallback || (!verticesAbove && outputY(cmd.ClipRect.w) > float(rows))) return false;
+      const void* texture = cmd.GetTexID();
+      add(&cmd.ClipRect, sizeof cmd.ClipRect);
+      add(&texture, sizeof texture);
+      add(&cmd.VtxOffset, sizeof cmd.VtxOffset);
+      add(&cmd.IdxOffset, sizeof cmd.IdxOffset);
+      add(&cmd.ElemCount, sizeof cmd.ElemCount);
+    }
+    const int vertices = list->VtxBuffer.Size, indices = list->IdxBuffer.Size;
+    add(&vertices, sizeof vertices);
+    add(list->VtxBuffer.Data, size_t(vertices) * sizeof(ImDrawVert));
+    add(&indices, sizeof indices);
+    add(list->IdxBuffer.Data, size_t(indices) * sizeof(ImDrawIdx));
+  }
+  return true;
+}

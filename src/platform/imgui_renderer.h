@@ -2,6 +2,9 @@
 // atlas texture.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 struct SDL_Renderer;
 struct SDL_Texture;
 struct ImDrawData;
@@ -21,3 +24,8 @@ class ImGuiSdlRenderer {
   SDL_Renderer* renderer_;
   SDL_Texture* font_ = nullptr;
 };
+
+// Everything the drawing of the data depends on, as bytes: equal keys draw equal pixels (with the
+// same textures). False when a command may draw at or below row `rows` of the output (its clip and
+// its list's vertices both reach there) or runs a callback.
+bool DrawDataKey(const ImDrawData* data, int rows, std::vector<uint8_t>* key);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <vector>
 
@@ -92,6 +93,39 @@ TEST_F(GameWindowTest, PresentedFrameReadsBackEqual) {
   FrameImage shown(800, 600);
   ASSERT_TRUE(window.ReadClient(&shown));
   for (size_t i = 0; i < surface.size(); ++i) ASSERT_EQ(surface[i] & 0xFFFFFF, shown.Pixels()[i] & 0xFFFFFF) << i;
+}
+
+// An unchanged menu bar shown from its last drawing is, pixel for pixel, the bar drawn anew, over
+// the picture's first row too, which its edge shades; a changed bar or a changed first row is drawn
+// anew.
+TEST_F(GameWindowTest, AMenuBarFromItsLastDrawingIsTheBarDrawnAnew) {
+  std::vector<uint32_t> picture(800 * 600, 0x00336699);
+  window.WindowPresenter()->Present(picture.data(), 800 * 4, Rect{0, 0, 800, 600});
+  Pump(2);
+  auto read = [&](bool cache) {
+    window.SetMenuBarCache(cache);
+    std::vector<uint32_t> rows;
+    EXPECT_TRUE(window.ReadMenuBar(&rows));
+    window.SetMenuBarCache(true);
+    return rows;
+  };
+  const std::vector<uint32_t> first = read(true), cached = read(true), fresh = read(false);
+  ASSERT_EQ(fresh.size(), size_t(800 * (window.MenuBarHeight() + 1)));
+  EXPECT_NE(std::count(fresh.begin(), fresh.end(), fresh[0]), std::ptrdiff_t(fresh.size()));  // a bar with titles
+  EXPECT_EQ(first, fresh);
+  EXPECT_EQ(cached, fresh);
+
+  menu.Entries()[1].label = "Helper";
+  window.DrawMenuBar();
+  const std::vector<uint32_t> renamed = read(true);
+  EXPECT_NE(renamed, fresh);
+  EXPECT_EQ(renamed, read(false));
+
+  std::fill(picture.begin(), picture.end(), 0x00CC8844);
+  window.WindowPresenter()->Present(picture.data(), 800 * 4, Rect{0, 0, 800, 1});
+  const std::vector<uint32_t> newTop = read(true);
+  EXPECT_NE(newTop, renamed);
+  EXPECT_EQ(newTop, read(false));
 }
 
 TEST_F(GameWindowTest, PresentsOnlyWhatChanged) {
