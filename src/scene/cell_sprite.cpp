@@ -71,16 +71,24 @@ void CellSprite::Draw(DrawContext* context) {
   context->target->Blt(newBounds_.left, newBounds_.top, surface_, &cell_.source, &r, &params_);
 }
 
+namespace {
+bool Holds(const Rect64& outer, const Rect64& inner) {
+  return outer.left <= inner.left && outer.top <= inner.top && outer.right >= inner.right &&
+         outer.bottom >= inner.bottom;
+}
+}  // namespace
+
 bool CellSprite::FindCover(const Rect& clip, const Surface* target, const Node** cover) const {
   if (!IsShown() || !surface_ || !target) return true;  // draws nothing
-  // A sprite that shows the target itself would read what was drawn before it.
-  if (surface_ == target || surface_->GetBpp() != 32 || target->GetBpp() != 32) return true;
   // Only these blits give the source pixel whatever lies below: the plain copy, and a blend at full
   // level, which the blit runs as the copy. Every pixel is copied whole, its T byte included.
   const uint32_t mode = params_.mode & ~kBltInvertMask;
   const bool copy =
       mode == 0 || (mode == BltMode(BlitOp::Blend) && ClampBltLevel(32, BlitOp::Blend, params_.level) == 256);
-  if (!copy) return true;
+  const Rect64 want(clip);
+  if (!copy || want.IsEmpty() || !Holds(Rect64(newBounds_), want)) return true;
+  // A sprite that shows the target itself would read what was drawn before it.
+  if (surface_ == target || surface_->GetBpp() != 32 || target->GetBpp() != 32) return true;
   // The pixels the blit writes, worked out as Surface::Blt does.
   const Rect& given = cell_.source;
   if (IntersectRect(given, surface_->ClipRect()).IsEmpty()) return true;
@@ -88,13 +96,9 @@ bool CellSprite::FindCover(const Rect& clip, const Surface* target, const Node**
   if (s.IsEmpty()) return true;
   const int64_t x0 = int64_t{newBounds_.left} + (s.left - given.left);
   const int64_t y0 = int64_t{newBounds_.top} + (s.top - given.top);
-  const Rect64 want(clip);
-  const Rect64 written = Intersect(
-      Intersect(Rect64{x0, y0, x0 + (s.right - s.left), y0 + (s.bottom - s.top)}, Rect64(newBounds_)),
-      Rect64{-int64_t{target->OriginX()}, -int64_t{target->OriginY()}, int64_t{target->GetWidth()} - target->OriginX(),
-             int64_t{target->GetRows()} - target->OriginY()});
-  if (!want.IsEmpty() && written.left <= want.left && written.top <= want.top && written.right >= want.right &&
-      written.bottom >= want.bottom)
+  const int64_t ox = target->OriginX(), oy = target->OriginY();
+  if (Holds(Rect64{x0, y0, x0 + (s.right - s.left), y0 + (s.bottom - s.top)}, want) &&
+      Holds(Rect64{-ox, -oy, target->GetWidth() - ox, target->GetRows() - oy}, want))
     *cover = this;
   return true;
 }
