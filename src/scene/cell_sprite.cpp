@@ -87,8 +87,11 @@ bool CellSprite::FindCover(const Rect& clip, const Surface* target, const Node**
       mode == 0 || (mode == BltMode(BlitOp::Blend) && ClampBltLevel(32, BlitOp::Blend, params_.level) == 256);
   const Rect64 want(clip);
   if (!copy || want.IsEmpty() || !Holds(Rect64(newBounds_), want)) return true;
-  // A sprite that shows the target itself would read what was drawn before it.
-  if (surface_ == target || surface_->GetBpp() != 32 || target->GetBpp() != 32) return true;
+  // A sprite that shows the target itself would read what was drawn before it; with an origin the
+  // blit writes elsewhere than the clear would have.
+  if (surface_ == target || surface_->GetBpp() != 32 || target->GetBpp() != 32 || target->OriginX() != 0 ||
+      target->OriginY() != 0)
+    return true;
   // The pixels the blit writes, worked out as Surface::Blt does.
   const Rect& given = cell_.source;
   if (IntersectRect(given, surface_->ClipRect()).IsEmpty()) return true;
@@ -96,9 +99,8 @@ bool CellSprite::FindCover(const Rect& clip, const Surface* target, const Node**
   if (s.IsEmpty()) return true;
   const int64_t x0 = int64_t{newBounds_.left} + (s.left - given.left);
   const int64_t y0 = int64_t{newBounds_.top} + (s.top - given.top);
-  const int64_t ox = target->OriginX(), oy = target->OriginY();
   if (Holds(Rect64{x0, y0, x0 + (s.right - s.left), y0 + (s.bottom - s.top)}, want) &&
-      Holds(Rect64{-ox, -oy, target->GetWidth() - ox, target->GetRows() - oy}, want))
+      Holds(Rect64(target->Bounds()), want))
     *cover = this;
   return true;
 }

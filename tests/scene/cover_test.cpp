@@ -286,6 +286,18 @@ std::vector<Case> Cases() {
                    {[](World& w) { w.sprites[0]->SetPos(5, 5); }},
                    0,
                    {{0, false}}});
+  // A back surface with an origin: the blits land elsewhere than the clear.
+  cases.push_back({"BackSurfaceWithAnOrigin",
+                   [](World& w, Pictures& p) {
+                     w.screen->BackSurface()->SetOrigin(3, 2);
+                     Layer* scene = w.AddLayer();
+                     w.Add(scene, p.soft, 4, 4, kAlpha);
+                     w.Add(scene, p.opaque, 0, 0, kCopy);
+                     w.Add(scene, p.soft, 20, 20, kAlpha);
+                   },
+                   {[](World& w) { w.sprites[0]->SetPos(5, 5); }, [](World& w) { w.sprites[2]->SetPos(2, 3); }},
+                   0,
+                   {{0, false}}});
   return cases;
 }
 
