@@ -1,8 +1,8 @@
-// A typical story frame (clear, background, three characters, the message window's blend, the text
-// canvas, five buttons) on the 800 x 600 screen: a full redraw, a frame in which one glyph appeared
-// and an idle frame, each beside pixman composing the same layers into the same rectangles. Both
-// copy what they drew into a frame image, as the presenter does. The ratios (ours / pixman) are
-// printed after the table.
+// A typical story frame (background, three characters, the message window's blend, the text canvas,
+// five buttons) on the 800 x 600 screen: a full redraw, a frame in which one glyph appeared and an
+// idle frame, each beside pixman composing the same layers into the same rectangles. Neither side
+// clears a rectangle that the copied background covers. Both copy what they drew into a frame image,
+// as the presenter does. The ratios (ours / pixman) are printed after the table.
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
@@ -169,8 +169,19 @@ struct PeerFrame {
     pixman_region32_t clip;
     pixman_region32_init_rect(&clip, r.left, r.top, unsigned(r.Width()), unsigned(r.Height()));
     pixman_image_set_clip_region32(dest, &clip);
-    pixman_image_composite32(PIXMAN_OP_CLEAR, dest, nullptr, dest, 0, 0, 0, 0, r.left, r.top, r.Width(), r.Height());
-    for (size_t i = 0; i < std::size(kLayers); ++i) {
+    // The scene graph's shortcut: under the last copied layer that covers the whole rectangle neither
+    // the clear nor the layers before it can show.
+    size_t first = 0;
+    bool covered = false;
+    for (size_t i = 0; i < std::size(kLayers); ++i)
+      if (kLayers[i].mode == 0 && kLayers[i].rect.left <= r.left && kLayers[i].rect.top <= r.top &&
+          kLayers[i].rect.right >= r.right && kLayers[i].rect.bottom >= r.bottom) {
+        first = i;
+        covered = true;
+      }
+    if (!covered)
+      pixman_image_composite32(PIXMAN_OP_CLEAR, dest, nullptr, dest, 0, 0, 0, 0, r.left, r.top, r.Width(), r.Height());
+    for (size_t i = first; i < std::size(kLayers); ++i) {
       const Layout& l = kLayers[i];
       const pixman_op_t op = l.mode == 0 ? PIXMAN_OP_SRC : PIXMAN_OP_OVER;
       pixman_image_composite32(op, pictures[i]->peer, l.mode == 0x10002 ? half : nullptr, dest, 0, 0, 0, 0, l.rect.left,

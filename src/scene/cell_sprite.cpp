@@ -3,6 +3,7 @@
 #include "scene/dirty_rect_list.h"
 #include "scene/draw_context.h"
 #include "scene/truncate.h"
+#include "surface/blit_dispatch.h"
 #include "surface/clip.h"
 #include "surface/surface.h"
 
@@ -60,9 +61,48 @@ void CellSprite::CalcBounds(Screen*, Rect* out) {
 
 void CellSprite::Draw(DrawContext* context) {
   if (!IsShown() || !surface_ || !context || !context->target) return;
+  if (context->cover) {
+    // The cover paints over everything drawn before it in the clip.
+    if (context->cover != this) return;
+    context->cover = nullptr;
+  }
   const Rect r = IntersectRect(newBounds_, context->clip);
   if (r.IsEmpty()) return;
   context->target->Blt(newBounds_.left, newBounds_.top, surface_, &cell_.source, &r, &params_);
+}
+
+namespace {
+bool Holds(const Rect64& outer, const Rect64& inner) {
+  return outer.left <= inner.left && outer.top <= inner.top && outer.right >= inner.right &&
+         outer.bottom >= inner.bottom;
+}
+}  // namespace
+
+bool CellSprite::FindCover(const Rect& clip, const Surface* target, const Node** cover) const {
+  if (!IsShown() || !surface_ || !target) return true;  // draws nothing
+  // Only these blits give the source pixel whatever lies below: the plain copy, and a blend at full
+  // level, which the blit runs as the copy. Every pixel is copied whole, its T byte included.
+  const uint32_t mode = params_.mode & ~kBltInvertMask;
+  const bool copy =
+      mode == 0 || (mode == BltMode(BlitOp::Blend) && ClampBltLevel(32, BlitOp::Blend, params_.level) == 256);
+  const Rect64 want(clip);
+  if (!copy || want.IsEmpty() || !Holds(Rect64(newBounds_), want)) return true;
+  // A sprite that shows the target itself would read what was drawn before it; with an origin the
+  // blit writes elsewhere than the clear would have.
+  if (surface_ == target || surface_->GetBpp() != 32 || target->GetBpp() != 32 || target->OriginX() != 0 ||
+      target->OriginY() != 0)
+    return true;
+  // The pixels the blit writes, worked out as Surface::Blt does.
+  const Rect& given = cell_.source;
+  if (IntersectRect(given, surface_->ClipRect()).IsEmpty()) return true;
+  const Rect64 s = Intersect(Rect64(given), Rect64(surface_->Bounds()));
+  if (s.IsEmpty()) return true;
+  const int64_t x0 = int64_t{newBounds_.left} + (s.left - given.left);
+  const int64_t y0 = int64_t{newBounds_.top} + (s.top - given.top);
+  if (Holds(Rect64{x0, y0, x0 + (s.right - s.left), y0 + (s.bottom - s.top)}, want) &&
+      Holds(Rect64(target->Bounds()), want))
+    *cover = this;
+  return true;
 }
 
 void CellSprite::AddBounds(DirtyRectList* list, const Rect& bounds) {

@@ -33,8 +33,12 @@ class CellSprite : public SpriteBase {
 
   // Position through the collection pass's matrix, less the cell's offsets, by the cell's size.
   void CalcBounds(Screen* screen, Rect* out) override;
-  // The cell at the collected bounds, clipped to the rectangle being redrawn.
+  // The cell at the collected bounds, clipped to the rectangle being redrawn; nothing while the
+  // context names a cover that comes later.
   void Draw(DrawContext* context) override;
+  // A cover when its blit is a plain copy (the result does not depend on what lies below) that
+  // writes every pixel of clip.
+  bool FindCover(const Rect& clip, const Surface* target, const Node** cover) const override;
   int HandleMessage(uint32_t message, MsgArg a, MsgArg b) override;
 
  protected:

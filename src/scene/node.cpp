@@ -38,6 +38,8 @@ int Node::Route(uint32_t route, uint32_t message, MsgArg a, MsgArg b) {
   return route <= 3 ? HandleMessage(message, a, b) : 1;
 }
 
+bool Node::FindCover(const Rect&, const Surface*, const Node**) const { return false; }
+
 void Node::SetFlags(uint16_t mask, int on) {
   if (on)
     flags_ = static_cast<uint16_t>(flags_ | mask);

@@ -6,7 +6,9 @@
 #include "scene/node_message.h"
 
 class NodeGroup;
+class Surface;
 struct DrawContext;
+struct Rect;
 
 class Node {
  public:
@@ -29,6 +31,11 @@ class Node {
   virtual int Route(uint32_t route, uint32_t message, MsgArg a, MsgArg b);
   virtual void Update() {}
   virtual void Draw(DrawContext*) {}
+  // The screen's look ahead, in drawing order: a node whose Draw alone decides every pixel of clip on
+  // target sets *cover to itself, so what is drawn before it there need not be. Answers whether nodes
+  // after it may still be looked at. This one answers false: an unknown Draw may change what the nodes
+  // after it show. A class that overrides Draw overrides this too.
+  virtual bool FindCover(const Rect& clip, const Surface* target, const Node** cover) const;
   // on non-zero sets the mask's bits, zero clears them.
   virtual void SetFlags(uint16_t mask, int on);
   virtual void Show();

@@ -56,6 +56,14 @@ void NodeGroup::Draw(DrawContext* context) {
   ForEachChild([&](Node* child) { child->Draw(context); });
 }
 
+bool NodeGroup::FindCover(const Rect& clip, const Surface* target, const Node** cover) const {
+  if (!last_) return true;
+  for (const Node* child = last_->next_;; child = child->next_) {
+    if (!child->FindCover(clip, target, cover)) return false;
+    if (child == last_) return true;
+  }
+}
+
 void NodeGroup::AddChild(Node* child) {
   LinkAtEnd(child);
   child->HandleMessage(Msg::Attached, 0, 0);

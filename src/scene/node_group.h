@@ -17,6 +17,8 @@ class NodeGroup : public virtual Node {
   int Route(uint32_t route, uint32_t message, MsgArg a, MsgArg b) override;
   void Update() override;
   void Draw(DrawContext* context) override;
+  // Each child in drawing order, as far as they let the look ahead go.
+  bool FindCover(const Rect& clip, const Surface* target, const Node** cover) const override;
 
   Node* GetFirstChild() const { return last_ ? last_->next_ : nullptr; }
   Node* GetLastChild() const { return last_; }

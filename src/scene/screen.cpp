@@ -60,8 +60,18 @@ void Screen::Render(Presenter* presenter, int full, DrawContext* context, int bl
     item = IntersectRect(item, screenRect_);
     if (item.IsEmpty()) continue;
     context->clip = item;
-    back_->FillRect(&item, 0, 0);
+    // Under a sprite that paints over all of the rectangle neither the clear nor what is drawn
+    // before that sprite can show.
+    context->cover = nullptr;
+    if (context->target == back_) TransformGroup::FindCover(item, back_, &context->cover);
+    if (!context->cover) back_->FillRect(&item, 0, 0);
     TransformGroup::Draw(context);
+    if (context->cover) {
+      // The cover was not drawn after all: draw the rectangle the plain way.
+      context->cover = nullptr;
+      back_->FillRect(&item, 0, 0);
+      TransformGroup::Draw(context);
+    }
     if (blit && presenter) presenter->Present(back_->PixelAddress(0, 0), back_->GetPitch(), item);
   }
 }

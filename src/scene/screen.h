@@ -30,6 +30,8 @@ class Screen : public Layer {
   // blit) presents each rectangle in the list. Neither commits nor empties the list.
   void Render(Presenter* presenter, int full, DrawContext* context, int blit);
   int HandleMessage(uint32_t message, MsgArg a, MsgArg b) override;
+  // A screen inside another's tree renders on its own: the look ahead stops here.
+  bool FindCover(const Rect&, const Surface*, const Node**) const override { return false; }
 
   DirtyRectList* DirtyList() const { return list_.get(); }
   Surface* BackSurface() const { return back_; }

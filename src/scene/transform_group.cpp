@@ -61,3 +61,7 @@ void TransformGroup::Draw(DrawContext* context) {
   if (!IsShown()) return;
   WithTransform([&] { NodeGroup::Draw(context); });
 }
+
+bool TransformGroup::FindCover(const Rect& clip, const Surface* target, const Node** cover) const {
+  return !IsShown() || NodeGroup::FindCover(clip, target, cover);
+}

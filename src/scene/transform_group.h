@@ -17,6 +17,8 @@ class TransformGroup : public TransformNode, public virtual NodeGroup {
   void Update() override;
   // When shown: composes its transform into the current matrix around its children's Draw.
   void Draw(DrawContext* context) override;
+  // A hidden group draws nothing; a shown one looks at its children.
+  bool FindCover(const Rect& clip, const Surface* target, const Node** cover) const override;
 
   int16_t Width() const { return width_; }
   int16_t Height() const { return height_; }

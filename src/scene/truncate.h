@@ -7,6 +7,9 @@
 
 // The low 16 bits of the value truncated toward zero, as a signed 16-bit number.
 inline int16_t TruncToI16(float v) {
+  // Within the int32 range the conversion truncates and the cast keeps the low 16 bits, as below.
+  if (v > -2147483648.0f && v < 2147483648.0f)
+    return static_cast<int16_t>(static_cast<uint16_t>(static_cast<int32_t>(v)));
   if (!std::isfinite(v)) return 0;
   // fmod is exact, so this is the true remainder even for values far beyond 2^63.
   const double low = std::fmod(std::trunc(static_cast<double>(v)), 65536.0);

@@ -1,6 +1,7 @@
 #include "surface/blit_dispatch.h"
 
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "pixel/row_ops.h"
@@ -120,15 +121,15 @@ int Surface::Blt(int32_t x, int32_t y, Surface* src, const Rect* sourceRect, con
   // A blit of a surface onto itself reads from a copy where it would read pixels it has written.
   const Rect64 written{d.left + ox, d.top + oy, d.right + ox, d.bottom + oy};
   const Rect64 read{sx, sy, int64_t{sx} + width, int64_t{sy} + height};
-  std::vector<PixelCopy> copies;
-  copies.reserve(2);
+  // Held here rather than in a vector: most blits need neither, and should not allocate.
+  std::optional<PixelCopy> srcCopy, maskCopy;
   if (src == &dst && Overlaps(read, written)) {
-    sp = copies.emplace_back(sp, srcPitch, width * bytes, height).bytes.data();
-    srcPitch = copies.back().pitch;
+    sp = srcCopy.emplace(sp, srcPitch, width * bytes, height).bytes.data();
+    srcPitch = srcCopy->pitch;
   }
   if (mask == &dst && Overlaps(read, written)) {
-    mp = copies.emplace_back(mp, maskPitch, width * bytes, height).bytes.data();
-    maskPitch = copies.back().pitch;
+    mp = maskCopy.emplace(mp, maskPitch, width * bytes, height).bytes.data();
+    maskPitch = maskCopy->pitch;
   }
 
   const int dstPitch = dst.GetPitch();

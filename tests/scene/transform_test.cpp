@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -112,6 +113,27 @@ TEST_F(TransformTest, TruncationIsDefinedForEveryInput) {
     SCOPED_TRACE(c.v);
     EXPECT_EQ(TruncToI16(c.v), c.expect);
   }
+  // Against the remainder taken in double precision, over every float exponent and both signs, near
+  // the int32 limits included.
+  const auto reference = [](float v) -> int16_t {
+    if (!std::isfinite(v)) return 0;
+    const double low = std::fmod(std::trunc(static_cast<double>(v)), 65536.0);
+    return static_cast<int16_t>(static_cast<uint16_t>(static_cast<int32_t>(low)));
+  };
+  uint32_t seed = 12345;
+  for (int i = 0; i < 200000; ++i) {
+    seed = seed * 1664525u + 1013904223u;
+    float v;
+    std::memcpy(&v, &seed, sizeof v);
+    ASSERT_EQ(TruncToI16(v), reference(v)) << v;
+  }
+  for (float edge : {2147483648.0f, 2147483520.0f, -2147483648.0f, -2147483520.0f, 4294967296.0f, 65535.5f, -65536.0f})
+    for (float lo = edge, hi = edge, k = 0; k < 4; ++k) {
+      ASSERT_EQ(TruncToI16(lo), reference(lo)) << lo;
+      ASSERT_EQ(TruncToI16(hi), reference(hi)) << hi;
+      lo = std::nextafter(lo, -1e30f);
+      hi = std::nextafter(hi, 1e30f);
+    }
   EXPECT_EQ(TruncToI32(3e9), INT32_MAX);
   EXPECT_EQ(TruncToI32(-3e9), INT32_MIN);
   EXPECT_EQ(TruncToI32(-7.9), -7);
