@@ -3,8 +3,8 @@
 # started RUNS times; prints each time and the minimum and median. The time is taken from just
 # before the launch to the return of the first SDL_RenderPresent (bench/program/present_count.c,
 # preloaded). Then, in an Xvfb window on the title, the first opening of a menu, MENU_RUNS launches:
-# from just before xdotool clicks the first menu's title to the return of the next present (it
-# includes xdotool's start and up to one tick's wait for the pump), and a second opening beside it.
+# from the moment the program takes xdotool's click on the first menu's title from SDL to the
+# present that shows the menu, and a second opening beside it.
 #
 #   bench/program/startup.sh [BUILD_DIR] [RUNS] [MENU_RUNS]
 #
@@ -39,7 +39,7 @@ for run in $(seq "$runs"); do
   echo "run $run: $ms ms"
   times+=("$ms")
 done
-summary() { sort -n | awk '{ t[NR] = $1 } END { printf "minimum %d ms, median %d ms\n", t[1], t[int((NR + 1) / 2)] }'; }
+summary() { sort -n | awk '{ t[NR] = $1 } END { printf "minimum %g ms, median %g ms\n", t[1], t[int((NR + 1) / 2)] }'; }
 printf '%s\n' "${times[@]}" | summary
 
 [ "$menu_runs" -gt 0 ] || exit 0
@@ -51,42 +51,43 @@ for _ in $(seq 100); do
 done
 export DISPLAY=":$(head -n1 "$stage/display")"
 # open_menu: clicks the first menu's title (the window is centred on the screen, its menu bar 22
-# pixels above the 800 x 600 client area) and prints the milliseconds from the click's start to the
-# next present, and those xdotool itself took (its start under load is most of the first figure).
+# pixels above the 800 x 600 client area) and prints the milliseconds from the moment the program
+# took the press from SDL to the first and to the second present after it (the menu shows in the
+# second: ImGui lays a new popup out, hidden, in its first frame).
 open_menu() {
-  local p0 start end count latest
-  p0=$(od -An -t u8 -N 8 "$stage/presents" | tr -d ' ')
-  start=$(date +%s%N)
+  local press first second
+  dd if=/dev/zero of="$stage/presents" bs=8 seek=3 count=4 conv=notrunc status=none
   xdotool mousemove 132 84 click 1
-  end=$(date +%s%N)
   for _ in $(seq 500); do
-    count=$(od -An -t u8 -N 8 "$stage/presents" | tr -d ' ')
-    latest=$(od -An -t u8 -j 16 -N 8 "$stage/presents" | tr -d ' ')
-    [ "$count" -gt "$p0" ] && [ "$latest" -gt "$start" ] && break
+    second=$(od -An -t u8 -j 48 -N 8 "$stage/presents" | tr -d ' ')
+    [ "$second" != 0 ] && break
     sleep 0.001
   done
-  echo "$(((latest - start) / 1000000)) $(((end - start) / 1000000))"
+  press=$(od -An -t u8 -j 24 -N 8 "$stage/presents" | tr -d ' ')
+  first=$(od -An -t u8 -j 40 -N 8 "$stage/presents" | tr -d ' ')
+  second=$(od -An -t u8 -j 48 -N 8 "$stage/presents" | tr -d ' ')
+  awk -v p="$press" -v f="$first" -v s="$second" 'BEGIN { printf "%.1f %.1f\n", (f - p) / 1e6, (s - p) / 1e6 }'
 }
 echo "first opening of a menu (Xvfb), load average $(cut -d' ' -f1-3 /proc/loadavg)"
 firsts=()
 seconds=()
 for run in $(seq "$menu_runs"); do
-  head -c 24 /dev/zero >"$stage/presents"
+  head -c 56 /dev/zero >"$stage/presents"
   (cd "$stage/game" && SDL_AUDIODRIVER=dummy SN_PRESENT_COUNT_FILE="$stage/presents" \
     LD_PRELOAD="$stage/present_count.so" exec ./soranagi03) >/dev/null 2>&1 &
   game=$!
   sleep 10  # the brand logo and the title
-  read -r first first_tool < <(open_menu)
+  read -r first first_shown < <(open_menu)
   xdotool key Escape
   sleep 0.5
-  read -r second second_tool < <(open_menu)
+  read -r second second_shown < <(open_menu)
   xdotool key Escape
   kill "$game" 2>/dev/null || true
   wait "$game" 2>/dev/null || true
   game=""
-  echo "run $run: first $first ms (xdotool $first_tool ms), second $second ms (xdotool $second_tool ms)"
-  firsts+=("$first")
-  seconds+=("$second")
+  echo "run $run: first opening $first_shown ms (first present $first ms), second $second_shown ms ($second ms)"
+  firsts+=("$first_shown")
+  seconds+=("$second_shown")
 done
 echo "first opening: $(printf '%s\n' "${firsts[@]}" | summary)"
 echo "second opening: $(printf '%s\n' "${seconds[@]}" | summary)"
