@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/font.h"
 #include "platform/rect.h"
 
 struct GlyphCoverage {
@@ -21,6 +22,10 @@ struct GlyphCoverage {
 
 // Reduces a 4x scratch glyph to the coverage of a cell of width x height target pixels.
 GlyphCoverage ReduceGlyph4x(const uint8_t* scratch, ptrdiff_t scratchPitch, int32_t width, int32_t height);
+// The same reduction of a 4x glyph held as set pixels of a plane, each worth the scratch's ink of 15
+// (so a block sums to 15 times its set pixels). The plane must hold 4 x width by 4 x height pixels;
+// a smaller one gives no coverage.
+GlyphCoverage ReduceMonoPlane4x(const MonoPlane& plane, int32_t width, int32_t height);
 
 // The cached coverage for key, or null; Store keeps one (the cache is emptied as a whole when it
 // grows past its bound). An entry handed out stays valid while it is held.
