@@ -190,24 +190,56 @@ void ClearGlyphCoverageCache() {
   cache.bytes = 0;
 }
 
-void BlendGlyphCoverage(uint32_t colour, int32_t rows, uint8_t* target, ptrdiff_t targetPitch, const uint8_t* coverage,
-                        ptrdiff_t coveragePitch, int32_t columns, int32_t variant) {
+namespace {
+
+void BlendRowsPlain(uint32_t colour, int32_t rows, uint8_t* target, ptrdiff_t targetPitch, const uint8_t* coverage,
+                    ptrdiff_t coveragePitch, int32_t columns, int32_t variant) {
   const uint32_t channel[3] = {colour >> 16 & 0xFF, colour >> 8 & 0xFF, colour & 0xFF};  // blue, green, red
+  for (int32_t r = 0; r < rows; ++r, target += targetPitch, coverage += coveragePitch)
+    for (int32_t c = 0; c < columns; ++c)
+      if (coverage[c] != 0) BlendPixel(target + 4 * c, coverage[c], channel, variant);
+}
+
 #if defined(__SSE2__)
-  const auto word = [](uint32_t v) { return static_cast<short>(v); };
-  const __m128i colourWords = _mm_setr_epi16(word(channel[0]), word(channel[1]), word(channel[2]), 255,
-                                             word(channel[0]), word(channel[1]), word(channel[2]), 255);
-#endif
-  for (int32_t r = 0; r < rows; ++r, target += targetPitch, coverage += coveragePitch) {
-    int32_t c = 0;
-#if defined(__SSE2__)
-    for (; c + 4 <= columns; c += 4) {
+void BlendRowsSse2(uint32_t colour, int32_t rows, uint8_t* target, ptrdiff_t targetPitch, const uint8_t* coverage,
+                   ptrdiff_t coveragePitch, int32_t columns, int32_t variant) {
+  const short b = static_cast<short>(colour >> 16 & 0xFF), g = static_cast<short>(colour >> 8 & 0xFF),
+              r = static_cast<short>(colour & 0xFF);
+  const __m128i colourWords = _mm_setr_epi16(b, g, r, 255, b, g, r, 255);
+  const int32_t whole = columns & ~3, rest = columns - whole;
+  for (int32_t row = 0; row < rows; ++row, target += targetPitch, coverage += coveragePitch) {
+    for (int32_t c = 0; c < whole; c += 4) {
       uint32_t cover;
       std::memcpy(&cover, coverage + c, 4);
       if (cover != 0) BlendFour(target + 4 * c, cover, colourWords, variant);
     }
-#endif
-    for (; c < columns; ++c)
-      if (coverage[c] != 0) BlendPixel(target + 4 * c, coverage[c], channel, variant);
+    if (rest == 0) continue;
+    // The last pixels through a copy, the missing ones with no coverage (left as they are).
+    uint32_t cover = 0;
+    std::memcpy(&cover, coverage + whole, static_cast<size_t>(rest));
+    if (cover == 0) continue;
+    alignas(16) uint8_t pixels[16] = {};
+    std::memcpy(pixels, target + 4 * whole, 4 * static_cast<size_t>(rest));
+    BlendFour(pixels, cover, colourWords, variant);
+    std::memcpy(target + 4 * whole, pixels, 4 * static_cast<size_t>(rest));
   }
+}
+#endif
+
+}  // namespace
+
+std::vector<GlyphCoverageBlend> GlyphCoverageBlends() {
+  std::vector<GlyphCoverageBlend> blends;
+  if (GlyphCoverageBlend avx2 = GlyphCoverageBlendAvx2()) blends.push_back(avx2);
+#if defined(__SSE2__)
+  blends.push_back(BlendRowsSse2);
+#endif
+  blends.push_back(BlendRowsPlain);
+  return blends;
+}
+
+void BlendGlyphCoverage(uint32_t colour, int32_t rows, uint8_t* target, ptrdiff_t targetPitch, const uint8_t* coverage,
+                        ptrdiff_t coveragePitch, int32_t columns, int32_t variant) {
+  static const GlyphCoverageBlend blend = GlyphCoverageBlends().front();
+  blend(colour, rows, target, targetPitch, coverage, coveragePitch, columns, variant);
 }

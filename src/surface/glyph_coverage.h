@@ -34,6 +34,16 @@ void StoreGlyphCoverage(const std::string& key, std::shared_ptr<const GlyphCover
 void ClearGlyphCoverageCache();
 
 // Blends coverage rows into 32-bit pixels exactly as DownsampleGlyph4x does for the same sums:
-// pixels with coverage 0 are left alone; variant 0 mixes by min(255, b + T), any other by b.
+// pixels with coverage 0 are left alone; variant 0 mixes by min(255, b + T), any other by b. Runs
+// the widest of GlyphCoverageBlends.
 void BlendGlyphCoverage(uint32_t colour, int32_t rows, uint8_t* target, ptrdiff_t targetPitch, const uint8_t* coverage,
                         ptrdiff_t coveragePitch, int32_t columns, int32_t variant);
+
+// One form of that blend.
+using GlyphCoverageBlend = void (*)(uint32_t colour, int32_t rows, uint8_t* target, ptrdiff_t targetPitch,
+                                    const uint8_t* coverage, ptrdiff_t coveragePitch, int32_t columns, int32_t variant);
+// Every form this processor runs, the one BlendGlyphCoverage uses first, so tests can hold each to
+// the same results.
+std::vector<GlyphCoverageBlend> GlyphCoverageBlends();
+// The AVX2 form, or null where the processor lacks AVX2.
+GlyphCoverageBlend GlyphCoverageBlendAvx2();

@@ -26,6 +26,8 @@ uint32_t Next(uint32_t& seed) {
 // its scalar tail, against the reduction's own blend on a scratch holding the same sums.
 TEST(GlyphCoverage, BlendEqualsTheReductionsBlendForEverySumAndTransparency) {
   constexpr int kColumns = 259;  // vector steps and a tail
+  const std::vector<GlyphCoverageBlend> blends = GlyphCoverageBlends();
+  ASSERT_GE(blends.size(), 1u);
   uint32_t seed = 7;
   for (int32_t variant : {0, 1, 2}) {
     for (uint32_t colour : {0x00000000u, 0x00FFFFFFu, 0x003264C8u, 0x00FF0080u}) {
@@ -37,14 +39,48 @@ TEST(GlyphCoverage, BlendEqualsTheReductionsBlendForEverySumAndTransparency) {
           scratch[4 * size_t(c)] = coverage[size_t(c)];  // one byte of the block holds the whole sum
           before[size_t(c)] = uint32_t(t) << 24 | (Next(seed) & 0xFFFFFF);
         }
-        std::vector<uint32_t> ours = before, reference = before;
-        BlendGlyphCoverage(colour, 1, reinterpret_cast<uint8_t*>(ours.data()), 0, coverage.data(), 0, kColumns,
-                           variant);
+        std::vector<uint32_t> reference = before;
         DownsampleGlyph4x(colour, 1, reinterpret_cast<uint8_t*>(reference.data()), 0, scratch.data(), 4 * kColumns,
                           kColumns, variant);
-        for (int c = 0; c < kColumns; ++c)
-          ASSERT_EQ(ours[size_t(c)], reference[size_t(c)])
-              << "variant " << variant << " colour " << colour << " T " << t << " coverage " << c % 256;
+        for (size_t form = 0; form < blends.size(); ++form) {
+          std::vector<uint32_t> ours = before;
+          blends[form](colour, 1, reinterpret_cast<uint8_t*>(ours.data()), 0, coverage.data(), 0, kColumns, variant);
+          for (int c = 0; c < kColumns; ++c)
+            ASSERT_EQ(ours[size_t(c)], reference[size_t(c)]) << "form " << form << " variant " << variant << " colour "
+                                                             << colour << " T " << t << " coverage " << c % 256;
+        }
+      }
+    }
+  }
+}
+
+// Boxes of every width up to a few vector steps, rows apart in the target and the coverage, with
+// zero coverage mixed in: each form leaves the pixels next to the box alone and matches the
+// reduction's blend inside it.
+TEST(GlyphCoverage, EveryBlendFormMatchesTheReductionsBlendForEveryWidth) {
+  constexpr int kRows = 3, kPitch = 40;  // pixels a target row; the box starts at column 2
+  uint32_t seed = 17;
+  const std::vector<GlyphCoverageBlend> blends = GlyphCoverageBlends();
+  for (int columns = 1; columns <= 35; ++columns) {
+    for (int32_t variant : {0, 1}) {
+      std::vector<uint8_t> coverage(size_t(kRows) * 36), scratch(size_t(kRows) * 4 * 4 * 36, 0);
+      for (int r = 0; r < kRows; ++r)
+        for (int c = 0; c < columns; ++c) {
+          const uint8_t v = Next(seed) % 3 == 0 ? 0 : static_cast<uint8_t>(Next(seed));
+          coverage[size_t(r) * 36 + size_t(c)] = v;
+          scratch[size_t(r) * 4 * 4 * 36 + 4 * size_t(c)] = v;
+        }
+      std::vector<uint32_t> before(size_t(kRows) * kPitch);
+      for (uint32_t& p : before) p = Next(seed) | (Next(seed) & 0xFF) << 24;
+      const uint32_t colour = Next(seed) & 0xFFFFFF;
+      std::vector<uint32_t> reference = before;
+      DownsampleGlyph4x(colour, kRows, reinterpret_cast<uint8_t*>(&reference[2]), 4 * kPitch, scratch.data(), 4 * 36,
+                        columns, variant);
+      for (size_t form = 0; form < blends.size(); ++form) {
+        std::vector<uint32_t> ours = before;
+        blends[form](colour, kRows, reinterpret_cast<uint8_t*>(&ours[2]), 4 * kPitch, coverage.data(), 36, columns,
+                     variant);
+        ASSERT_EQ(ours, reference) << "form " << form << " columns " << columns << " variant " << variant;
       }
     }
   }
