@@ -85,6 +85,21 @@ struct PixelRect {
   int left = 0, top = 0, right = 0, bottom = 0;
 };
 
+// A 1-bit image in caller-owned memory: row y is the WordsPerRow() words from words + y *
+// WordsPerRow(), and pixel x of a row is bit 63 - x % 64 of its word x / 64 (the most significant
+// bit is the leftmost pixel). Bits past width stay clear.
+struct MonoPlane {
+  uint64_t* words = nullptr;
+  int width = 0;
+  int height = 0;
+  int WordsPerRow() const { return (width + 63) / 64; }
+};
+
+// Sets the plane's pixels where a packed bitmap has them: width x rows pixels, eight a byte with the
+// most significant bit leftmost, row r at top + r * pitch, placed with its top-left at (x, y).
+// Pixels outside the plane are skipped.
+void SetMonoPixels(MonoPlane& plane, int x, int y, const uint8_t* top, ptrdiff_t pitch, int width, int rows);
+
 // A font: the description it was made from, its metrics and its glyphs by CP932 character code (a
 // byte below 0x100, or lead << 8 | trail). FreeType fonts come from CreateFontFromDescription;
 // other glyph sources (tests) derive from it.
@@ -101,6 +116,11 @@ class Font {
   // The glyph's on/off pixels as mono text draws them, or null (nothing drawn, no advance). The
   // glyph stays valid until the next Mono call on any font or ClearGlyphCache.
   virtual const MonoGlyph* Mono(unsigned code) = 0;
+  // Sets the plane's pixels where Mono's mask has them, the glyph placed with its pen at (penX,
+  // baseline); pixels outside the plane are skipped. Answers false where Mono gives no glyph
+  // (nothing drawn), else the glyph's advance. Unlike Mono it need not keep the glyph, which suits
+  // glyphs drawn once (the supersampled font's, whose reduction is kept instead).
+  virtual bool DrawMono(unsigned code, MonoPlane& plane, int penX, int baseline, int& advance);
   // The grey outline: 65 levels (0-64), rows padded to 4 bytes, top row first. Answers the size it
   // needs; with a buffer of at least that size it also fills the buffer. metrics is always filled.
   // A glyph without pixels answers 0 with a 1 x 1 box.
@@ -125,6 +145,9 @@ std::unique_ptr<Font> CreateGothicFont(int height);
 // pixel takes the colour's grey level. A lone lead byte before the end stops the walk.
 void TextOut(PixelView view, Font& font, int x, int y, std::string_view text, uint32_t colour,
              const PixelRect* clip = nullptr);
+
+// Mono text onto a plane: the pixels TextOut would draw, walked and placed the same way.
+void TextOut(MonoPlane& plane, Font& font, int x, int y, std::string_view text);
 
 // Moves the pixels of area by (dx, dy), keeping the result inside clip (and the view); pixels that
 // nothing moved into are left as they were.

@@ -154,6 +154,34 @@ class FreeTypeFont final : public Font {
     return &sized_->mono.emplace(code, std::move(g)).first->second;
   }
 
+  // Straight from the rendered slot, without the mono cache: these glyphs are drawn once.
+  bool DrawMono(unsigned code, MonoPlane& plane, int penX, int baseline, int& advance) override {
+    std::lock_guard guard(Fonts().lock);
+    if (!Load(code, FT_LOAD_TARGET_MONO) || FT_Render_Glyph(sized_->face->glyph, FT_RENDER_MODE_MONO) != 0)
+      return false;
+    FT_GlyphSlot slot = sized_->face->glyph;
+    const FT_Bitmap& bm = slot->bitmap;
+    const int width = static_cast<int>(bm.width), rows = static_cast<int>(bm.rows);
+    const int left = penX + slot->bitmap_left, top = baseline - slot->bitmap_top;
+    if (width == 0 || rows == 0) {
+      // nothing to draw; the advance still counts
+    } else if (bm.pixel_mode == FT_PIXEL_MODE_MONO) {
+      SetMonoPixels(plane, left, top, Row(bm, 0), bm.pitch, width, rows);
+    } else {
+      const size_t pitch = static_cast<size_t>(width + 7) / 8;
+      std::vector<uint8_t> packed(pitch * static_cast<size_t>(rows));
+      for (int row = 0; row < rows; ++row) {
+        const uint8_t* src = Row(bm, row);
+        for (int col = 0; col < width; ++col)
+          if (src[col] >= 128)
+            packed[row * pitch + static_cast<size_t>(col) / 8] |= static_cast<uint8_t>(0x80 >> (col % 8));
+      }
+      SetMonoPixels(plane, left, top, packed.data(), static_cast<ptrdiff_t>(pitch), width, rows);
+    }
+    advance = Round26(slot->advance.x);
+    return true;
+  }
+
   uint32_t OutlineGray8(unsigned code, GlyphMetrics& m, uint8_t* buffer, uint32_t size) override {
     std::lock_guard guard(Fonts().lock);
     m = GlyphMetrics{1, 1, 0, 0, 0, 0};

@@ -1,6 +1,7 @@
 #include "surface/glyph_coverage.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -98,6 +99,72 @@ GlyphCoverage ReduceGlyph4x(const uint8_t* scratch, ptrdiff_t scratchPitch, int3
   return out;
 }
 
+GlyphCoverage ReduceMonoPlane4x(const MonoPlane& plane, int32_t width, int32_t height) {
+  static_assert(std::endian::native == std::endian::little, "the block sums are stored as words");
+  GlyphCoverage out;
+  if (width <= 0 || height <= 0 || !plane.words || plane.width / 4 < width || plane.height / 4 < height) return out;
+  const size_t stride = static_cast<size_t>(plane.WordsPerRow());
+  const int32_t columns = 4 * width, used = (columns + 63) / 64;  // the words holding the cell's columns
+  const uint64_t lastMask = columns % 64 ? ~uint64_t{0} << (64 - columns % 64) : ~uint64_t{0};
+  // The box: the rows and columns of the cell with a set pixel, then in blocks.
+  std::vector<uint64_t> columnBits(static_cast<size_t>(used));
+  int32_t firstRow = -1, lastRow = -1;
+  for (int32_t y = 0; y < 4 * height; ++y) {
+    const uint64_t* row = plane.words + static_cast<size_t>(y) * stride;
+    uint64_t any = row[used - 1] & lastMask;
+    columnBits[static_cast<size_t>(used - 1)] |= any;
+    for (int32_t k = 0; k < used - 1; ++k) {
+      columnBits[static_cast<size_t>(k)] |= row[k];
+      any |= row[k];
+    }
+    if (any) {
+      if (firstRow < 0) firstRow = y;
+      lastRow = y;
+    }
+  }
+  if (firstRow < 0) return out;
+  int32_t first = 0, last = used - 1;
+  while (!columnBits[static_cast<size_t>(first)]) ++first;
+  while (!columnBits[static_cast<size_t>(last)]) --last;
+  const int32_t firstColumn = 64 * first + __builtin_clzll(columnBits[static_cast<size_t>(first)]);
+  const int32_t lastColumn = 64 * last + 63 - __builtin_ctzll(columnBits[static_cast<size_t>(last)]);
+  out.box = Rect{firstColumn / 4, firstRow / 4, lastColumn / 4 + 1, lastRow / 4 + 1};
+  const size_t boxWidth = static_cast<size_t>(out.box.Width());
+  out.values.resize(boxWidth * static_cast<size_t>(out.box.Height()));
+  // Sixteen blocks a word: each nibble's pixel count, summed over the block's four rows, times 15.
+  auto spread = [](uint64_t x) {  // bytes 0-3 to bytes 0, 2, 4, 6
+    x &= 0xFFFFFFFFu;
+    x = (x | x << 16) & 0x0000FFFF0000FFFFu;
+    return (x | x << 8) & 0x00FF00FF00FF00FFu;
+  };
+  const int32_t firstWord = out.box.left / 16, lastWord = (out.box.right - 1) / 16;
+  std::vector<uint8_t> sums(16 * static_cast<size_t>(lastWord - firstWord + 1));  // the blocks of those words
+  const size_t skip = static_cast<size_t>(out.box.left - 16 * firstWord);
+  for (int32_t r = out.box.top; r < out.box.bottom; ++r) {
+    const uint64_t* rows = plane.words + static_cast<size_t>(4 * r) * stride;
+    for (int32_t k = firstWord; k <= lastWord; ++k) {
+      uint64_t high = 0, low = 0;  // per byte: the counts of its high and its low nibble
+      for (size_t i = 0; i < 4; ++i) {
+        uint64_t v = rows[i * stride + static_cast<size_t>(k)];
+        v -= v >> 1 & 0x5555555555555555u;
+        v = (v & 0x3333333333333333u) + (v >> 2 & 0x3333333333333333u);
+        high += v >> 4 & 0x0F0F0F0F0F0F0F0Fu;
+        low += v & 0x0F0F0F0F0F0F0F0Fu;
+      }
+      // At most 16 a byte, so 15 times it stays in its byte. The leftmost block is the high nibble
+      // of the top byte.
+      high = __builtin_bswap64(high * 15);
+      low = __builtin_bswap64(low * 15);
+      const uint64_t front = spread(high) | spread(low) << 8, back = spread(high >> 32) | spread(low >> 32) << 8;
+      uint8_t* at = &sums[16 * static_cast<size_t>(k - firstWord)];
+      std::memcpy(at, &front, 8);
+      std::memcpy(at + 8, &back, 8);
+    }
+    std::memcpy(&out.values[static_cast<size_t>(r - out.box.top) * boxWidth], &sums[skip], boxWidth);
+  }
+  return out;
+}
+
 std::shared_ptr<const GlyphCoverage> FindGlyphCoverage(const std::string& key) {
   CoverageCache& cache = Cache();
   std::lock_guard guard(cache.lock);
@@ -123,24 +190,56 @@ void ClearGlyphCoverageCache() {
   cache.bytes = 0;
 }
 
-void BlendGlyphCoverage(uint32_t colour, int32_t rows, uint8_t* target, ptrdiff_t targetPitch, const uint8_t* coverage,
-                        ptrdiff_t coveragePitch, int32_t columns, int32_t variant) {
+namespace {
+
+void BlendRowsPlain(uint32_t colour, int32_t rows, uint8_t* target, ptrdiff_t targetPitch, const uint8_t* coverage,
+                    ptrdiff_t coveragePitch, int32_t columns, int32_t variant) {
   const uint32_t channel[3] = {colour >> 16 & 0xFF, colour >> 8 & 0xFF, colour & 0xFF};  // blue, green, red
+  for (int32_t r = 0; r < rows; ++r, target += targetPitch, coverage += coveragePitch)
+    for (int32_t c = 0; c < columns; ++c)
+      if (coverage[c] != 0) BlendPixel(target + 4 * c, coverage[c], channel, variant);
+}
+
 #if defined(__SSE2__)
-  const auto word = [](uint32_t v) { return static_cast<short>(v); };
-  const __m128i colourWords = _mm_setr_epi16(word(channel[0]), word(channel[1]), word(channel[2]), 255,
-                                             word(channel[0]), word(channel[1]), word(channel[2]), 255);
-#endif
-  for (int32_t r = 0; r < rows; ++r, target += targetPitch, coverage += coveragePitch) {
-    int32_t c = 0;
-#if defined(__SSE2__)
-    for (; c + 4 <= columns; c += 4) {
+void BlendRowsSse2(uint32_t colour, int32_t rows, uint8_t* target, ptrdiff_t targetPitch, const uint8_t* coverage,
+                   ptrdiff_t coveragePitch, int32_t columns, int32_t variant) {
+  const short b = static_cast<short>(colour >> 16 & 0xFF), g = static_cast<short>(colour >> 8 & 0xFF),
+              r = static_cast<short>(colour & 0xFF);
+  const __m128i colourWords = _mm_setr_epi16(b, g, r, 255, b, g, r, 255);
+  const int32_t whole = columns & ~3, rest = columns - whole;
+  for (int32_t row = 0; row < rows; ++row, target += targetPitch, coverage += coveragePitch) {
+    for (int32_t c = 0; c < whole; c += 4) {
       uint32_t cover;
       std::memcpy(&cover, coverage + c, 4);
       if (cover != 0) BlendFour(target + 4 * c, cover, colourWords, variant);
     }
-#endif
-    for (; c < columns; ++c)
-      if (coverage[c] != 0) BlendPixel(target + 4 * c, coverage[c], channel, variant);
+    if (rest == 0) continue;
+    // The last pixels through a copy, the missing ones with no coverage (left as they are).
+    uint32_t cover = 0;
+    std::memcpy(&cover, coverage + whole, static_cast<size_t>(rest));
+    if (cover == 0) continue;
+    alignas(16) uint8_t pixels[16] = {};
+    std::memcpy(pixels, target + 4 * whole, 4 * static_cast<size_t>(rest));
+    BlendFour(pixels, cover, colourWords, variant);
+    std::memcpy(target + 4 * whole, pixels, 4 * static_cast<size_t>(rest));
   }
+}
+#endif
+
+}  // namespace
+
+std::vector<GlyphCoverageBlend> GlyphCoverageBlends() {
+  std::vector<GlyphCoverageBlend> blends;
+  if (GlyphCoverageBlend avx2 = GlyphCoverageBlendAvx2()) blends.push_back(avx2);
+#if defined(__SSE2__)
+  blends.push_back(BlendRowsSse2);
+#endif
+  blends.push_back(BlendRowsPlain);
+  return blends;
+}
+
+void BlendGlyphCoverage(uint32_t colour, int32_t rows, uint8_t* target, ptrdiff_t targetPitch, const uint8_t* coverage,
+                        ptrdiff_t coveragePitch, int32_t columns, int32_t variant) {
+  static const GlyphCoverageBlend blend = GlyphCoverageBlends().front();
+  blend(colour, rows, target, targetPitch, coverage, coveragePitch, columns, variant);
 }

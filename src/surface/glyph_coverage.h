@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/font.h"
 #include "platform/rect.h"
 
 struct GlyphCoverage {
@@ -21,6 +22,10 @@ struct GlyphCoverage {
 
 // Reduces a 4x scratch glyph to the coverage of a cell of width x height target pixels.
 GlyphCoverage ReduceGlyph4x(const uint8_t* scratch, ptrdiff_t scratchPitch, int32_t width, int32_t height);
+// The same reduction of a 4x glyph held as set pixels of a plane, each worth the scratch's ink of 15
+// (so a block sums to 15 times its set pixels). The plane must hold 4 x width by 4 x height pixels;
+// a smaller one gives no coverage.
+GlyphCoverage ReduceMonoPlane4x(const MonoPlane& plane, int32_t width, int32_t height);
 
 // The cached coverage for key, or null; Store keeps one (the cache is emptied as a whole when it
 // grows past its bound). An entry handed out stays valid while it is held.
@@ -29,6 +34,16 @@ void StoreGlyphCoverage(const std::string& key, std::shared_ptr<const GlyphCover
 void ClearGlyphCoverageCache();
 
 // Blends coverage rows into 32-bit pixels exactly as DownsampleGlyph4x does for the same sums:
-// pixels with coverage 0 are left alone; variant 0 mixes by min(255, b + T), any other by b.
+// pixels with coverage 0 are left alone; variant 0 mixes by min(255, b + T), any other by b. Runs
+// the widest of GlyphCoverageBlends.
 void BlendGlyphCoverage(uint32_t colour, int32_t rows, uint8_t* target, ptrdiff_t targetPitch, const uint8_t* coverage,
                         ptrdiff_t coveragePitch, int32_t columns, int32_t variant);
+
+// One form of that blend.
+using GlyphCoverageBlend = void (*)(uint32_t colour, int32_t rows, uint8_t* target, ptrdiff_t targetPitch,
+                                    const uint8_t* coverage, ptrdiff_t coveragePitch, int32_t columns, int32_t variant);
+// Every form this processor runs, the one BlendGlyphCoverage uses first, so tests can hold each to
+// the same results.
+std::vector<GlyphCoverageBlend> GlyphCoverageBlends();
+// The AVX2 form, or null where the processor lacks AVX2.
+GlyphCoverageBlend GlyphCoverageBlendAvx2();

@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr uint32_t kScratchInk = 0x0F0F0F;  // glyph pixels land as grey level 15
-
 std::unique_ptr<Font> MakeFont(SuperFont::FontFactory factory, const LogFont& d) {
   if (auto font = factory(d)) return font;
   LogFont fallback = d;
@@ -130,10 +128,12 @@ std::shared_ptr<const GlyphCoverage> SuperFont::Coverage(Font& font, uint32_t co
   const std::string key = CoverageKey(factory_, font.Description(), h, code);
   std::shared_ptr<const GlyphCoverage> coverage = FindGlyphCoverage(key);
   if (!coverage) {
-    std::memset(scratch_->Bits(), 0, scratch_->ImageBytes());
-    TextOut(DibPixels(*scratch_), font, 0, 0, text, kScratchInk);
-    coverage =
-        std::make_shared<const GlyphCoverage>(ReduceGlyph4x(scratch_->PixelAddress(0, 0), scratch_->GetPitch(), w, h));
+    // The glyph as the scratch bitmap would hold it, one bit a pixel: ink (15) where set.
+    MonoPlane plane{nullptr, scratch_->GetWidth(), scratch_->GetRows()};
+    plane_.assign(static_cast<size_t>(plane.WordsPerRow()) * static_cast<size_t>(plane.height), 0);
+    plane.words = plane_.data();
+    TextOut(plane, font, 0, 0, text);
+    coverage = std::make_shared<const GlyphCoverage>(ReduceMonoPlane4x(plane, w, h));
     StoreGlyphCoverage(key, coverage);
   }
   last_ = coverage;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "platform/font.h"
 #include "platform/rect.h"
@@ -60,6 +61,8 @@ class SuperFont {
   // The reduced coverage of a code in the large font: from the cache, else drawn in the scratch
   // bitmap, reduced and cached.
   std::shared_ptr<const GlyphCoverage> Coverage(Font& font, uint32_t code, int32_t w, int32_t h, std::string_view text);
+  // The 4x glyph being reduced, one bit a scratch pixel.
+  std::vector<uint64_t> plane_;
   // The coverage last answered (none after SetFont).
   std::shared_ptr<const GlyphCoverage> last_;
   uint32_t lastCode_ = 0;
