@@ -23,14 +23,31 @@ struct Avx2 {
   static constexpr bool kBytePairs = true;
   static V Load(const uint8_t* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
   static void Store(uint8_t* p, V v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
-  static V PartMask(int n) {
-    return _mm256_cmpgt_epi32(_mm256_set1_epi32(n), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
-  }
-  // n of 1..7 pixels; the lanes past n are neither read nor written.
+  // n of 1..7 pixels; the lanes past n are neither read nor written (read as 0). Whole 16-, 8- and
+  // 4-byte moves: masked moves are slow on some processors, and these run once per row end.
   static V LoadPart(const uint8_t* p, int n) {
-    return _mm256_maskload_epi32(reinterpret_cast<const int*>(p), PartMask(n));
+    if (n < 4) return _mm256_zextsi128_si256(LoadQuarter(p, n));
+    return _mm256_inserti128_si256(_mm256_castsi128_si256(Load128(p)), LoadQuarter(p + 16, n - 4), 1);
   }
-  static void StorePart(uint8_t* p, V v, int n) { _mm256_maskstore_epi32(reinterpret_cast<int*>(p), PartMask(n), v); }
+  static void StorePart(uint8_t* p, V v, int n) {
+    if (n < 4) return StoreQuarter(p, _mm256_castsi256_si128(v), n);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm256_castsi256_si128(v));
+    StoreQuarter(p + 16, _mm256_extracti128_si256(v, 1), n - 4);
+  }
+  static __m128i Load128(const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+  // n of 0..3 pixels of a 16-byte half.
+  static __m128i LoadQuarter(const uint8_t* p, int n) {
+    if (n == 0) return _mm_setzero_si128();
+    if (n == 1) return _mm_cvtsi32_si128(static_cast<int>(LoadPixel32(p)));
+    const __m128i v = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+    return n == 2 ? v : _mm_insert_epi32(v, static_cast<int>(LoadPixel32(p + 8)), 2);
+  }
+  static void StoreQuarter(uint8_t* p, __m128i v, int n) {
+    if (n == 0) return;
+    if (n == 1) return StorePixel32(p, static_cast<uint32_t>(_mm_cvtsi128_si32(v)));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(p), v);
+    if (n == 3) StorePixel32(p + 8, static_cast<uint32_t>(_mm_extract_epi32(v, 2)));
+  }
   static V Set16(int x) { return _mm256_set1_epi16(static_cast<short>(x)); }
   static V Set32(uint32_t x) { return _mm256_set1_epi32(static_cast<int>(x)); }
   static V Set64(uint64_t x) { return _mm256_set1_epi64x(static_cast<long long>(x)); }
@@ -91,7 +108,38 @@ struct Avx2 {
   }
 };
 
+using V = Avx2::V;
 constexpr Row32Table kRowOps32AVX2 = MakeRow32Table<Row32Vector<Avx2>>();
+
+// Whole 32-byte stores, all but the first and last of each row on aligned addresses; as every store
+// holds the same value, those two may overlap the aligned ones (pixels at any byte offset keep one
+// phase of the value: the aligned stores are used only on four-byte aligned rows).
+void Fill32Avx2(void* dst, int width, int pitch, uint32_t value, int height) {
+  const V v = Avx2::Set32(value);
+  uint8_t* row = static_cast<uint8_t*>(dst);
+  for (int y = 0; y < height; ++y, row += pitch) {
+    if (width < 8) {
+      Avx2::StorePart(row, v, width);
+      continue;
+    }
+    uint8_t* const last = row + 4 * static_cast<size_t>(width) - 32;
+    Avx2::Store(row, v);
+    uint8_t* p = row + 32;
+    if ((reinterpret_cast<uintptr_t>(row) & 3) == 0) {
+      p = reinterpret_cast<uint8_t*>((reinterpret_cast<uintptr_t>(row) + 32) & ~uintptr_t{31});
+      for (; p + 128 <= last; p += 128) {
+        _mm256_store_si256(reinterpret_cast<__m256i*>(p), v);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(p + 32), v);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(p + 64), v);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(p + 96), v);
+      }
+      for (; p < last; p += 32) _mm256_store_si256(reinterpret_cast<__m256i*>(p), v);
+    } else {
+      for (; p < last; p += 32) Avx2::Store(p, v);
+    }
+    Avx2::Store(last, v);
+  }
+}
 }  // namespace
 #if defined(__clang__)
 #pragma clang attribute pop
@@ -100,6 +148,8 @@ constexpr Row32Table kRowOps32AVX2 = MakeRow32Table<Row32Vector<Avx2>>();
 #endif
 
 const Row32Table* Row32AVX2Routines() { return __builtin_cpu_supports("avx2") ? &kRowOps32AVX2 : nullptr; }
+Fill32Routine Fill32AVX2Routine() { return __builtin_cpu_supports("avx2") ? &Fill32Avx2 : nullptr; }
 #else
 const Row32Table* Row32AVX2Routines() { return nullptr; }
+Fill32Routine Fill32AVX2Routine() { return nullptr; }
 #endif
