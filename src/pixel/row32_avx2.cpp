@@ -82,15 +82,14 @@ struct Avx2 {
   static bool AllClear(V a, V tMask) { return _mm256_testc_si256(a, tMask) != 0; }
   // Colour bytes of colour, T bytes of t.
   static V MergeT(V colour, V t, V tMask) { return _mm256_blendv_epi8(colour, t, tMask); }
-  // (s * L + d * (256 - L)) >> 8 per byte for L of 1..255, weights = bytes L, 256 - L. With the bytes
-  // taken as signed (x ^ 0x80 = x - 128) the weighted sum less 32768 fits a signed word; its high
-  // byte, taken back to unsigned, is the result.
-  static V BlendBytes(V s, V d, V weights) {
-    const V flip = _mm256_set1_epi8(static_cast<char>(0x80));
-    const V a = _mm256_xor_si256(s, flip), b = _mm256_xor_si256(d, flip);
-    const V lo = _mm256_maddubs_epi16(weights, _mm256_unpacklo_epi8(a, b));
-    const V hi = _mm256_maddubs_epi16(weights, _mm256_unpackhi_epi8(a, b));
-    return _mm256_xor_si256(_mm256_packs_epi16(_mm256_srai_epi16(lo, 8), _mm256_srai_epi16(hi, 8)), flip);
+  // a + floor(w * (b - a) / 2^k) per byte, weights = bytes w, -w (w of 1..127), shift = k (7 or 8):
+  // the products of unsigned pixel bytes and signed weights fit a signed word, the shifted sum a
+  // signed byte, and the byte add wraps to the result, which lies in 0..255.
+  static V BlendBytes(V b, V a, V weights, V shift) {
+    const __m128i k = _mm256_castsi256_si128(shift);
+    const V lo = _mm256_sra_epi16(_mm256_maddubs_epi16(_mm256_unpacklo_epi8(b, a), weights), k);
+    const V hi = _mm256_sra_epi16(_mm256_maddubs_epi16(_mm256_unpackhi_epi8(b, a), weights), k);
+    return _mm256_add_epi8(a, _mm256_packs_epi16(lo, hi));
   }
   // Unpacking and packing both work within 128-bit lanes, so the pair round-trips pixel order.
   static V Lo(V a, V zero) { return _mm256_unpacklo_epi8(a, zero); }

@@ -1,7 +1,8 @@
-// The vector routines and fills at every position of a row against a 64-byte line: each starts with a
-// narrower head up to the first aligned store and ends with a narrower tail, so every head length,
-// every width from 1 to 70 and sources that are all opaque, all clear or mixed are compared with the
-// scalar routines of the vector form, byte for byte, bytes around the rectangle included.
+// The paths of the vector routines against the scalar routines of the vector form, byte for byte:
+// every position of a row against a 64-byte line (rows start and end with a whole vector that
+// overlaps the aligned ones, or with a narrower part when the row is shorter), every width from 1 to
+// 70, sources all opaque, all clear or mixed, bytes around the rectangle included; the byte-wise
+// level blend at every level on every pair of channel values; the fills against the plain fill.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "row32_forms.h"
+#include "row32_test_rows.h"
 
 namespace {
 
@@ -98,7 +100,7 @@ std::vector<Row32Family> VectorFamilies() {
 
 // Every head length (pixel offsets 0..15 from the line) and width, each source kind, a random slot,
 // mode and level; the source's offset varies on its own.
-TEST(Row32Alignment, EveryHeadAndWidthMatchesTheScalarForm) {
+TEST(Row32VectorPaths, EveryHeadAndWidthMatchesTheScalarForm) {
   static const uint32_t kModes[] = {0, kBltSourceAlpha, kBltColorKey, kBltSourceAlpha | kBltColorKey};
   for (const Row32Family& family : VectorFamilies()) {
     std::mt19937 rng(31337);
@@ -125,7 +127,7 @@ TEST(Row32Alignment, EveryHeadAndWidthMatchesTheScalarForm) {
 
 // Every slot and transparency mode on composite-shaped sources at a few heads and widths around
 // whole vectors and pairs of vectors.
-TEST(Row32Alignment, EverySlotOnOpaqueClearAndMixedRuns) {
+TEST(Row32VectorPaths, EverySlotOnOpaqueClearAndMixedRuns) {
   static const uint32_t kModes[] = {0, kBltSourceAlpha, kBltColorKey, kBltSourceAlpha | kBltColorKey};
   for (const Row32Family& family : VectorFamilies()) {
     std::mt19937 rng(4242);
@@ -147,9 +149,35 @@ TEST(Row32Alignment, EverySlotOnOpaqueClearAndMixedRuns) {
   }
 }
 
+// The byte-wise level blend takes a different weight and shift below, at and above 128: every level
+// on every pair of source and destination values (blue and green see all 65536 pairs).
+TEST(Row32VectorPaths, LevelBlendOfEveryValuePairAtEveryLevel) {
+  constexpr int kWidth = 65536;
+  PixelRows src(kWidth, 1), dst(kWidth, 1);
+  for (int i = 0; i < kWidth; ++i) {
+    const uint32_t lo = static_cast<uint32_t>(i) & 0xFF, hi = static_cast<uint32_t>(i) >> 8;
+    src.Set(i, 0, Pixel32((lo * 37) & 0xFF, (hi * 11) & 0xFF, hi, lo));
+    dst.Set(i, 0, Pixel32((hi * 53) & 0xFF, (lo * 29) & 0xFF, lo, hi));
+  }
+  for (const Row32Family& family : VectorFamilies()) {
+    for (uint32_t slot : {2u, 2u + 48u}) {
+      for (int level = 0; level <= 256; ++level) {
+        BltParams p;
+        p.mode = slot;
+        p.level = static_cast<int16_t>(level);
+        p.masks = 0xFFFFFFFF;
+        PixelRows want = dst, got = dst;
+        RunRows(RowOps32VectorScalar[slot], want, src, nullptr, kWidth, 1, p);
+        RunRows(family.table[slot], got, src, nullptr, kWidth, 1, p);
+        ASSERT_EQ(got.Bytes(), want.Bytes()) << family.name << " slot " << slot << " level " << level;
+      }
+    }
+  }
+}
+
 // The fills against the plain fill at every byte offset within a line, pixels four-byte aligned or
 // not; Fill32MMX takes even widths, the AVX2 fill any width.
-TEST(Row32Alignment, FillsMatchThePlainFillAtEveryOffset) {
+TEST(Row32VectorPaths, FillsMatchThePlainFillAtEveryOffset) {
   std::vector<std::pair<const char*, Fill32Routine>> fills = {{"Fill32MMX", Fill32MMX}, {"sse2", Fill32SSE2}};
   if (Fill32Routine wide = Fill32AVX2Routine()) fills.push_back({"avx2", wide});
   for (const auto& [name, fill] : fills) {
