@@ -54,7 +54,6 @@ struct Row32Vector {
   struct Consts {
     V colourMask, tMask, zero, level, levelT256, levelT0, brightMul, brightAdd, w255x32, w256x32, levelx32, bytePairs,
         byteShift;
-    bool byteFromSource;
     Consts(uint32_t masks, int l)
         : colourMask(T::Set32(masks | 0xFF000000u)),
           tMask(T::Set32(0xFF000000u)),
@@ -68,8 +67,7 @@ struct Row32Vector {
           w256x32(T::Set32(256)),
           levelx32(T::Set32(static_cast<uint32_t>(l))),
           bytePairs(T::Set16((ByteWeight(l) & 0xFF) | (-ByteWeight(l) & 0xFF) << 8)),
-          byteShift(T::Set64(l == 128 ? 7 : 8)),
-          byteFromSource(l > 128) {}
+          byteShift(T::Set64(l == 128 ? 7 : 8)) {}
   };
   // A level blend of bytes at L of 1..255 is a + floor(w * (b - a) / 2^k) with a signed byte weight w:
   // a = d, b = s, w = L below 128; a = s, b = d, w = 256 - L above; at 128 w = 64 and k = 7.
@@ -86,22 +84,30 @@ struct Row32Vector {
     return kHasByteWise<Op> && level == 256;
   }
 
+  static constexpr int kByteWise = 1, kByteWiseFromSource = 2;
+
   template <BlitOp Op, uint32_t Policy>
   static void ByMode(uint32_t mode, bool masked, const Args& a, const Consts& c, int level) {
     if (Row32Composite<Row32Form::Vector>(mode)) {
-      masked ? Loop<Op, Policy, true, false, true>(a, c) : Loop<Op, Policy, true, false, false>(a, c);
+      masked ? Loop<Op, Policy, true, 0, true>(a, c) : Loop<Op, Policy, true, 0, false>(a, c);
     } else if (ByteWiseAt<Op>(level)) {
       if constexpr (kHasByteWise<Op>) {
-        masked ? Loop<Op, Policy, false, true, true>(a, c) : Loop<Op, Policy, false, true, false>(a, c);
+        if (Op == BlitOp::Blend && level > 128) {
+          masked ? Loop<Op, Policy, false, kByteWiseFromSource, true>(a, c)
+                 : Loop<Op, Policy, false, kByteWiseFromSource, false>(a, c);
+        } else {
+          masked ? Loop<Op, Policy, false, kByteWise, true>(a, c) : Loop<Op, Policy, false, kByteWise, false>(a, c);
+        }
       }
     } else {
-      masked ? Loop<Op, Policy, false, false, true>(a, c) : Loop<Op, Policy, false, false, false>(a, c);
+      masked ? Loop<Op, Policy, false, 0, true>(a, c) : Loop<Op, Policy, false, 0, false>(a, c);
     }
   }
 
-  // FullLevel: the operation's byte-wise form (see ByteWise). Masked: the channel masks clear some colour bit;
-  // otherwise ANDing with them changes nothing.
-  template <BlitOp Op, uint32_t Policy, bool Composite, bool FullLevel, bool Masked>
+  // FullLevel: 0, or the operation's byte-wise form (see kHasByteWise); for Blend, kByteWiseFromSource
+  // above level 128, where the source is the blend's base (see ByteWeight). Masked: the channel masks clear some colour
+  // bit; otherwise ANDing with them changes nothing.
+  template <BlitOp Op, uint32_t Policy, bool Composite, int FullLevel, bool Masked>
   static void Loop(Args a, const Consts& c) {
     constexpr int kStep = T::kPixels;
     for (int y = 0; y < a.height; ++y) {
@@ -140,7 +146,7 @@ struct Row32Vector {
   }
 
   // The result of the whole vector from column x, not stored.
-  template <BlitOp Op, uint32_t Policy, bool Composite, bool FullLevel, bool Masked>
+  template <BlitOp Op, uint32_t Policy, bool Composite, int FullLevel, bool Masked>
   static V Whole(const Args& a, int x, const Consts& c) {
     const uint8_t* const dp = a.dst + 4 * x;
     const V s = T::Load(a.src + 4 * x), d = T::Load(dp);
@@ -158,7 +164,7 @@ struct Row32Vector {
 
   // Two whole vectors from column x. In composite modes a pair whose source pixels are all clear, or
   // (Copy) all opaque, takes the shortcut of Block's single vector, tested once for both.
-  template <BlitOp Op, uint32_t Policy, bool Composite, bool FullLevel, bool Masked>
+  template <BlitOp Op, uint32_t Policy, bool Composite, int FullLevel, bool Masked>
   static void Pair(const Args& a, int x, const Consts& c) {
     constexpr int kNext = 4 * T::kPixels;
     uint8_t* const dp = a.dst + 4 * x;
@@ -191,7 +197,7 @@ struct Row32Vector {
   }
 
   // n pixels from column x: a whole vector (n == kPixels) or the row's remainder.
-  template <BlitOp Op, uint32_t Policy, bool Composite, bool FullLevel, bool Masked>
+  template <BlitOp Op, uint32_t Policy, bool Composite, int FullLevel, bool Masked>
   static void Block(const Args& a, int x, int n, const Consts& c) {
     const bool whole = n == T::kPixels;
     auto load = [&](const uint8_t* p) { return whole ? T::Load(p) : T::LoadPart(p, n); };
@@ -230,15 +236,15 @@ struct Row32Vector {
     }
   }
 
-  template <BlitOp Op, uint32_t Policy, bool Composite, bool FullLevel, bool Masked>
+  template <BlitOp Op, uint32_t Policy, bool Composite, int FullLevel, bool Masked>
   static V Pixels(V s, V d, V m, const Consts& c) {
     const V sk = Masked ? T::And(s, c.colourMask) : s;  // colour bytes masked, T byte kept
     V colour;
     if constexpr (FullLevel) {
       if constexpr (Op == BlitOp::Blend) {
         // T byte don't care
-        colour = c.byteFromSource ? T::BlendBytes(d, sk, c.bytePairs, c.byteShift)
-                                  : T::BlendBytes(sk, d, c.bytePairs, c.byteShift);
+        colour = FullLevel == kByteWiseFromSource ? T::BlendBytes(d, sk, c.bytePairs, c.byteShift)
+                                                  : T::BlendBytes(sk, d, c.bytePairs, c.byteShift);
       } else {
         colour = Op == BlitOp::Add ? T::AddSat8(d, sk) : Op == BlitOp::Sub ? T::SubSat8(d, sk) : T::Xor(d, sk);
       }
