@@ -23,14 +23,31 @@ struct Avx2 {
   static constexpr bool kBytePairs = true;
   static V Load(const uint8_t* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
   static void Store(uint8_t* p, V v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
-  static V PartMask(int n) {
-    return _mm256_cmpgt_epi32(_mm256_set1_epi32(n), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
-  }
-  // n of 1..7 pixels; the lanes past n are neither read nor written.
+  // n of 1..7 pixels; the lanes past n are neither read nor written (read as 0). Whole 16-, 8- and
+  // 4-byte moves: masked moves are slow on some processors, and these run once per row end.
   static V LoadPart(const uint8_t* p, int n) {
-    return _mm256_maskload_epi32(reinterpret_cast<const int*>(p), PartMask(n));
+    if (n < 4) return _mm256_zextsi128_si256(LoadQuarter(p, n));
+    return _mm256_inserti128_si256(_mm256_castsi128_si256(Load128(p)), LoadQuarter(p + 16, n - 4), 1);
   }
-  static void StorePart(uint8_t* p, V v, int n) { _mm256_maskstore_epi32(reinterpret_cast<int*>(p), PartMask(n), v); }
+  static void StorePart(uint8_t* p, V v, int n) {
+    if (n < 4) return StoreQuarter(p, _mm256_castsi256_si128(v), n);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm256_castsi256_si128(v));
+    StoreQuarter(p + 16, _mm256_extracti128_si256(v, 1), n - 4);
+  }
+  static __m128i Load128(const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+  // n of 0..3 pixels of a 16-byte half.
+  static __m128i LoadQuarter(const uint8_t* p, int n) {
+    if (n == 0) return _mm_setzero_si128();
+    if (n == 1) return _mm_cvtsi32_si128(static_cast<int>(LoadPixel32(p)));
+    const __m128i v = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+    return n == 2 ? v : _mm_insert_epi32(v, static_cast<int>(LoadPixel32(p + 8)), 2);
+  }
+  static void StoreQuarter(uint8_t* p, __m128i v, int n) {
+    if (n == 0) return;
+    if (n == 1) return StorePixel32(p, static_cast<uint32_t>(_mm_cvtsi128_si32(v)));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(p), v);
+    if (n == 3) StorePixel32(p + 8, static_cast<uint32_t>(_mm_extract_epi32(v, 2)));
+  }
   static V Set16(int x) { return _mm256_set1_epi16(static_cast<short>(x)); }
   static V Set32(uint32_t x) { return _mm256_set1_epi32(static_cast<int>(x)); }
   static V Set64(uint64_t x) { return _mm256_set1_epi64x(static_cast<long long>(x)); }
@@ -65,15 +82,14 @@ struct Avx2 {
   static bool AllClear(V a, V tMask) { return _mm256_testc_si256(a, tMask) != 0; }
   // Colour bytes of colour, T bytes of t.
   static V MergeT(V colour, V t, V tMask) { return _mm256_blendv_epi8(colour, t, tMask); }
-  // (s * L + d * (256 - L)) >> 8 per byte for L of 1..255, weights = bytes L, 256 - L. With the bytes
-  // taken as signed (x ^ 0x80 = x - 128) the weighted sum less 32768 fits a signed word; its high
-  // byte, taken back to unsigned, is the result.
-  static V BlendBytes(V s, V d, V weights) {
-    const V flip = _mm256_set1_epi8(static_cast<char>(0x80));
-    const V a = _mm256_xor_si256(s, flip), b = _mm256_xor_si256(d, flip);
-    const V lo = _mm256_maddubs_epi16(weights, _mm256_unpacklo_epi8(a, b));
-    const V hi = _mm256_maddubs_epi16(weights, _mm256_unpackhi_epi8(a, b));
-    return _mm256_xor_si256(_mm256_packs_epi16(_mm256_srai_epi16(lo, 8), _mm256_srai_epi16(hi, 8)), flip);
+  // a + floor(w * (b - a) / 2^k) per byte, weights = bytes w, -w (w of 1..127), shift = k (7 or 8):
+  // the products of unsigned pixel bytes and signed weights fit a signed word, the shifted sum a
+  // signed byte, and the byte add wraps to the result, which lies in 0..255.
+  static V BlendBytes(V b, V a, V weights, V shift) {
+    const __m128i k = _mm256_castsi256_si128(shift);
+    const V lo = _mm256_sra_epi16(_mm256_maddubs_epi16(_mm256_unpacklo_epi8(b, a), weights), k);
+    const V hi = _mm256_sra_epi16(_mm256_maddubs_epi16(_mm256_unpackhi_epi8(b, a), weights), k);
+    return _mm256_add_epi8(a, _mm256_packs_epi16(lo, hi));
   }
   // Unpacking and packing both work within 128-bit lanes, so the pair round-trips pixel order.
   static V Lo(V a, V zero) { return _mm256_unpacklo_epi8(a, zero); }
@@ -91,7 +107,38 @@ struct Avx2 {
   }
 };
 
+using V = Avx2::V;
 constexpr Row32Table kRowOps32AVX2 = MakeRow32Table<Row32Vector<Avx2>>();
+
+// Whole 32-byte stores, all but the first and last of each row on aligned addresses; as every store
+// holds the same value, those two may overlap the aligned ones (pixels at any byte offset keep one
+// phase of the value: the aligned stores are used only on four-byte aligned rows).
+void Fill32Avx2(void* dst, int width, int pitch, uint32_t value, int height) {
+  const V v = Avx2::Set32(value);
+  uint8_t* row = static_cast<uint8_t*>(dst);
+  for (int y = 0; y < height; ++y, row += pitch) {
+    if (width < 8) {
+      Avx2::StorePart(row, v, width);
+      continue;
+    }
+    uint8_t* const last = row + 4 * static_cast<size_t>(width) - 32;
+    Avx2::Store(row, v);
+    uint8_t* p = row + 32;
+    if ((reinterpret_cast<uintptr_t>(row) & 3) == 0) {
+      p = reinterpret_cast<uint8_t*>((reinterpret_cast<uintptr_t>(row) + 32) & ~uintptr_t{31});
+      for (; p + 128 <= last; p += 128) {
+        _mm256_store_si256(reinterpret_cast<__m256i*>(p), v);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(p + 32), v);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(p + 64), v);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(p + 96), v);
+      }
+      for (; p < last; p += 32) _mm256_store_si256(reinterpret_cast<__m256i*>(p), v);
+    } else {
+      for (; p < last; p += 32) Avx2::Store(p, v);
+    }
+    Avx2::Store(last, v);
+  }
+}
 }  // namespace
 #if defined(__clang__)
 #pragma clang attribute pop
@@ -100,6 +147,8 @@ constexpr Row32Table kRowOps32AVX2 = MakeRow32Table<Row32Vector<Avx2>>();
 #endif
 
 const Row32Table* Row32AVX2Routines() { return __builtin_cpu_supports("avx2") ? &kRowOps32AVX2 : nullptr; }
+Fill32Routine Fill32AVX2Routine() { return __builtin_cpu_supports("avx2") ? &Fill32Avx2 : nullptr; }
 #else
 const Row32Table* Row32AVX2Routines() { return nullptr; }
+Fill32Routine Fill32AVX2Routine() { return nullptr; }
 #endif

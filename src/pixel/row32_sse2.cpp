@@ -81,7 +81,7 @@ struct Sse2 {
 using Row32VectorFamily = Row32Vector<Sse2>;
 }  // namespace
 
-void Fill32MMX(void* dst, int width, int pitch, uint32_t value, int height) {
+void Fill32SSE2(void* dst, int width, int pitch, uint32_t value, int height) {
   const __m128i v = Sse2::Set32(value);
   uint8_t* row = static_cast<uint8_t*>(dst);
   for (int y = 0; y < height; ++y, row += pitch) {
@@ -96,10 +96,15 @@ void Fill32MMX(void* dst, int width, int pitch, uint32_t value, int height) {
 #else
 using Row32VectorFamily = Row32Scalar<Row32Form::Vector>;
 
-void Fill32MMX(void* dst, int width, int pitch, uint32_t value, int height) {
+void Fill32SSE2(void* dst, int width, int pitch, uint32_t value, int height) {
   Fill32(dst, width, pitch, value, height);
 }
 #endif
+
+void Fill32MMX(void* dst, int width, int pitch, uint32_t value, int height) {
+  static const Fill32Routine wide = Fill32AVX2Routine();
+  (wide ? wide : Fill32SSE2)(dst, width, pitch, value, height);
+}
 
 SN_ROW32_DEFINE_ALL(Row32VectorFamily, MMX)
 

@@ -52,7 +52,8 @@ struct Row32Vector {
   // Weights of Mix and Over are held times 64 (see Mix); the constants ending in 32 hold their value in
   // the low word of each pixel and 0 in the high word, for per-pixel weights computed four bytes a pixel.
   struct Consts {
-    V colourMask, tMask, zero, level, levelT256, levelT0, brightMul, brightAdd, w255x32, w256x32, levelx32, bytePairs;
+    V colourMask, tMask, zero, level, levelT256, levelT0, brightMul, brightAdd, w255x32, w256x32, levelx32, bytePairs,
+        byteShift;
     Consts(uint32_t masks, int l)
         : colourMask(T::Set32(masks | 0xFF000000u)),
           tMask(T::Set32(0xFF000000u)),
@@ -65,8 +66,12 @@ struct Row32Vector {
           w255x32(T::Set32(255)),
           w256x32(T::Set32(256)),
           levelx32(T::Set32(static_cast<uint32_t>(l))),
-          bytePairs(T::Set16(l | ((256 - l) & 0xFF) << 8)) {}
+          bytePairs(T::Set16((ByteWeight(l) & 0xFF) | (-ByteWeight(l) & 0xFF) << 8)),
+          byteShift(T::Set64(l == 128 ? 7 : 8)) {}
   };
+  // A level blend of bytes at L of 1..255 is a + floor(w * (b - a) / 2^k) with a signed byte weight w:
+  // a = d, b = s, w = L below 128; a = s, b = d, w = 256 - L above; at 128 w = 64 and k = 7.
+  static constexpr int ByteWeight(int l) { return l < 128 ? l : l > 128 ? 256 - l : 64; }
 
   // Opaque operations with a byte-wise form at some levels: Add, Sub and Xor at 256 are the byte-wise
   // saturating operations; Blend at 1..255 weighs byte pairs where the set has such a multiply.
@@ -79,48 +84,78 @@ struct Row32Vector {
     return kHasByteWise<Op> && level == 256;
   }
 
+  static constexpr int kByteWise = 1, kByteWiseFromSource = 2;
+
   template <BlitOp Op, uint32_t Policy>
   static void ByMode(uint32_t mode, bool masked, const Args& a, const Consts& c, int level) {
     if (Row32Composite<Row32Form::Vector>(mode)) {
-      masked ? Loop<Op, Policy, true, false, true>(a, c) : Loop<Op, Policy, true, false, false>(a, c);
+      masked ? Loop<Op, Policy, true, 0, true>(a, c) : Loop<Op, Policy, true, 0, false>(a, c);
     } else if (ByteWiseAt<Op>(level)) {
       if constexpr (kHasByteWise<Op>) {
-        masked ? Loop<Op, Policy, false, true, true>(a, c) : Loop<Op, Policy, false, true, false>(a, c);
+        if (Op == BlitOp::Blend && level > 128) {
+          masked ? Loop<Op, Policy, false, kByteWiseFromSource, true>(a, c)
+                 : Loop<Op, Policy, false, kByteWiseFromSource, false>(a, c);
+        } else {
+          masked ? Loop<Op, Policy, false, kByteWise, true>(a, c) : Loop<Op, Policy, false, kByteWise, false>(a, c);
+        }
       }
     } else {
-      masked ? Loop<Op, Policy, false, false, true>(a, c) : Loop<Op, Policy, false, false, false>(a, c);
+      masked ? Loop<Op, Policy, false, 0, true>(a, c) : Loop<Op, Policy, false, 0, false>(a, c);
     }
   }
 
-  // FullLevel: the operation's byte-wise form (see ByteWise). Masked: the channel masks clear some colour bit;
-  // otherwise ANDing with them changes nothing.
-  template <BlitOp Op, uint32_t Policy, bool Composite, bool FullLevel, bool Masked>
+  // FullLevel: 0, or the operation's byte-wise form (see kHasByteWise); for Blend, kByteWiseFromSource
+  // above level 128, where the source is the blend's base (see ByteWeight). Masked: the channel masks clear some colour
+  // bit; otherwise ANDing with them changes nothing.
+  template <BlitOp Op, uint32_t Policy, bool Composite, int FullLevel, bool Masked>
   static void Loop(Args a, const Consts& c) {
     constexpr int kStep = T::kPixels;
     for (int y = 0; y < a.height; ++y) {
-      // A narrower head up to the first vector-aligned destination address: whole-vector stores
-      // that straddle cache lines cost more than the head does. Every pixel is computed alike.
-      int x = AlignedHead(a.dst, a.width);
-      if (x > 0) Block<Op, Policy, Composite, FullLevel, Masked>(a, 0, x, c);
-      for (; x + 2 * kStep <= a.width; x += 2 * kStep) Pair<Op, Policy, Composite, FullLevel, Masked>(a, x, c);
-      if (x + kStep <= a.width) {
-        Block<Op, Policy, Composite, FullLevel, Masked>(a, x, kStep, c);
-        x += kStep;
+      if (a.width < kStep) {
+        Block<Op, Policy, Composite, FullLevel, Masked>(a, 0, a.width, c);
+      } else {
+        // Whole vectors on aligned destination addresses, and a whole vector at each end of the row
+        // where it does not end on one: stores that straddle cache lines cost more than the extra
+        // vector does. The end vectors overlap the aligned ones and are computed first, from the
+        // pixels as they were, and stored last, so every pixel gets the value it gets alone (the
+        // blit never hands over a source or mask that overlaps the destination).
+        const int head = AlignedHead(a.dst, a.width);
+        const int end = head + (a.width - head) / kStep * kStep;
+        V first = c.zero, last = c.zero;
+        if (head > 0) first = Whole<Op, Policy, Composite, FullLevel, Masked>(a, 0, c);
+        if (end < a.width) last = Whole<Op, Policy, Composite, FullLevel, Masked>(a, a.width - kStep, c);
+        int x = head;
+        for (; x + 2 * kStep <= end; x += 2 * kStep) Pair<Op, Policy, Composite, FullLevel, Masked>(a, x, c);
+        if (x < end) Block<Op, Policy, Composite, FullLevel, Masked>(a, x, kStep, c);
+        if (head > 0) T::Store(a.dst, first);
+        if (end < a.width) T::Store(a.dst + 4 * (a.width - kStep), last);
       }
-      if (x < a.width) Block<Op, Policy, Composite, FullLevel, Masked>(a, x, a.width - x, c);
       a.dst += a.dstPitch;
       a.src += a.srcPitch;
       if constexpr (Op == BlitOp::MaskFade) a.mask += a.maskPitch;
     }
   }
 
-  // Pixels before the first destination address on a whole vector, when the row is long enough to
-  // gain from it (and the pixels are 4-byte aligned, so an aligned address can be reached).
+  // Pixels before the first destination address on a whole vector (none when the pixels are not
+  // 4-byte aligned, so that no aligned address can be reached).
   static int AlignedHead(const uint8_t* dst, int width) {
     constexpr uintptr_t kBytes = 4 * T::kPixels;
     const auto address = reinterpret_cast<uintptr_t>(dst);
-    if (width < 4 * T::kPixels || (address & 3) != 0) return 0;
+    if (width < T::kPixels || (address & 3) != 0) return 0;
     return static_cast<int>(((kBytes - (address & (kBytes - 1))) & (kBytes - 1)) / 4);
+  }
+
+  // The result of the whole vector from column x, not stored.
+  template <BlitOp Op, uint32_t Policy, bool Composite, int FullLevel, bool Masked>
+  static V Whole(const Args& a, int x, const Consts& c) {
+    const uint8_t* const dp = a.dst + 4 * x;
+    const V s = T::Load(a.src + 4 * x), d = T::Load(dp);
+    if constexpr (Composite) {
+      if (T::AllClear(s, c.tMask)) return kKeepsDestT<Op, Policy> ? d : T::Or(d, c.tMask);
+      if (Op == BlitOp::Copy && T::AllOpaque(s, c.tMask)) return Opaque<Policy, Masked>(s, dp, c);
+    }
+    const V m = Op == BlitOp::MaskFade ? T::Load(a.mask + 4 * x) : c.zero;
+    return Pixels<Op, Policy, Composite, FullLevel, Masked>(s, d, m, c);
   }
 
   // Whether a clear source leaves the destination's T byte as it is.
@@ -129,7 +164,7 @@ struct Row32Vector {
 
   // Two whole vectors from column x. In composite modes a pair whose source pixels are all clear, or
   // (Copy) all opaque, takes the shortcut of Block's single vector, tested once for both.
-  template <BlitOp Op, uint32_t Policy, bool Composite, bool FullLevel, bool Masked>
+  template <BlitOp Op, uint32_t Policy, bool Composite, int FullLevel, bool Masked>
   static void Pair(const Args& a, int x, const Consts& c) {
     constexpr int kNext = 4 * T::kPixels;
     uint8_t* const dp = a.dst + 4 * x;
@@ -162,7 +197,7 @@ struct Row32Vector {
   }
 
   // n pixels from column x: a whole vector (n == kPixels) or the row's remainder.
-  template <BlitOp Op, uint32_t Policy, bool Composite, bool FullLevel, bool Masked>
+  template <BlitOp Op, uint32_t Policy, bool Composite, int FullLevel, bool Masked>
   static void Block(const Args& a, int x, int n, const Consts& c) {
     const bool whole = n == T::kPixels;
     auto load = [&](const uint8_t* p) { return whole ? T::Load(p) : T::LoadPart(p, n); };
@@ -201,13 +236,15 @@ struct Row32Vector {
     }
   }
 
-  template <BlitOp Op, uint32_t Policy, bool Composite, bool FullLevel, bool Masked>
+  template <BlitOp Op, uint32_t Policy, bool Composite, int FullLevel, bool Masked>
   static V Pixels(V s, V d, V m, const Consts& c) {
     const V sk = Masked ? T::And(s, c.colourMask) : s;  // colour bytes masked, T byte kept
     V colour;
     if constexpr (FullLevel) {
       if constexpr (Op == BlitOp::Blend) {
-        colour = T::BlendBytes(sk, d, c.bytePairs);  // T byte don't care
+        // T byte don't care
+        colour = FullLevel == kByteWiseFromSource ? T::BlendBytes(d, sk, c.bytePairs, c.byteShift)
+                                                  : T::BlendBytes(sk, d, c.bytePairs, c.byteShift);
       } else {
         colour = Op == BlitOp::Add ? T::AddSat8(d, sk) : Op == BlitOp::Sub ? T::SubSat8(d, sk) : T::Xor(d, sk);
       }
