@@ -9,6 +9,8 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+
+#include "surface/glyph_coverage_rows.h"
 #endif
 
 namespace {
@@ -206,23 +208,9 @@ void BlendRowsSse2(uint32_t colour, int32_t rows, uint8_t* target, ptrdiff_t tar
   const short b = static_cast<short>(colour >> 16 & 0xFF), g = static_cast<short>(colour >> 8 & 0xFF),
               r = static_cast<short>(colour & 0xFF);
   const __m128i colourWords = _mm_setr_epi16(b, g, r, 255, b, g, r, 255);
-  const int32_t whole = columns & ~3, rest = columns - whole;
-  for (int32_t row = 0; row < rows; ++row, target += targetPitch, coverage += coveragePitch) {
-    for (int32_t c = 0; c < whole; c += 4) {
-      uint32_t cover;
-      std::memcpy(&cover, coverage + c, 4);
-      if (cover != 0) BlendFour(target + 4 * c, cover, colourWords, variant);
-    }
-    if (rest == 0) continue;
-    // The last pixels through a copy, the missing ones with no coverage (left as they are).
-    uint32_t cover = 0;
-    std::memcpy(&cover, coverage + whole, static_cast<size_t>(rest));
-    if (cover == 0) continue;
-    alignas(16) uint8_t pixels[16] = {};
-    std::memcpy(pixels, target + 4 * whole, 4 * static_cast<size_t>(rest));
-    BlendFour(pixels, cover, colourWords, variant);
-    std::memcpy(target + 4 * whole, pixels, 4 * static_cast<size_t>(rest));
-  }
+  BlendCoverageRows<4, uint32_t>(
+      colourWords, rows, target, targetPitch, coverage, coveragePitch, columns, variant,
+      [](uint8_t* p, uint32_t cover, __m128i colour, int32_t v) { BlendFour(p, cover, colour, v); });
 }
 #endif
 

@@ -1,6 +1,5 @@
-// The coverage blend with AVX2: eight pixels a step, a row's last few through a padded copy. Built
-// for AVX2 by a target pragma and used only where the processor has it (clang ignores the GCC
-// pragma, so it gets its own form).
+// The coverage blend with AVX2: eight pixels a step. Built for AVX2 by a target pragma and used only
+// where the processor has it (clang ignores the GCC pragma, so it gets its own form).
 #include <cstring>
 
 #include "surface/glyph_coverage.h"
@@ -14,6 +13,7 @@
 #pragma GCC push_options
 #pragma GCC target("avx2")
 #endif
+#include "surface/glyph_coverage_rows.h"
 
 namespace {
 
@@ -49,23 +49,9 @@ void BlendRowsAvx2(uint32_t colour, int32_t rows, uint8_t* target, ptrdiff_t tar
   const short b = static_cast<short>(colour >> 16 & 0xFF), g = static_cast<short>(colour >> 8 & 0xFF),
               r = static_cast<short>(colour & 0xFF);
   const __m256i colourWords = _mm256_setr_epi16(b, g, r, 255, b, g, r, 255, b, g, r, 255, b, g, r, 255);
-  const int32_t whole = columns & ~7, rest = columns - whole;
-  for (int32_t row = 0; row < rows; ++row, target += targetPitch, coverage += coveragePitch) {
-    for (int32_t c = 0; c < whole; c += 8) {
-      uint64_t cover;
-      std::memcpy(&cover, coverage + c, 8);
-      if (cover != 0) BlendEight(target + 4 * c, cover, colourWords, variant);
-    }
-    if (rest == 0) continue;
-    // The last pixels through a copy, the missing ones with no coverage (left as they are).
-    uint64_t cover = 0;
-    std::memcpy(&cover, coverage + whole, static_cast<size_t>(rest));
-    if (cover == 0) continue;
-    alignas(32) uint8_t pixels[32] = {};
-    std::memcpy(pixels, target + 4 * whole, 4 * static_cast<size_t>(rest));
-    BlendEight(pixels, cover, colourWords, variant);
-    std::memcpy(target + 4 * whole, pixels, 4 * static_cast<size_t>(rest));
-  }
+  BlendCoverageRows<8, uint64_t>(
+      colourWords, rows, target, targetPitch, coverage, coveragePitch, columns, variant,
+      [](uint8_t* p, uint64_t cover, __m256i colour, int32_t v) { BlendEight(p, cover, colour, v); });
 }
 
 }  // namespace
