@@ -99,6 +99,9 @@ struct MonoPlane {
 // most significant bit leftmost, row r at top + r * pitch, placed with its top-left at (x, y).
 // Pixels outside the plane are skipped.
 void SetMonoPixels(MonoPlane& plane, int x, int y, const uint8_t* top, ptrdiff_t pitch, int width, int rows);
+// A byte-per-pixel image (row r at top + r * pitch) packed as SetMonoPixels reads it, (width + 7) / 8
+// bytes a row: a pixel is set where its byte is at least threshold.
+std::vector<uint8_t> PackMonoRows(const uint8_t* top, ptrdiff_t pitch, int width, int rows, uint8_t threshold);
 
 // A font: the description it was made from, its metrics and its glyphs by CP932 character code (a
 // byte below 0x100, or lead << 8 | trail). FreeType fonts come from CreateFontFromDescription;

@@ -88,18 +88,25 @@ void SetMonoPixels(MonoPlane& plane, int x, int y, const uint8_t* top, ptrdiff_t
   }
 }
 
+std::vector<uint8_t> PackMonoRows(const uint8_t* top, ptrdiff_t pitch, int width, int rows, uint8_t threshold) {
+  if (width <= 0 || rows <= 0) return {};
+  const size_t bytes = static_cast<size_t>(width + 7) / 8;
+  std::vector<uint8_t> packed(bytes * static_cast<size_t>(rows));
+  for (int row = 0; row < rows; ++row) {
+    const uint8_t* src = top + row * pitch;
+    for (int col = 0; col < width; ++col)
+      if (src[col] >= threshold)
+        packed[static_cast<size_t>(row) * bytes + static_cast<size_t>(col) / 8] |=
+            static_cast<uint8_t>(0x80 >> (col % 8));
+  }
+  return packed;
+}
+
 bool Font::DrawMono(unsigned code, MonoPlane& plane, int penX, int baseline, int& advance) {
   const MonoGlyph* g = Mono(code);
   if (!g) return false;
-  const size_t pitch = static_cast<size_t>(g->width + 7) / 8;
-  std::vector<uint8_t> packed(pitch * static_cast<size_t>(g->rows));
-  for (int row = 0; row < g->rows; ++row) {
-    const uint8_t* mask = g->mask.data() + static_cast<size_t>(row) * g->width;
-    for (int col = 0; col < g->width; ++col)
-      if (mask[col]) packed[row * pitch + static_cast<size_t>(col) / 8] |= static_cast<uint8_t>(0x80 >> (col % 8));
-  }
-  SetMonoPixels(plane, penX + g->left, baseline - g->top, packed.data(), static_cast<ptrdiff_t>(pitch), g->width,
-                g->rows);
+  const std::vector<uint8_t> packed = PackMonoRows(g->mask.data(), g->width, g->width, g->rows, 1);
+  SetMonoPixels(plane, penX + g->left, baseline - g->top, packed.data(), (g->width + 7) / 8, g->width, g->rows);
   advance = g->advance;
   return true;
 }

@@ -168,15 +168,8 @@ class FreeTypeFont final : public Font {
     } else if (bm.pixel_mode == FT_PIXEL_MODE_MONO) {
       SetMonoPixels(plane, left, top, Row(bm, 0), bm.pitch, width, rows);
     } else {
-      const size_t pitch = static_cast<size_t>(width + 7) / 8;
-      std::vector<uint8_t> packed(pitch * static_cast<size_t>(rows));
-      for (int row = 0; row < rows; ++row) {
-        const uint8_t* src = Row(bm, row);
-        for (int col = 0; col < width; ++col)
-          if (src[col] >= 128)
-            packed[row * pitch + static_cast<size_t>(col) / 8] |= static_cast<uint8_t>(0x80 >> (col % 8));
-      }
-      SetMonoPixels(plane, left, top, packed.data(), static_cast<ptrdiff_t>(pitch), width, rows);
+      const std::vector<uint8_t> packed = PackMonoRows(Row(bm, 0), bm.pitch, width, rows, 128);
+      SetMonoPixels(plane, left, top, packed.data(), (width + 7) / 8, width, rows);
     }
     advance = Round26(slot->advance.x);
     return true;

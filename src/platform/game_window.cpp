@@ -605,6 +605,16 @@ struct GameWindow::Impl {
 
   static void RunModalLoop(Impl& m, ModalBody& body, const std::function<bool()>& pass);
 
+  // A frame drawn afresh for a test to read back, a running dialog shown in it, inert.
+  void DrawForReading() {
+    for (int pass = 0; pass < 2; ++pass) {
+      NewImGuiFrame();
+      for (ModalBody* body : modalStack) body->DrawBehind();
+      if (!EndImGuiFrame()) break;
+    }
+    DrawScene();
+  }
+
   // One frame of the window: ImGui (menu bar and modal content) over the presented picture.
   bool Render(ModalBody* body) {
     if (!renderer) return body ? body->Frame() : false;
@@ -1006,13 +1016,7 @@ void GameWindow::SetVirtualPumpStep(uint32_t ms) { impl_->virtualStep = ms; }
 bool GameWindow::ReadClient(FrameImage* out) {
   Impl& m = *impl_;
   if (!m.renderer || out->Width() != m.clientWidth || out->Height() != m.clientHeight) return false;
-  for (int pass = 0; pass < 2; ++pass) {
-    m.NewImGuiFrame();
-    // A running dialog shows in the picture, inert.
-    for (ModalBody* body : m.modalStack) body->DrawBehind();
-    if (!m.EndImGuiFrame()) break;
-  }
-  m.DrawScene();
+  m.DrawForReading();
   SDL_Rect g = m.GameRect();
   bool ok =
       g.w == m.clientWidth && g.h == m.clientHeight &&
@@ -1024,11 +1028,7 @@ bool GameWindow::ReadClient(FrameImage* out) {
 bool GameWindow::ReadMenuBar(std::vector<uint32_t>* out) {
   Impl& m = *impl_;
   if (!m.renderer || !m.MenuShown() || m.fullScreen) return false;
-  for (int pass = 0; pass < 2; ++pass) {
-    m.NewImGuiFrame();
-    if (!m.EndImGuiFrame()) break;
-  }
-  m.DrawScene();
+  m.DrawForReading();
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(m.renderer, &w, &h);
   out->assign(size_t(w) * size_t(m.barHeight + 1), 0);

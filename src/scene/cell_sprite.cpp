@@ -92,16 +92,10 @@ bool CellSprite::FindCover(const Rect& clip, const Surface* target, const Node**
   if (surface_ == target || surface_->GetBpp() != 32 || target->GetBpp() != 32 || target->OriginX() != 0 ||
       target->OriginY() != 0)
     return true;
-  // The pixels the blit writes, worked out as Surface::Blt does.
-  const Rect& given = cell_.source;
-  if (IntersectRect(given, surface_->ClipRect()).IsEmpty()) return true;
-  const Rect64 s = Intersect(Rect64(given), Rect64(surface_->Bounds()));
-  if (s.IsEmpty()) return true;
-  const int64_t x0 = int64_t{newBounds_.left} + (s.left - given.left);
-  const int64_t y0 = int64_t{newBounds_.top} + (s.top - given.top);
-  if (Holds(Rect64{x0, y0, x0 + (s.right - s.left), y0 + (s.bottom - s.top)}, want) &&
-      Holds(Rect64(target->Bounds()), want))
-    *cover = this;
+  // The pixels the blit writes, placed as Surface::Blt places them.
+  if (IntersectRect(cell_.source, surface_->ClipRect()).IsEmpty()) return true;
+  const Rect64 placed = BltPlacement(newBounds_.left, newBounds_.top, cell_.source, *surface_, nullptr);
+  if (Holds(placed, want) && Holds(Rect64(target->Bounds()), want)) *cover = this;
   return true;
 }
 

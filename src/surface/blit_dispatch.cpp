@@ -57,6 +57,17 @@ bool Overlaps(const Rect64& a, const Rect64& b) { return !Intersect(a, b).IsEmpt
 
 }  // namespace
 
+Rect64 BltPlacement(int64_t x, int64_t y, const Rect& given, const Surface& src, const Surface* mask, Rect64* read) {
+  // Only pixels that exist are read: the source rectangle is cut to the source (and mask).
+  Rect64 readable(src.Bounds());
+  if (mask) readable = Intersect(readable, Rect64(mask->Bounds()));
+  const Rect64 s = Intersect(Rect64(given), readable);
+  if (read) *read = s;
+  if (s.IsEmpty()) return {};
+  const int64_t x0 = x + (s.left - given.left), y0 = y + (s.top - given.top);
+  return {x0, y0, x0 + (s.right - s.left), y0 + (s.bottom - s.top)};
+}
+
 int Surface::Blt(int32_t x, int32_t y, Surface* src, const Rect* sourceRect, const Rect* clip,
                  const BltParams* params) {
   Surface& dst = *this;
@@ -73,17 +84,13 @@ int Surface::Blt(int32_t x, int32_t y, Surface* src, const Rect* sourceRect, con
     if (!mask || mask->GetBpp() != depth) return 0;
   }
 
-  // Only pixels that exist are read: the source rectangle is cut to the source (and mask).
-  Rect64 readable(src->Bounds());
-  if (mask) readable = Intersect(readable, Rect64(mask->Bounds()));
-  const Rect64 s = Intersect(Rect64(given), readable);
-  if (s.IsEmpty()) return 1;
-  const int64_t x0 = int64_t{x} + (s.left - given.left);
-  const int64_t y0 = int64_t{y} + (s.top - given.top);
+  Rect64 s;
+  Rect64 d = BltPlacement(x, y, given, *src, mask, &s);
+  if (d.IsEmpty()) return 1;
+  const int64_t x0 = d.left, y0 = d.top;
 
   // The clip given replaces the surface's own; either way only pixels of the surface are written.
   const int64_t ox = dst.OriginX(), oy = dst.OriginY();
-  Rect64 d{x0, y0, x0 + (s.right - s.left), y0 + (s.bottom - s.top)};
   d = Intersect(d, Rect64(clip ? *clip : dst.ClipRect()));
   d = Intersect(d, Rect64{-ox, -oy, dst.GetWidth() - ox, dst.GetRows() - oy});
   if (d.IsEmpty()) return 1;
