@@ -600,6 +600,13 @@ bool Runner::Do(const Step& step, InputScript& script) {
     LimitFileChanges(number(1));
     return true;
   }
+  if (verb == "cut") {
+    // A file the program wrote, cut short in place as a damaged disk or copy leaves it.
+    std::error_code ec;
+    fs::resize_file(program_.parent_path() / (w.size() > 1 ? w[1] : ""), std::uintmax_t(std::max(0, number(2))), ec);
+    if (ec) Fail(step, "cannot cut " + (w.size() > 1 ? w[1] : std::string()) + ": " + ec.message());
+    return true;
+  }
   if (verb == "shot") {
     FrameImage image(800, 600);
     fs::path path = options_.out / ((w.size() > 1 ? w[1] : "shot") + ".png");
