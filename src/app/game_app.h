@@ -15,7 +15,8 @@ class GameApp : public MainWindow {
   GameApp();
   ~GameApp() override;
 
-  // The run: command line and settings, the window, Main, the settings written back. Answers 0; an
+  // The run: command line and settings, the window, Main, the settings written back. Answers 0, or
+  // kExitFilesNotKept when save00.dat or the settings file could not be written at the end; an
   // error that ended the game leaves as its ExceptionHandle after the settings are written.
   int Run(std::string_view processCommandLine);
   // COM-free start-up of the task tree, display, blitters, scene roots, sound and input, the game

@@ -1,4 +1,5 @@
 // The application's start-up and teardown around the game main.
+#include <cerrno>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -88,7 +89,10 @@ int GameApp::Run(std::string_view processCommandLine) {
 
   Main();
   NoteExitSpeedIndices(game.speeds.MessageSpeedIndex(), game.speeds.AutoSpeedIndex());
-  WriteSettingsBack();
+  game.keptFiles.Write(kSettingsFileName, "今回変更した設定は保存されていません。", [] {
+    int error = 0;
+    return WriteSettingsBack(&error) ? 0 : (error ? error : EIO);
+  });
   Window()->SetDialogHost(nullptr);
   SetMenuItemEnabler(nullptr);
   SetMenuItemLabeler(nullptr);
@@ -97,7 +101,7 @@ int GameApp::Run(std::string_view processCommandLine) {
     hasError_ = false;
     throw error_;
   }
-  return 0;
+  return game.keptFiles.AllWritten() ? 0 : kExitFilesNotKept;
 }
 
 int GameApp::Main() {
