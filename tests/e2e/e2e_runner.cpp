@@ -740,6 +740,8 @@ int Runner::Run() {
   GameWindow::Get().SetInputScript(&script);
   SetMessageBoxHook([this](std::string_view text, std::string_view caption, unsigned flags) {
     std::string line = Cp932ToUtf8(caption) + ": " + Cp932ToUtf8(text);
+    // Past the window's drawing (its renderer gone), a box falls back to the system's own.
+    if (!GameWindow::Get().Exists() || !GameWindow::Get().HasRenderer()) line = "(outside the window) " + line;
     std::cout << "box " << line << "\n";
     boxes_.push_back(line);
     if ((flags & MB_TYPEMASK) == MB_YESNO) return answer_ == "no" ? int(IDNO) : int(IDYES);
