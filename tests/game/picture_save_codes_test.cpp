@@ -4,11 +4,10 @@
 
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "game/picture_commands.h"
 #include "game/picture_fixture.h"
+#include "game/save_file.h"
 #include "game/save_slot.h"
 #include "game/save_slot_format.h"
 #include "game/story_display.h"
@@ -124,12 +123,7 @@ class PictureSaveLoad : public StoryTest {
   }
   std::vector<uint32_t> Probes() const { return {Shown(20, 20), Shown(2, 2), Shown(205, 20), Shown(205, 2)}; }
   static std::vector<uint8_t> FileBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-  }
-  static void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    return ReadFileBounded(path, kSaveSlotFileLimit).value_or(std::vector<uint8_t>());
   }
 
   static constexpr uint32_t kRed = 0xC00000, kGreen = 0x00C000, kBlue = 0x0000C0, kWhite = 0xFFFFFF;
@@ -176,7 +170,7 @@ TEST_F(PictureSaveLoad, FilesWithoutABackdropOrWithGarbageAfterTheCodeLoadAsBefo
     std::vector<uint8_t> file = saved;
     std::fill_n(file.begin() + std::ptrdiff_t(tail), 23, 0);
     std::fill_n(file.begin() + std::ptrdiff_t(tail), c.count, c.fill);
-    WriteBytes("save/save02.dat", file);
+    ASSERT_TRUE(ReplaceFileContents("save/save02.dat", file, false));
     LoadAndShow(2);
     // The character over black, as such a file has always loaded.
     EXPECT_EQ(Probes(), (std::vector<uint32_t>{0, 0, kBlue, kWhite})) << c.what;
