@@ -170,7 +170,7 @@ TEST_F(PictureSaveLoad, FilesWithoutABackdropOrWithGarbageAfterTheCodeLoadAsBefo
     std::vector<uint8_t> file = saved;
     std::fill_n(file.begin() + std::ptrdiff_t(tail), 23, 0);
     std::fill_n(file.begin() + std::ptrdiff_t(tail), c.count, c.fill);
-    ASSERT_TRUE(ReplaceFileContents("save/save02.dat", file, false));
+    ASSERT_TRUE(ReplaceFileContents("save/save02.dat", file));
     LoadAndShow(2);
     // The character over black, as such a file has always loaded.
     EXPECT_EQ(Probes(), (std::vector<uint32_t>{0, 0, kBlue, kWhite})) << c.what;
