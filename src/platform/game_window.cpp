@@ -91,10 +91,12 @@ struct GameWindow::Impl {
   bool needImGuiFrame = true;
   std::vector<char32_t> fontCharacters;  // what the menu font's atlas holds beside ASCII
   bool popupOpen = false;
-  bool closeMenus = false;  // Escape was pressed over an open menu
+  bool closeMenus = false;    // Escape was pressed over an open menu
+  int hoverOpenedTitle = -1;  // the bar's menu that the pointer opened by passing over its title
   bool wantMouse = false;
-  bool buttonSeen[5] = {};  // a press ImGui has not had a frame for yet
-  bool keySeen[512] = {};   // likewise for keys, by scancode
+  bool buttonSeen[5] = {};    // a press ImGui has not had a frame for yet
+  bool pointerMoved = false;  // the pointer moved since ImGui's last frame
+  bool keySeen[512] = {};     // likewise for keys, by scancode
 
   std::map<uint32_t, Rect> itemRects;
   std::map<size_t, Rect> titleRects;
@@ -231,10 +233,12 @@ struct GameWindow::Impl {
             break;
           case SDL_WINDOWEVENT_ENTER:
             pointerInWindow = true;
+            pointerMoved = true;
             UpdatePointer();
             break;
           case SDL_WINDOWEVENT_LEAVE:
             pointerInWindow = false;
+            pointerMoved = true;
             if (io) io->MousePos = ImVec2(-FLT_MAX, -FLT_MAX);
             UpdatePointer();
             break;
@@ -244,6 +248,7 @@ struct GameWindow::Impl {
         break;
       case SDL_MOUSEMOTION:
         pointerInWindow = true;
+        pointerMoved = true;
         windowX = e.motion.x;
         windowY = e.motion.y;
         if (io) io->MousePos = ImVec2(float(e.motion.x), float(e.motion.y));
@@ -261,6 +266,9 @@ struct GameWindow::Impl {
         if (b < 0) break;
         bool down = e.type == SDL_MOUSEBUTTONDOWN;
         if (!down && buttonSeen[b] && imgui && renderer) return false;
+        // Whether a press is the game's depends on what lies under the pointer, which ImGui knows
+        // only after a frame at the pointer's new place (it may have left the bar or a closed menu).
+        if (down && pointerMoved && imgui && renderer) return false;
         if (io) io->MouseDown[b] = down;
         buttonSeen[b] = down;
         InputDeviceFeed::Button(b, down, modalDepth == 0 && PointerOverGame());
@@ -419,8 +427,8 @@ struct GameWindow::Impl {
       switch (e.kind) {
         case MenuEntry::kSeparator: ImGui::Separator(); break;
         case MenuEntry::kPopup: {
-          bool open = ImGui::BeginMenu(label.c_str(), enabled && e.enabled);
-          if (depth == 0) titleRects[position] = ItemRectClient();
+          bool open = depth == 0 ? BeginBarMenu(label, position, enabled && e.enabled)
+                                 : ImGui::BeginMenu(label.c_str(), enabled && e.enabled);
           if (open && depth == 0 && closeMenus) ImGui::CloseCurrentPopup();
           if (open) {
             DrawMenuEntries(e.children, enabled, depth + 1);
@@ -437,6 +445,38 @@ struct GameWindow::Impl {
       }
       ++position;
     }
+  }
+
+  // A menu of the bar. ImGui takes a click on the title of an open menu as the second click that
+  // closes it, even when the menu opened only because the pointer passed over the title while
+  // another was open; as on a desktop's menu bar, that click keeps it open instead.
+  bool BeginBarMenu(const std::string& label, size_t position, bool enabled) {
+    ImGuiIO& io = ImGui::GetIO();
+    const bool wasOpen = ImGui::IsPopupOpen(label.c_str());
+    const bool clicked = io.MouseClicked[0] && OverTitle(position);
+    const bool keep = clicked && wasOpen && int(position) == hoverOpenedTitle;
+    if (keep) io.MouseClicked[0] = false;
+    bool open = ImGui::BeginMenu(label.c_str(), enabled);
+    if (keep) io.MouseClicked[0] = true;
+    // An open menu's title is the item before its popup: its place is kept from when it was closed.
+    if (!open) titleRects[position] = ItemRectClient();
+    // ImGui may open a menu one frame after it is asked to.
+    const bool nowOpen = open || ImGui::IsPopupOpen(label.c_str());
+    if (clicked)
+      hoverOpenedTitle = -1;
+    else if (nowOpen && !wasOpen)
+      hoverOpenedTitle = int(position);
+    return open;
+  }
+
+  // Whether the pointer is over a title of the bar, where it was last drawn.
+  bool OverTitle(size_t position) const {
+    auto it = titleRects.find(position);
+    if (it == titleRects.end()) return false;
+    const Rect& r = it->second;
+    const float top = float(GameTop());
+    return ImGui::IsMouseHoveringRect(ImVec2(float(r.left), float(r.top) + top),
+                                      ImVec2(float(r.right), float(r.bottom) + top), false);
   }
 
   Rect ItemRectClient() const {
@@ -470,6 +510,7 @@ struct GameWindow::Impl {
     popupOpen = ImGui::IsPopupOpen(nullptr, ImGuiPopupFlags_AnyPopupId | ImGuiPopupFlags_AnyPopupLevel);
     wantMouse = io.WantCaptureMouse;
     for (bool& b : buttonSeen) b = false;
+    pointerMoved = false;
     for (bool& k : keySeen) k = false;
     UpdatePointer();
     needImGuiFrame = false;

@@ -47,6 +47,81 @@ TEST_F(AppTest, ScriptedClickOnMenuItemDispatchesItsCommand) {
   }
 }
 
+// The centre of a rectangle.
+int MidX(const Rect& r) { return (r.left + r.right) / 2; }
+int MidY(const Rect& r) { return (r.top + r.bottom) / 2; }
+
+// Runs n frames; whether the game read a newly pressed left button in any of them.
+bool LeftClickSeen(int frames) {
+  bool seen = false;
+  for (int i = 0; i < frames; ++i) {
+    WaitFrame();
+    seen = seen || (InputState.pressed & kInputLeftClick) != 0;
+  }
+  return seen;
+}
+
+// A quick click (the pointer's move, the press and the release in one pump) on the picture counts
+// for the game even when the pointer comes from the menu bar: after Escape closed a menu, and from
+// the bar with no menu open.
+TEST_F(AppTest, AQuickClickComingFromTheMenuBarReachesTheGame) {
+  for (bool menuOpened : {true, false}) {
+    WaitFrame();
+    Rect title;
+    ASSERT_TRUE(app.Window()->MenuTitleRect(0, &title));  // "システム"
+    if (menuOpened) {
+      script.ClickAt(MidX(title), MidY(title)).NextPump();
+      EXPECT_FALSE(LeftClickSeen(3));  // the menu's click
+      script.KeyDown(0x01).NextPump().KeyUp(0x01);
+    } else {
+      script.MoveTo(MidX(title), MidY(title));
+    }
+    Frames(3);
+    script.MoveTo(400, 300).ButtonDown(0).ButtonUp(0).NextPump();
+    EXPECT_TRUE(LeftClickSeen(3)) << "menu opened " << menuOpened;
+  }
+}
+
+// With a menu open, a click on another menu's title opens that one, whether the pointer came to
+// the title before the press or with it.
+TEST_F(AppTest, AClickOnAnotherTitleOpensItsMenu) {
+  for (bool hoverFirst : {true, false}) {
+    WaitFrame();
+    Rect system, scenario;
+    ASSERT_TRUE(app.Window()->MenuTitleRect(0, &system));
+    ASSERT_TRUE(app.Window()->MenuTitleRect(1, &scenario));
+    script.ClickAt(MidX(system), MidY(system)).NextPump();
+    Frames(3);
+    if (hoverFirst) script.MoveTo(MidX(scenario), MidY(scenario)).NextPump().NextPump();
+    script.ClickAt(MidX(scenario), MidY(scenario)).NextPump();
+    Frames(4);
+    Rect item;
+    ASSERT_TRUE(app.Window()->MenuItemRect(kCmdBackToTitle, &item));
+    script.ClickAt(MidX(item), MidY(item)).NextPump();
+    try {
+      Frames(4);
+      ADD_FAILURE() << "the menu did not stay open, hover first " << hoverFirst;
+    } catch (const ScriptException& e) {
+      EXPECT_EQ(0, int32_t(e.code));
+    }
+  }
+}
+
+// A second click on the title of a menu that a click opened closes it.
+TEST_F(AppTest, ASecondClickOnATitleClosesItsMenu) {
+  WaitFrame();
+  Rect scenario;
+  ASSERT_TRUE(app.Window()->MenuTitleRect(1, &scenario));
+  script.ClickAt(MidX(scenario), MidY(scenario)).NextPump();
+  Frames(3);
+  Rect item;
+  ASSERT_TRUE(app.Window()->MenuItemRect(kCmdBackToTitle, &item));
+  script.ClickAt(MidX(scenario), MidY(scenario)).NextPump();
+  Frames(3);
+  script.ClickAt(MidX(item), MidY(item)).NextPump();
+  EXPECT_NO_THROW(Frames(4));
+}
+
 TEST_F(AppTest, AltEnterTogglesFullScreenAndTheMenuBar) {
   script.KeyDown(0x38).KeyDown(0x1C).NextPump().KeyUp(0x1C).KeyUp(0x38);
   Frames(2);
