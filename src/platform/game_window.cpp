@@ -98,7 +98,7 @@ struct GameWindow::Impl {
   bool pointerMoved = false;  // the pointer moved since ImGui's last frame
   bool keySeen[512] = {};     // likewise for keys, by scancode
 
-  std::map<uint32_t, Rect> itemRects;
+  std::map<uint32_t, Rect> itemRects;  // window coordinates
   std::map<size_t, Rect> titleRects;
   std::map<std::pair<int, int>, Rect> dialogRects;
   std::map<int, SDL_Texture*> dialogTextures;
@@ -182,6 +182,10 @@ struct GameWindow::Impl {
     WindowToClient(windowX, windowY, &cx, &cy);
     bool inClient = cx >= 0 && cy >= 0 && cx < clientWidth && cy < clientHeight;
     Post(WM_SETCURSOR, 0, MakeLParam(inClient ? HTCLIENT : 0, WM_MOUSEMOVE));
+    // In full screen the bar, once shown, and its open menus lie over the picture; as over a
+    // window's menu bar, moves there are not the client's (the bar stays until the pointer
+    // comes back to the picture).
+    if (fullScreen && MenuShown() && (windowY < barHeight || MenuOpen())) return;
     // Above the picture counts as its top row (the full-screen bar shows at the top edge).
     Post(WM_MOUSEMOVE, 0, MakeLParam(uint32_t(std::max(cx, 0)), uint32_t(std::max(cy, 0))));
   }
@@ -438,7 +442,7 @@ struct GameWindow::Impl {
         }
         case MenuEntry::kItem: {
           bool clicked = ImGui::MenuItem(label.c_str(), nullptr, e.checked, enabled && e.enabled);
-          itemRects[e.id] = ItemRectClient();
+          itemRects[e.id] = LastItemRect();
           if (clicked) Post(WM_COMMAND, e.id, 0);
           break;
         }
@@ -459,7 +463,7 @@ struct GameWindow::Impl {
     bool open = ImGui::BeginMenu(label.c_str(), enabled);
     if (keep) io.MouseClicked[0] = true;
     // An open menu's title is the item before its popup: its place is kept from when it was closed.
-    if (!open) titleRects[position] = ItemRectClient();
+    if (!open) titleRects[position] = LastItemRect();
     // ImGui may open a menu one frame after it is asked to.
     const bool nowOpen = open || ImGui::IsPopupOpen(label.c_str());
     if (clicked)
@@ -474,15 +478,21 @@ struct GameWindow::Impl {
     auto it = titleRects.find(position);
     if (it == titleRects.end()) return false;
     const Rect& r = it->second;
-    const float top = float(GameTop());
-    return ImGui::IsMouseHoveringRect(ImVec2(float(r.left), float(r.top) + top),
-                                      ImVec2(float(r.right), float(r.bottom) + top), false);
+    return ImGui::IsMouseHoveringRect(ImVec2(float(r.left), float(r.top)), ImVec2(float(r.right), float(r.bottom)),
+                                      false);
   }
 
-  Rect ItemRectClient() const {
+  static Rect LastItemRect() {
     ImVec2 a = ImGui::GetItemRectMin(), b = ImGui::GetItemRectMax();
-    int top = GameTop();
-    return Rect{int(a.x), int(a.y) - top, int(b.x), int(b.y) - top};
+    return Rect{int(a.x), int(a.y), int(b.x), int(b.y)};
+  }
+
+  // A rectangle of the window in client coordinates (scaled in full screen).
+  Rect WindowRectToClient(const Rect& r) const {
+    Rect c;
+    WindowToClient(r.left, r.top, &c.left, &c.top);
+    WindowToClient(r.right, r.bottom, &c.right, &c.bottom);
+    return c;
   }
 
   void NewImGuiFrame() {
@@ -1086,7 +1096,7 @@ uint64_t GameWindow::PresentCount() const { return impl_->presents; }
 bool GameWindow::MenuItemRect(uint32_t id, Rect* out) const {
   auto it = impl_->itemRects.find(id);
   if (it == impl_->itemRects.end()) return false;
-  *out = it->second;
+  *out = impl_->WindowRectToClient(it->second);
   return true;
 }
 
@@ -1125,6 +1135,6 @@ void* GameWindow::DialogTexture(int id, const uint32_t* pixels, int width, int h
 bool GameWindow::MenuTitleRect(size_t position, Rect* out) const {
   auto it = impl_->titleRects.find(position);
   if (it == impl_->titleRects.end()) return false;
-  *out = it->second;
+  *out = impl_->WindowRectToClient(it->second);
   return true;
 }

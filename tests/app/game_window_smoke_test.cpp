@@ -140,6 +140,40 @@ TEST_F(AppTest, AltEnterTogglesFullScreenAndTheMenuBar) {
   EXPECT_TRUE(boxes.empty());
 }
 
+// In full screen the bar that the top edge showed stays while the pointer is over it or over its
+// open menu, so its items can be reached; back on the picture it goes.
+TEST_F(AppTest, TheFullScreenBarStaysWhileThePointerIsOnItOrItsMenu) {
+  app.HandleMessage(WM_COMMAND, kCmdToggleScreen, 0);
+  ASSERT_FALSE(display.IsWindowed());
+  script.MoveTo(400, 0).NextPump();
+  WaitFrame();
+  ASSERT_EQ(MainMenu, app.Window()->GetMenu());
+  WaitFrame();
+  Rect title;
+  ASSERT_TRUE(app.Window()->MenuTitleRect(1, &title));  // "シナリオ"
+  script.MoveTo(MidX(title), title.bottom - 1).NextPump();
+  Frames(2);
+  ASSERT_EQ(MainMenu, app.Window()->GetMenu());
+  script.ClickAt(MidX(title), MidY(title)).NextPump();
+  Frames(3);
+  Rect item;
+  ASSERT_TRUE(app.Window()->MenuItemRect(kCmdBackToTitle, &item));
+  EXPECT_GT(item.top, 2);
+  script.MoveTo(MidX(item), MidY(item)).NextPump();
+  Frames(2);
+  ASSERT_EQ(MainMenu, app.Window()->GetMenu());
+  script.ClickAt(MidX(item), MidY(item)).NextPump();
+  try {
+    Frames(4);
+    ADD_FAILURE() << "the item was not reached";
+  } catch (const ScriptException& e) {
+    EXPECT_EQ(0, int32_t(e.code));
+  }
+  script.MoveTo(400, 300).NextPump();
+  Frames(2);
+  EXPECT_EQ(nullptr, app.Window()->GetMenu());
+}
+
 TEST_F(AppTest, PaintRepaintsThroughTheScreen) {
   script.Expose();
   WaitFrame();
