@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include <algorithm>
 #include <cmath>
@@ -100,7 +101,9 @@ struct GameWindow::Impl {
 
   std::map<uint32_t, Rect> itemRects;  // window coordinates
   std::map<size_t, Rect> titleRects;
+  std::map<uint32_t, Rect> separatorRects;  // window coordinates, by the id of the item before
   std::map<std::pair<int, int>, Rect> dialogRects;
+  std::vector<DialogGroupBox> dialogGroups;
   std::map<int, SDL_Texture*> dialogTextures;
   std::vector<ModalBody*> modalStack;  // the running nested loops, innermost last
 
@@ -426,10 +429,11 @@ struct GameWindow::Impl {
 
   void DrawMenuEntries(std::vector<MenuEntry>& entries, bool enabled, int depth) {
     size_t position = 0;
+    uint32_t previousId = 0;
     for (MenuEntry& e : entries) {
       std::string label = MenuLabelUtf8(e.label) + "##" + std::to_string(e.id) + "_" + std::to_string(position);
       switch (e.kind) {
-        case MenuEntry::kSeparator: ImGui::Separator(); break;
+        case MenuEntry::kSeparator: MenuSeparator(previousId); break;
         case MenuEntry::kPopup: {
           bool open = depth == 0 ? BeginBarMenu(label, position, enabled && e.enabled)
                                  : ImGui::BeginMenu(label.c_str(), enabled && e.enabled);
@@ -447,8 +451,24 @@ struct GameWindow::Impl {
           break;
         }
       }
+      previousId = e.id;
       ++position;
     }
+  }
+
+  // A line with room above and below it: ImGui's own separator touches the highlight of the item
+  // over it.
+  void MenuSeparator(uint32_t afterId) {
+    constexpr float kRoom = 5.0f;
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    ImGui::Dummy(ImVec2(1, kRoom));  // the line spans the menu, whatever its width
+    ImGuiWindow* popup = ImGui::GetCurrentWindow();
+    const float left = popup->Pos.x + ImGui::GetStyle().WindowPadding.x * 0.5f;
+    const float right = popup->Pos.x + popup->Size.x - ImGui::GetStyle().WindowPadding.x * 0.5f;
+    const float y = std::floor(at.y + kRoom * 0.5f);
+    ImGui::GetWindowDrawList()->AddLine(ImVec2(left, y + 0.5f), ImVec2(right, y + 0.5f),
+                                        ImGui::GetColorU32(ImGuiCol_Separator));
+    separatorRects[afterId] = Rect{int(left), int(y), int(right), int(y) + 1};
   }
 
   // A menu of the bar. ImGui takes a click on the title of an open menu as the second click that
@@ -747,6 +767,8 @@ bool GameWindow::Create(std::string_view titleCp932, int clientWidth, int client
   for (auto [key, scancode] : keys) io.KeyMap[key] = scancode;
   ImGui::StyleColorsLight();
   ImGuiStyle& style = ImGui::GetStyle();
+  // Menus and a combo box's list hide what lies under them.
+  style.Colors[ImGuiCol_PopupBg].w = 1.0f;
   style.WindowRounding = 2.0f;
   style.FrameRounding = 2.0f;
   TakeShownCharacters(&m.fontCharacters);
@@ -786,6 +808,7 @@ void GameWindow::Destroy() {
   m.deferred.clear();
   m.itemRects.clear();
   m.titleRects.clear();
+  m.separatorRects.clear();
   m.menu = nullptr;
   m.procedure = nullptr;
   m.dirty = {};
@@ -1107,7 +1130,28 @@ bool GameWindow::DialogControlRect(int id, Rect* out, int part) const {
   return true;
 }
 
-void GameWindow::ClearDialogRects() { impl_->dialogRects.clear(); }
+void GameWindow::ClearDialogRects() {
+  impl_->dialogRects.clear();
+  impl_->dialogGroups.clear();
+}
+
+void GameWindow::NoteDialogGroup(const Rect& frame, const Rect& caption, int gapLeft, int gapRight) {
+  Impl& m = *impl_;
+  DialogGroupBox box{m.WindowRectToClient(frame), m.WindowRectToClient(caption), 0, 0};
+  int y = 0;
+  m.WindowToClient(gapLeft, frame.top, &box.gapLeft, &y);
+  m.WindowToClient(gapRight, frame.top, &box.gapRight, &y);
+  m.dialogGroups.push_back(box);
+}
+
+std::vector<GameWindow::DialogGroupBox> GameWindow::DialogGroups() const { return impl_->dialogGroups; }
+
+bool GameWindow::MenuSeparatorRect(uint32_t afterId, Rect* out) const {
+  auto it = impl_->separatorRects.find(afterId);
+  if (it == impl_->separatorRects.end()) return false;
+  *out = impl_->WindowRectToClient(it->second);
+  return true;
+}
 
 void GameWindow::NoteDialogRect(int id, int part, float left, float top, float right, float bottom) {
   int l = 0, t = 0, r = 0, b = 0;

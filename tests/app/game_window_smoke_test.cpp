@@ -122,6 +122,30 @@ TEST_F(AppTest, ASecondClickOnATitleClosesItsMenu) {
   EXPECT_NO_THROW(Frames(4));
 }
 
+// A menu's separator keeps clear of the items on either side, the relabelled first item of
+// "シナリオ" too.
+TEST_F(AppTest, AMenuSeparatorKeepsClearOfItsItems) {
+  for (const char* label : {"タイトルに戻る(&X)", "再生メニューに戻る(&X)"}) {
+    MainMenu->Find(kCmdBackToTitle)->label = label;
+    app.Window()->DrawMenuBar();
+    WaitFrame();
+    Rect scenario;
+    ASSERT_TRUE(app.Window()->MenuTitleRect(1, &scenario));
+    script.ClickAt(MidX(scenario), MidY(scenario)).NextPump();
+    Frames(3);
+    Rect above, line, below;
+    ASSERT_TRUE(app.Window()->MenuItemRect(kCmdBackToTitle, &above));
+    ASSERT_TRUE(app.Window()->MenuSeparatorRect(kCmdBackToTitle, &line));
+    ASSERT_TRUE(app.Window()->MenuItemRect(kCmdSave, &below));
+    EXPECT_GE(line.top - above.bottom, 3) << label;
+    EXPECT_GE(below.top - line.bottom, 3) << label;
+    EXPECT_LE(line.left, above.left) << label;
+    EXPECT_GE(line.right, above.right) << label;
+    script.KeyDown(0x01).NextPump().KeyUp(0x01);
+    Frames(3);
+  }
+}
+
 TEST_F(AppTest, AltEnterTogglesFullScreenAndTheMenuBar) {
   script.KeyDown(0x38).KeyDown(0x1C).NextPump().KeyUp(0x1C).KeyUp(0x38);
   Frames(2);
