@@ -96,8 +96,8 @@ struct GameWindow::Impl {
   int hoverOpenedTitle = -1;  // the bar's menu that the pointer opened by passing over its title
   bool wantMouse = false;
   bool buttonSeen[5] = {};    // a press ImGui has not had a frame for yet
-  bool pointerMoved = false;  // the pointer moved since ImGui's last frame
   bool keySeen[512] = {};     // likewise for keys, by scancode
+  bool pointerMoved = false;  // the pointer moved since ImGui's last frame
 
   std::map<uint32_t, Rect> itemRects;  // window coordinates
   std::map<size_t, Rect> titleRects;

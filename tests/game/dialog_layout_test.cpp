@@ -69,14 +69,10 @@ struct NoPrompts : DebugPrompts {
   void ShowList(std::string_view, const std::vector<std::string>&) override {}
 };
 
+// The layout does not depend on the values the controls show.
 GameSettings Settings() {
   GameSettings s{};
-  s.windowR = s.windowG = 64;
-  s.windowB = 240;
-  s.windowAlpha = 160;
   std::strcpy(s.fontName, "ＭＳ 明朝");
-  s.voiceOn = s.bgmOn = s.seOn = 1;
-  s.masterVolume = s.bgmVolume = s.voiceVolume = s.seVolume = 50;
   return s;
 }
 
