@@ -165,6 +165,7 @@ int GameApp::Main() {
 
   MainScreen = new BufferedScreen;
   MainScreen->SetSize(kScreenWidth, kScreenHeight);
+  SetCursorShape(0);
   menu_.CheckRadio(kCmdSpeedNormal, kCmdSpeedAuto, FrameSkipItem(FrameSkipSetting));
   const int32_t skip = FrameSkipSetting == 0 ? 1 : FrameSkipSetting - 1;
   MainScreen->SetSkip(skip, skip);
