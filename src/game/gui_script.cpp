@@ -202,8 +202,18 @@ int StartRun(GameData& game, StorySession& session, GuiScript& script, int previ
     return 1;
   }
   ReplayMode = 0;
-  const int answer = script.Run(session.resumePage);
-  if (GetIntValue("REPR", 0) != 0) game.pageRead.SetGameCleared();
+  // A game cleared before the player quit stays cleared.
+  auto noteCleared = [&] {
+    if (GetIntValue("REPR", 0) != 0) game.pageRead.SetGameCleared();
+  };
+  int answer = 0;
+  try {
+    answer = script.Run(session.resumePage);
+  } catch (const ExceptionHandle& e) {
+    if (e.type == kQuitErrorType) noteCleared();
+    throw;
+  }
+  noteCleared();
   return answer;
 }
 }  // namespace
