@@ -33,6 +33,7 @@ class GameApp : public MainWindow {
  private:
   bool Command(uint32_t id);
   Menu menu_;
+  bool askingToQuit_ = false;  // the close question shows
   bool hasError_ = false;
   ExceptionHandle error_;  // the error that ended the game, shown by the entry function
 };
