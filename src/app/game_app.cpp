@@ -77,6 +77,9 @@ bool GameApp::Command(uint32_t id) {
       if (game.scriptArchive && MainScreen) ShowManual(game);
       return true;
     case kCmdStepBack:
+      // Only a run of the story has a page to go back to; the title and the screens around it
+      // have none.
+      if (!game.currentScript || !game.currentScript->InRun()) return true;
       if (ShowMessageBox("シナリオを少し戻ります。よろしいですか？", "確認", MB_YESNO) == IDYES)
         frame.menuRequest = MenuRequest::StepBack;
       return true;

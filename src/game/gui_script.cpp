@@ -134,11 +134,14 @@ int GuiScript::RunOnce(int32_t startPage) {
     RestoreScreenSounds(*this);
     // Black or white at once; composed pictures wait for the first message.
     RestoreScreenPicture(*this);
+    inRun_ = true;
     r = TextScript::Run(startPage);
   } catch (...) {
+    inRun_ = false;
     display.Destroy();
     throw;
   }
+  inRun_ = false;
   display.Destroy();
   SoundStopHook();
   for (int channel = 0; channel < kStreamChannelCount; ++channel) StopStreamChannel(channel);
