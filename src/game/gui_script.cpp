@@ -259,7 +259,7 @@ int RunGame(GameData& game, const char* file, int previous) {
     passOn = e.type != kQuitErrorType;
     answer = 0;
   }
-  SaveGlobalSaveFile(game, session);
+  KeepGlobalSaveFile(game, session);
 
   if (passOn) throw held;
   return answer;
