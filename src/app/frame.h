@@ -51,8 +51,8 @@ bool QuitUnderway();
 
 void DoFrame();
 void PumpMessages();
-// What a run of commands without a frame gets (base/idle_pump.h): the messages pumped and a menu
-// request turned into its ScriptException, no input snapshot and no drawing.
+// What a run of commands without a frame gets (base/idle_pump.h): the messages pumped, a quit (F12
+// too) raised and a menu request turned into its ScriptException, no input snapshot and no drawing.
 void IdlePump();
 int32_t WaitFrameSkip();
 int32_t WaitFrameUnskip();
