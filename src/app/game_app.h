@@ -37,6 +37,7 @@ class GameApp : public MainWindow {
   // Writes the settings back once, telling the player of a failure.
   void WriteSettingsAtExit();
   Menu menu_;
+  bool askingToQuit_ = false;  // the close question shows
   bool settingsWritten_ = false;
   bool hasError_ = false;
   ExceptionHandle error_;  // the error that ended the game, shown by the entry function

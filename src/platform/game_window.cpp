@@ -78,6 +78,9 @@ struct GameWindow::Impl {
   uint32_t virtualStep = 17;
   uint32_t lastImGuiMs = 0;
   int modalDepth = 0;
+  // The close button under a nested loop, handled by the loop between its passes.
+  bool closePending = false;
+  bool (*quitCheck)() = nullptr;
   bool pointerInWindow = false;
   bool focused = true;
   int windowX = 0, windowY = 0;  // the pointer, window coordinates
@@ -159,6 +162,8 @@ struct GameWindow::Impl {
           message == WM_SETCURSOR) {
         if (procedure) procedure->HandleMessage(message, wParam, lParam);
       }
+      // Closing still asks: the question shows over the loop's content.
+      if (message == WM_CLOSE) closePending = true;
       return;
     }
     messages.push_back({message, wParam, lParam});
@@ -806,6 +811,7 @@ void GameWindow::Destroy() {
   }
   m.messages.clear();
   m.deferred.clear();
+  m.closePending = false;
   m.itemRects.clear();
   m.titleRects.clear();
   m.separatorRects.clear();
@@ -1049,8 +1055,13 @@ void GameWindow::RunModal(ModalBody& body) {
 }
 
 void GameWindow::Impl::RunModalLoop(Impl& m, ModalBody& body, const std::function<bool()>& pass) {
+  auto quitting = [&m] { return QuitSignalled() || (m.quitCheck && m.quitCheck()); };
   for (;;) {
-    if (QuitSignalled()) {
+    if (m.closePending) {
+      m.closePending = false;
+      if (m.procedure) m.procedure->HandleMessage(WM_CLOSE, 0, 0);
+    }
+    if (quitting()) {
       body.Interrupt();
       return;
     }
@@ -1077,7 +1088,8 @@ void GameWindow::Impl::RunModalLoop(Impl& m, ModalBody& body, const std::functio
       return;
     }
     if (pass()) return;
-    while (!complete) {
+    // A key pressed and released within one batch is seen between its passes.
+    while (!complete && !quitting()) {
       complete = m.Consume(false);
       if (pass()) return;
     }
@@ -1085,6 +1097,7 @@ void GameWindow::Impl::RunModalLoop(Impl& m, ModalBody& body, const std::functio
 }
 
 bool GameWindow::InModalLoop() const { return impl_->modalDepth > 0; }
+void GameWindow::SetQuitCheck(bool (*check)()) { impl_->quitCheck = check; }
 void GameWindow::SetVirtualPumpStep(uint32_t ms) { impl_->virtualStep = ms; }
 
 bool GameWindow::ReadClient(FrameImage* out) {

@@ -108,10 +108,13 @@ class GameWindow {
   void ShowSystemCursor(bool shown);
 
   // Runs body in a nested loop over the game window until it is done. Window messages other than
-  // activation, paint and pointer moves are dropped meanwhile (the window is disabled). A quit
-  // signal interrupts the body.
+  // activation, paint and pointer moves are dropped meanwhile (the window is disabled); the close
+  // button is handed to the window between the loop's passes. A quit signal, or the quit check
+  // answering true, interrupts the body.
   void RunModal(ModalBody& body);
   bool InModalLoop() const;
+  // What the nested loops ask besides the quit signal (null: nothing).
+  void SetQuitCheck(bool (*check)());
 
   // Under the virtual clock each pump advances it by this step (ms).
   void SetVirtualPumpStep(uint32_t ms);

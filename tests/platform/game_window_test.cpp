@@ -322,6 +322,31 @@ TEST_F(GameWindowTest, AQuitSignalEndsABoxWithTheAnswerThatChangesNothing) {
   SetMessageBoxPresenter(nullptr);
 }
 
+const Recorder* closeRecorder = nullptr;
+bool CloseSeen() { return closeRecorder && closeRecorder->Has(WM_CLOSE, 0); }
+
+// Under a box the close button still reaches the window, between the loop's passes, where the
+// window may ask whether to quit; the quit check answering so ends the box as a quit signal does.
+TEST_F(GameWindowTest, TheCloseButtonUnderABoxReachesTheWindowAndTheQuitCheckEndsTheBox) {
+  InstallWindowMessageBoxes();
+  closeRecorder = &procedure;
+  window.SetQuitCheck(CloseSeen);
+  script.Idle(2).Close().Idle(100);  // the player does not answer
+  int pumps = 0;
+  script.SetPumpHandler([&](InputScript&) { ++pumps; });
+  EXPECT_EQ(IDNO, ShowMessageBox("sure?", "caption", MB_YESNO));
+  EXPECT_TRUE(procedure.Has(WM_CLOSE, 0));
+  EXPECT_LT(pumps, 10);
+  // Nothing left for the pump: the close was the box's.
+  procedure.got.clear();
+  Pump(1);
+  EXPECT_FALSE(procedure.Has(WM_CLOSE, 0));
+  script.SetPumpHandler(nullptr);
+  window.SetQuitCheck(nullptr);
+  closeRecorder = nullptr;
+  SetMessageBoxPresenter(nullptr);
+}
+
 // Characters shown for the first time get their glyphs before the frame is drawn: three such
 // kanji take the width of six half-width question marks, not of three (the missing-glyph mark).
 TEST_F(GameWindowTest, CharactersNeverShownBeforeGetTheirGlyphs) {
