@@ -74,8 +74,7 @@ int ParseWave(const uint8_t* image, size_t size, WaveFormat* format, const uint8
     }
     at += kChunkHeader + uint64_t{chunkSize} + (chunkSize & 1);
   }
-  return ParseFailed(format, data, dataSize, why,
-                     haveFormat == wantFormat ? "no \"data\" chunk" : "no \"fmt \" chunk");
+  return ParseFailed(format, data, dataSize, why, haveFormat == wantFormat ? "no \"data\" chunk" : "no \"fmt \" chunk");
 }
 
 int FillSoundBuffer(AudioBuffer* buffer, uint32_t size, const uint8_t* data) {
@@ -126,8 +125,7 @@ void LoadSoundEffect(int index, const uint8_t* bytes, size_t size, std::string_v
   const char* why = "";
   slot.buffer = CreateStaticBuffer(slot.image.data(), slot.image.size(), &why);
   // Silent, as a sound that does not load is; the line says which and why.
-  if (!slot.buffer && !name.empty())
-    DebugPrintf("Could not load wave '%s': %s\n", std::string(name).c_str(), why);
+  if (!slot.buffer && !name.empty()) DebugPrintf("Could not load wave '%s': %s\n", std::string(name).c_str(), why);
 }
 
 int32_t PlayVoice(int index, int slotIndex, uint32_t flags) {

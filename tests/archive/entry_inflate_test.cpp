@@ -1,12 +1,13 @@
 // One zlib stream into a buffer of the entry's stated size: only a stream that ends exactly there
 // is taken.
+#include "archive/entry_inflate.h"
+
 #include <gtest/gtest.h>
 #include <zlib.h>
 
 #include <string>
 #include <vector>
 
-#include "archive/entry_inflate.h"
 #include "archive_fixture.h"
 
 namespace {

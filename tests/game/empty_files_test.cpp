@@ -13,8 +13,8 @@
 
 namespace {
 struct EmptyFile {
-  const char* entry;    // the empty entry
-  const char* thrown;   // what the reader throws, as for a missing file
+  const char* entry;   // the empty entry
+  const char* thrown;  // what the reader throws, as for a missing file
   std::function<void(Archive*)> read;
 };
 

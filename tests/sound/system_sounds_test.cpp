@@ -92,7 +92,8 @@ TEST(SystemSounds, ADamagedFileStaysSilentAndItsDebugLineNamesIt) {
       {"no fmt chunk", RiffImage(data), "no \"fmt \" chunk"},
       {"a short fmt chunk", RiffImage(WaveChunk("fmt ", std::string(12, '\x01')) + data),
        "the \"fmt \" chunk is shorter than 14 bytes"},
-      {"float samples", RiffImage(WaveChunk("fmt ", WaveFormatBody(3, 1, 44100, 32)) + data), "the samples are not PCM"},
+      {"float samples", RiffImage(WaveChunk("fmt ", WaveFormatBody(3, 1, 44100, 32)) + data),
+       "the samples are not PCM"},
       {"data cut off", RiffImage(fmt + data).substr(0, 100), "a chunk runs past the end of the data"},
   };
   for (const Row& row : rows) {
