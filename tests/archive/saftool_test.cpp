@@ -72,9 +72,7 @@ TEST(Saftool, ExitCodesForMissingEntriesAndArchives) {
 TEST(Saftool, CatRefusesAnEntryLongerThanItsStatedSize) {
   if (Tool().empty() || !FileExists(Tool())) GTEST_SKIP() << "saftool not built (run through ctest)";
   TempDir dir;
-  std::vector<uint8_t> image = BuildArchive({6, false, true}, {{"a.txt", Pattern(3600)}});
-  SetU32(RecordField(image, 6, 1, 2), 1);  // a stated unpacked size of one byte
-  const std::string archive = WriteImage(dir, image);
+  const std::string archive = WriteImage(dir, ArchiveStatingUnpackedSize("a.txt", Pattern(3600), 1));
   const std::string out = dir.Prefix() + "cat.out", err = dir.Prefix() + "err.txt";
   EXPECT_EQ(RunTool(Tool() + " cat " + archive + " a.txt > " + out + " 2> " + err), 1);
   EXPECT_EQ(ReadText(out), "");

@@ -126,10 +126,8 @@ TEST_F(ImageByName, ScriptTextsAndCaseBlindSearch) {
 }
 
 TEST(ScriptText, ADamagedTextIsNotFoundAndTheDebugLineSaysWhy) {
-  std::vector<uint8_t> image = BuildArchive({}, {{"s.txt", Pattern(3600)}});
-  SetU32(RecordField(image, 6, 1, 2), 1);  // the stated unpacked size: one byte
   TempDir dir;
-  ArchiveHolder archive(OpenArchive(WriteImage(dir, image)));
+  ArchiveHolder archive(OpenArchive(WriteImage(dir, ArchiveStatingUnpackedSize("s.txt", Pattern(3600), 1))));
   ASSERT_TRUE(archive);
   DebugCapture debug;
   EXPECT_EQ(ThrownMessage([&] { LoadScriptText(archive.get(), "s.txt"); }), "Script: file not found 's.txt'");

@@ -120,10 +120,8 @@ TEST(ByteStreams, TwoChannelsStreamFromOnePackedArchive) {
 // An entry that is there but cannot be inflated gives no stream (the sound stays silent, as a
 // missing one does) and a debug line naming it with the archive's error.
 TEST(ByteStreams, AnEntryThatDoesNotInflateSaysSo) {
-  std::vector<uint8_t> image = BuildArchive({}, {{"se/x.ogg", Pattern(3600)}});
-  SetU32(RecordField(image, 6, 2, 2), 1);  // the stated unpacked size: one byte
   TempDir dir;
-  ArchiveHolder archive(OpenArchive(WriteImage(dir, image)));
+  ArchiveHolder archive(OpenArchive(WriteImage(dir, ArchiveStatingUnpackedSize("se/x.ogg", Pattern(3600), 1))));
   ASSERT_TRUE(archive);
   ByteStream* stream = CreateArchiveEntryStream(archive.get());
   DebugCapture debug;
