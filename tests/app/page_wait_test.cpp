@@ -1,6 +1,7 @@
 // What the player sees of a message and its page wait, run through the real frame on the virtual
 // clock: how long a message takes to print and the auto pause, the click cursor's blink, a hovered
 // button's level, a font change while printing or waiting, and the debug jump.
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -20,6 +21,7 @@ namespace {
 // The SYSTEM sheet's click cursor cell and window buttons.
 constexpr Rect kCursorCell{752, 408, 776, 432};
 constexpr Rect kButtonCells{752, 288, 800, 408};
+constexpr uint32_t kStoryLimitMs = 30000;
 
 class PageWaitTest : public StoryTest {
  protected:
@@ -36,7 +38,16 @@ class PageWaitTest : public StoryTest {
     StorySession session;
     GuiScript gui(app.game, session);
     gui.Compile(text, "_start.txt");
-    script.SetPumpHandler([&](InputScript&) { watch(gui); });
+    const uint32_t start = TimeGetTime();
+    bool late = false;
+    script.SetPumpHandler([&](InputScript&) {
+      watch(gui);
+      // A wait that never ends by itself (a pause of 0 waits for input) is clicked through.
+      if (TimeGetTime() - start < kStoryLimitMs) return;
+      if (!late) ADD_FAILURE() << "the story still runs after " << kStoryLimitMs << " ms";
+      late = true;
+      if (script.Empty()) script.ClickAt(400, 300);
+    });
     EXPECT_EQ(gui.Run(-1), 0);
     script.SetPumpHandler(nullptr);
   }
@@ -69,6 +80,14 @@ class PageWaitTest : public StoryTest {
 
   int waited_ = 0;
 };
+
+// Pixels that differ between two pictures of the same size (all of them when the sizes differ).
+size_t Differing(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+  if (a.size() != b.size()) return std::max(a.size(), b.size());
+  size_t n = 0;
+  for (size_t i = 0; i < a.size(); ++i) n += a[i] != b[i];
+  return n;
+}
 
 // Each channel at least (or at most) the level.
 bool AllAtLeast(uint32_t rgb, uint32_t level) {
@@ -225,14 +244,14 @@ TEST_F(PageWaitTest, AFontChangeReprintsTheMessageInTheNewFace) {
   SetFace("ＭＳ ゴシック");
   const std::vector<uint32_t> gothic = pageAt(false, false);
   ASSERT_FALSE(mincho.empty());
-  ASSERT_NE(mincho, gothic);  // the two faces print differently
+  ASSERT_GT(Differing(mincho, gothic), 0u);  // the two faces print differently
   struct Case {
     const char* when;
     bool whilePrinting;
   };
   for (const Case c : {Case{"while printing", true}, Case{"during the wait", false}}) {
     SetFace("ＭＳ ゴシック");
-    EXPECT_EQ(pageAt(true, c.whilePrinting), mincho) << c.when;
+    EXPECT_EQ(Differing(pageAt(true, c.whilePrinting), mincho), 0u) << c.when;
     EXPECT_EQ(SettingsChanged & kSettingsChangedFont, 0u) << c.when;
   }
   SetFace("ＭＳ ゴシック");

@@ -549,28 +549,27 @@ bool Runner::Do(const Step& step, InputScript& script) {
     // until the title asks whether to skip the prologue.
     const GameData* game = RunningGame();
     const ModalScreenKind shown = game ? game->shownScreen.kind : ModalScreenKind::None;
-    if (shown == ModalScreenKind::BrandLogo) {
-      script.ClickAt(400, 300, 0);
-      return false;
-    }
-    if (shown == ModalScreenKind::Title) {
-      // Once: the title fades out after it, and a later click would reach the story.
-      if (game->shownScreen.takesClicks && !startClicked_) {
-        script.ClickAt(kStartButtonX, kStartButtonY, 0);
-        startClicked_ = true;
-      }
-      return false;
-    }
     const GuiScript* running = RunningScript();
     if ((running && running->display.messageWindow) || (startClicked_ && shown == ModalScreenKind::YesNo)) {
       waited_ = 0;
       startClicked_ = false;
       return true;
     }
-    if (++waited_ < 3000) return false;
-    waited_ = 0;
-    Fail(step, "no title and no story");
-    return true;
+    // Also when the title stays (a dialog over it takes the clicks).
+    if (++waited_ >= 3000) {
+      waited_ = 0;
+      startClicked_ = false;
+      Fail(step, "the story did not start");
+      return true;
+    }
+    if (shown == ModalScreenKind::BrandLogo) {
+      script.ClickAt(400, 300, 0);
+    } else if (shown == ModalScreenKind::Title && game->shownScreen.takesClicks && !startClicked_) {
+      // Once: the title fades out after it, and a later click would reach the story.
+      script.ClickAt(kStartButtonX, kStartButtonY, 0);
+      startClicked_ = true;
+    }
+    return false;
   }
   if (verb == "click") {
     int button = w.size() > 3 && w[3] == "right" ? 1 : 0;
