@@ -15,19 +15,29 @@ namespace {
 FrameState ownState;
 FrameState* state = &ownState;
 
-// A quit signal ends the run as F12 does, wherever the pump runs.
-void QuitOnSignal() {
-  if (QuitSignalled()) ThrowException("main", __LINE__, kQuitErrorType, "Quit");
+// F12, the confirmed close box and a quit signal end the run wherever the pump runs (also in a run
+// of commands without a frame, and right after a dialog or a box they came during), and at every
+// pump after: a quit that something took for the end of its own loop still ends the game. F12 is
+// looked at once the messages are answered, as the frame does.
+bool QuitAsked(bool lookAtKey) {
+  if (lookAtKey && QuitKeyDown()) state->quitKeyPressed = true;
+  return state->quitConfirmed || state->quitKeyPressed || QuitSignalled();
+}
+
+void QuitIfAsked(bool lookAtKey) {
+  if (!QuitAsked(lookAtKey)) return;
+  state->quitRaised = true;
+  ThrowException("main", __LINE__, kQuitErrorType, "Quit");
 }
 
 void DispatchPending(GameWindow& window) {
-  QuitOnSignal();
+  QuitIfAsked(false);
   WindowMessage m;
   while (window.PeekMessage(&m)) {
     window.SendMessage(m.message, m.wParam, m.lParam);
-    if (state->quitConfirmed) ThrowException("main", __LINE__, kQuitErrorType, "Quit");
-    QuitOnSignal();
+    QuitIfAsked(false);
   }
+  QuitIfAsked(true);
 }
 
 // A request the next frame unwinds the scenario with.
@@ -51,6 +61,10 @@ void SetFrameScene(FrameScene* s) { state->scene = s; }
 FrameScene* CurrentFrameScene() { return state->scene; }
 
 void PostMenuRequest(MenuRequest request) { state->menuRequest = request; }
+
+bool QuitPending() { return QuitAsked(true) && !state->quitRaised; }
+
+bool QuitUnderway() { return QuitAsked(false); }
 
 void PumpMessages() {
   GameWindow& window = GameWindow::Get();
@@ -81,7 +95,10 @@ void DoFrame() {
   PumpMessages();
   TakeMenuRequest();
   ReadInputState(InputState);
-  if (InputState.held & kInputF12) ThrowException("main", __LINE__, kQuitErrorType, "Quit");
+  if (InputState.held & kInputF12) {
+    state->quitKeyPressed = true;
+    QuitIfAsked(false);
+  }
   FrameScene* scene = state->scene;
   RunACT(0, 0);
   RunACT(1, 1);

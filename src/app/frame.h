@@ -27,7 +27,9 @@ class FrameScene {
 // the frame wait; until one is installed frames run on a state of their own.
 struct FrameState {
   MenuRequest menuRequest = MenuRequest::None;
-  bool quitConfirmed = false;  // the player confirmed closing the window; never cleared
+  bool quitConfirmed = false;   // the player confirmed closing the window; never cleared
+  bool quitKeyPressed = false;  // F12 was seen down; never cleared
+  bool quitRaised = false;      // a pump has raised the quit; what the ending shows answers as usual
   bool appActive = true;
   int32_t drawSuspendCount = 0;  // while non-zero frames run without drawing
   FrameScene* scene = nullptr;
@@ -41,10 +43,16 @@ FrameState& CurrentFrameState();
 void SetFrameScene(FrameScene* scene);
 FrameScene* CurrentFrameScene();
 
+// For the nested loops of boxes and dialogs: a quit was asked for (F12 down now, the close box
+// confirmed, a signal) that no pump has raised yet; the loop ends so that the pump can.
+bool QuitPending();
+// A quit was asked for: the game is ending.
+bool QuitUnderway();
+
 void DoFrame();
 void PumpMessages();
-// What a run of commands without a frame gets (base/idle_pump.h): the messages pumped and a menu
-// request turned into its ScriptException, no input snapshot and no drawing.
+// What a run of commands without a frame gets (base/idle_pump.h): the messages pumped, a quit (F12
+// too) raised and a menu request turned into its ScriptException, no input snapshot and no drawing.
 void IdlePump();
 int32_t WaitFrameSkip();
 int32_t WaitFrameUnskip();

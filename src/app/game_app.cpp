@@ -5,17 +5,24 @@
 #include "app/menu_resource.h"
 #include "base/input.h"
 #include "base/settings.h"
+#include "game/gui_script.h"
 #include "game/system_screens.h"
+#include "platform/game_window.h"
 #include "platform/message_box.h"
 #include "scene/buffered_screen.h"
 
 GameWindow* MainHwnd = nullptr;
 Menu* MainMenu = nullptr;
 
-GameApp::GameApp() { InstallFrameState(&frame); }
+GameApp::GameApp() {
+  InstallFrameState(&frame);
+  GameWindow::Get().SetQuitCheck(QuitPending);
+}
 
 GameApp::~GameApp() {
-  if (&CurrentFrameState() == &frame) InstallFrameState(nullptr);
+  if (&CurrentFrameState() != &frame) return;
+  GameWindow::Get().SetQuitCheck(nullptr);
+  InstallFrameState(nullptr);
 }
 
 bool GameApp::CreateGameWindow(bool debug) {
@@ -30,11 +37,17 @@ bool GameApp::CreateGameWindow(bool debug) {
 
 intptr_t GameApp::HandleMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) {
   switch (message) {
-    case WM_CLOSE:
-      // The window stays: the pump ends the run after this message.
-      if (ShowMessageBox("終了してもよろしいですか？", "終了", MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES)
-        frame.quitConfirmed = true;
+    case WM_CLOSE: {
+      // The window stays: the pump ends the run after this message. Once the game is ending, or
+      // while the question shows, there is nothing to ask.
+      if (askingToQuit_ || QuitUnderway()) return 0;
+      askingToQuit_ = true;
+      const int answer =
+          ShowMessageBox("終了してもよろしいですか？", "終了", MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2);
+      askingToQuit_ = false;
+      if (answer == IDYES) frame.quitConfirmed = true;
       return 0;
+    }
     case WM_ACTIVATEAPP:
       MainWindow::HandleMessage(message, wParam, lParam);
       frame.appActive = Active();
@@ -64,6 +77,9 @@ bool GameApp::Command(uint32_t id) {
       if (game.scriptArchive && MainScreen) ShowManual(game);
       return true;
     case kCmdStepBack:
+      // Only a run of the story has a page to go back to; the title and the screens around it
+      // have none.
+      if (!game.currentScript || !game.currentScript->InRun()) return true;
       if (ShowMessageBox("シナリオを少し戻ります。よろしいですか？", "確認", MB_YESNO) == IDYES)
         frame.menuRequest = MenuRequest::StepBack;
       return true;

@@ -15,7 +15,9 @@ class GameApp : public MainWindow {
   GameApp();
   ~GameApp() override;
 
-  // The run: command line and settings, the window, Main, the settings written back. Answers 0; an
+  // The run: command line and settings, the window, Main, the settings written back (by Main's
+  // teardown while the window can still draw a box, else after Main). Answers 0, or
+  // kExitFilesNotKept when save00.dat or the settings file could not be written at the end; an
   // error that ended the game leaves as its ExceptionHandle after the settings are written.
   int Run(std::string_view processCommandLine);
   // COM-free start-up of the task tree, display, blitters, scene roots, sound and input, the game
@@ -32,7 +34,11 @@ class GameApp : public MainWindow {
 
  private:
   bool Command(uint32_t id);
+  // Writes the settings back once, telling the player of a failure.
+  void WriteSettingsAtExit();
   Menu menu_;
+  bool askingToQuit_ = false;  // the close question shows
+  bool settingsWritten_ = false;
   bool hasError_ = false;
   ExceptionHandle error_;  // the error that ended the game, shown by the entry function
 };

@@ -1,4 +1,5 @@
 // The application's start-up and teardown around the game main.
+#include <cerrno>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -86,9 +87,9 @@ int GameApp::Run(std::string_view processCommandLine) {
   MainScreen = nullptr;
   if (!ProgramFolder.empty()) ChangeDirectory(ProgramFolder);
 
+  settingsWritten_ = false;
   Main();
-  NoteExitSpeedIndices(game.speeds.MessageSpeedIndex(), game.speeds.AutoSpeedIndex());
-  WriteSettingsBack();
+  WriteSettingsAtExit();  // after a start-up failure; the teardown wrote them otherwise
   Window()->SetDialogHost(nullptr);
   SetMenuItemEnabler(nullptr);
   SetMenuItemLabeler(nullptr);
@@ -97,7 +98,16 @@ int GameApp::Run(std::string_view processCommandLine) {
     hasError_ = false;
     throw error_;
   }
-  return 0;
+  return game.keptFiles.AllWritten() ? 0 : kExitFilesNotKept;
+}
+
+void GameApp::WriteSettingsAtExit() {
+  if (std::exchange(settingsWritten_, true)) return;
+  NoteExitSpeedIndices(game.speeds.MessageSpeedIndex(), game.speeds.AutoSpeedIndex());
+  game.keptFiles.Write(kSettingsFileName, "今回変更した設定は保存されていません。", [] {
+    int error = 0;
+    return WriteSettingsBack(&error) ? 0 : (error ? error : EIO);
+  });
 }
 
 int GameApp::Main() {
@@ -155,6 +165,7 @@ int GameApp::Main() {
 
   MainScreen = new BufferedScreen;
   MainScreen->SetSize(kScreenWidth, kScreenHeight);
+  SetCursorShape(0);
   menu_.CheckRadio(kCmdSpeedNormal, kCmdSpeedAuto, FrameSkipItem(FrameSkipSetting));
   const int32_t skip = FrameSkipSetting == 0 ? 1 : FrameSkipSetting - 1;
   MainScreen->SetSkip(skip, skip);
@@ -186,6 +197,8 @@ int GameApp::Main() {
   WorldRoot = nullptr;
   WindowedAtExit = display->IsWindowed() ? 1 : 0;
   display->RestoreDisplayMode();
+  // While the window can still draw the box that tells of a failure.
+  WriteSettingsAtExit();
   SetDisplay(nullptr);
   MainDisplay = nullptr;
   display.reset();

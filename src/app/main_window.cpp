@@ -1,8 +1,12 @@
 #include "app/main_window.h"
 
+#include <iterator>
+
 #include "app/display.h"
 #include "app/frame.h"
 #include "base/input.h"
+#include "scene/buffered_screen.h"
+#include "scene/cell_sprite.h"
 #include "surface/surface_table.h"
 
 intptr_t MainWindow::HandleMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) {
@@ -54,3 +58,24 @@ int MainWindow::UpdateMenuBar() {
   }
   return 1;
 }
+
+namespace {
+
+int32_t cursorShape = 0;
+
+// The three 16 x 16 cells of the cursor sheet, with the hot spot as the cell's offset.
+constexpr SpriteCell kCursorCells[] = {
+    {16, 16, 0, 0, Rect{0, 0, 16, 16}},
+    {16, 16, 4, 0, Rect{16, 0, 32, 16}},
+    {16, 16, 8, 8, Rect{112, 0, 128, 16}},
+};
+
+}  // namespace
+
+void SetCursorShape(int32_t n) {
+  cursorShape = n;
+  CellSprite* cursor = MainScreen ? MainScreen->CursorSprite() : nullptr;
+  if (cursor && n >= 0 && n < int32_t(std::size(kCursorCells))) cursor->SetCell(&kCursorCells[n]);
+}
+
+int32_t CursorShape() { return cursorShape; }

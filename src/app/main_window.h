@@ -27,3 +27,9 @@ class MainWindow : public WindowBase {
   Menu* menu_ = nullptr;
   int32_t active_ = 1;
 };
+
+// Remembers cursor shape n and, when the main screen has a cursor sprite, gives the sprite the n-th
+// (0 to 2) of the three cells of its sheet; another n is only remembered.
+void SetCursorShape(int32_t n);
+// The shape last chosen (start-up chooses 0).
+int32_t CursorShape();

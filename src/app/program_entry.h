@@ -7,8 +7,13 @@ class Display;
 // The display while the application runs.
 extern Display* MainDisplay;
 
+// The exit code of an orderly end after which save00.dat or the settings file does not hold what
+// the game had to keep in it.
+inline constexpr int kExitFilesNotKept = 3;
+
 // Answers the process exit code: 0 after an orderly end (a quit included), 1 when an error ended
-// the game or a response file could not be opened.
+// the game or a response file could not be opened, kExitFilesNotKept when the game ended in order
+// but what it keeps across launches could not all be written.
 int WinMain(int argc, const char* const* argv);
 
 // Start-up and the story loop over the opened window: data, SYSTEM sheet, fonts, save folder and

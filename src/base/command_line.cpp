@@ -162,11 +162,11 @@ void ReadCommandLineAndSettings(std::string_view processCommandLine) {
   ParseProgramPath(CommandLineBuffer);
   // Resolved before the run changes into the folder, so the settings are written where they were read.
   ProgramFolder = AbsoluteFolder(ProgramFolder);
-  IniPath = ProgramFolder + "soranagi03.ini";
+  IniPath = ProgramFolder + kSettingsFileName;
   std::string options = LoadSettingsFile(IniPath);
   if (!options.empty()) CommandLineBuffer += " " + options;
   ParseSwitches(CommandLineBuffer);
   ProgramFolder = AbsoluteFolder(ProgramFolder);
 }
 
-bool WriteSettingsBack() { return SaveSettingsFile(IniPath); }
+bool WriteSettingsBack(int* error) { return SaveSettingsFile(IniPath, error); }

@@ -20,7 +20,8 @@ extern std::string ProgramPath;        // the first word that is not a switch
 // Its folder with the trailing '/', or empty (the current folder); absolute once the run has read
 // its settings.
 extern std::string ProgramFolder;
-extern std::string IniPath;  // ProgramFolder + "soranagi03.ini"
+inline constexpr const char* kSettingsFileName = "soranagi03.ini";
+extern std::string IniPath;  // ProgramFolder + kSettingsFileName
 extern CommandLineSwitches SwitchFlags;
 extern int32_t DebugLevel;   // -D: 1, -D2: 2; readers only test for non-zero
 extern int32_t SoundSwitch;  // start value 1; -S clears it (sound off)
@@ -57,5 +58,6 @@ void ParseSwitches(std::string_view commandLine);
 // (made absolute, so changing into the folder later moves no path), reads the settings file beside
 // the program, appends its Options value and parses the switches.
 void ReadCommandLineAndSettings(std::string_view processCommandLine);
-// The end of a run: writes the settings back to IniPath (a failure is reported on stderr).
-bool WriteSettingsBack();
+// The end of a run: writes the settings back to IniPath (a failure is reported on stderr, with its
+// cause, an errno value, in *error).
+bool WriteSettingsBack(int* error = nullptr);

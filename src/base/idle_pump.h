@@ -1,8 +1,8 @@
 // Scenario commands that never wait (a loop of jumps) run no frame, and nothing would answer the
 // window again. Every frame counts itself here; the interpreter, after kCommandsWithoutFrame
 // commands with no frame between them, runs the idle pump, which answers the window's messages
-// without drawing or taking the input snapshot: closing the window, the menu's commands and a quit
-// signal still reach the game.
+// without drawing or taking the input snapshot: closing the window, the menu's commands, F12 and a
+// quit signal still reach the game.
 #pragma once
 #include <cstdint>
 

@@ -122,6 +122,8 @@ void UpdateInput() {
   }
 }
 
+bool QuitKeyDown() { return PeekKeyboardKey(kKeyF12); }
+
 bool IsKeyDown(int key) { return key >= 0 && key < kKeyCount && keysDown.Test(key); }
 bool IsKeyPressed(int key) { return key >= 0 && key < kKeyCount && keysPressed.Test(key); }
 bool IsKeyReleased(int key) { return key >= 0 && key < kKeyCount && keysReleased.Test(key); }

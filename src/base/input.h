@@ -35,6 +35,7 @@ inline constexpr int kKeyCount = 264;
 inline constexpr int kKeyMouseLeft = 256;
 inline constexpr int kKeyMouseRight = 257;
 inline constexpr int kKeyMouseMiddle = 258;
+inline constexpr int kKeyF12 = 0x58;
 
 // Bit i is bit 0x80 >> (i mod 8) of byte i / 8.
 struct KeyBits {
@@ -92,6 +93,9 @@ struct MouseDelta {
 void GetMouseDelta(MouseDelta* out);
 // The frame's snapshot (the frame function calls it once per frame).
 void ReadInputState(InputSnapshot& state);
+// F12 is down on the keyboard now; for the pumps that take no snapshot, which must not eat the
+// presses the next snapshot reports.
+bool QuitKeyDown();
 
 // The input waits over the frame wait. mode bit 0 ends on an advance press, bit 1 while a skip key
 // is held; they answer the word that ended them, 0 when frames or time ran out.

@@ -176,13 +176,16 @@ std::string LoadSettingsFile(std::string_view path) {
   return ReadSettings(ini);
 }
 
-bool SaveSettingsFile(std::string_view path) {
+bool SaveSettingsFile(std::string_view path, int* error) {
   IniFile ini;
   ini.Load(path);
   WriteSettings(ini);
-  if (ini.Save(path)) return true;
-  std::string line = "The settings could not be written to '" + Cp932ToUtf8(path) + "'.\n";
+  int cause = 0;
+  if (ini.Save(path, &cause)) return true;
+  std::string line =
+      "The settings could not be written to '" + Cp932ToUtf8(path) + "': " + std::strerror(cause) + ".\n";
   std::fwrite(line.data(), 1, line.size(), stderr);
+  if (error) *error = cause;
   return false;
 }
 

@@ -67,8 +67,9 @@ void WriteSettings(IniFile& ini);
 // Reads the settings file at path (a missing file gives the defaults); answers the Options value.
 std::string LoadSettingsFile(std::string_view path);
 // Writes the keys back into the file at path, keeping its other keys, sections and comments.
-// A file that cannot be written is reported on stderr; answers false then.
-bool SaveSettingsFile(std::string_view path);
+// A file that cannot be written is reported on stderr; answers false then, with the cause (an
+// errno value) in *error.
+bool SaveSettingsFile(std::string_view path, int* error = nullptr);
 
 // A decimal number as the settings read it: leading blanks, an optional sign, then digits up to the
 // first other character; 0 without digits; saturated to the 32-bit range.

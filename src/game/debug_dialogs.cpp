@@ -33,12 +33,8 @@ std::string Decimal(int32_t value) {
   return text;
 }
 
-// A static with its caption in front.
-void Field(DialogControls& ui, std::string_view caption, const std::string& text) {
-  ui.Text(caption);
-  ui.SameLine();
-  ui.Text(text);
-}
+// Room for the longest value a field shows, a looping effect's name with " (Loop)".
+constexpr int kFieldWidth = 160;
 }  // namespace
 
 // ---- Debug window ----
@@ -131,12 +127,15 @@ void DebugWindowModel::ListSceneFlags() { prompts_.ShowList("シーン再生フ�
 void DebugWindowDialog::Draw(DialogControls& ui) {
   const DebugWindowTexts& t = model_.Texts();
   ui.BeginGroup("変数");
-  ui.Text("変数名");
+  ui.BeginColumn();
+  ui.Label(kDebugVariableName, "変数名");
+  ui.Label(kDebugValue, "数値");
+  ui.EndColumn();
   ui.SameLine();
+  ui.BeginColumn();
   ui.EditText(kDebugVariableName, &model_.name, kDebugNameLimit);
-  ui.Text("数値  ");
-  ui.SameLine();
   ui.EditText(kDebugValue, &model_.value, kDebugValueLimit, true);
+  ui.EndColumn();
   if (ui.Button(kDebugShow, "表示")) pending_ = kDebugShow;
   ui.SameLine();
   if (ui.Button(kDebugChange, "変更")) pending_ = kDebugChange;
@@ -146,20 +145,29 @@ void DebugWindowDialog::Draw(DialogControls& ui) {
   ui.EndGroup();
 
   ui.BeginGroup("ジャンプ");
-  ui.Text("ラベル名");
+  ui.Label(kDebugLabel, "ラベル名");
   ui.SameLine();
   ui.EditText(kDebugLabel, &model_.label, sizeof DebugJump::label - 1);
   if (ui.Button(kDebugJump, "ジャンプ")) pending_ = kDebugJump;
   ui.EndGroup();
 
   ui.BeginGroup("状態");
-  Field(ui, "行番号", t.line);
-  Field(ui, ".CHR  ", t.character);
-  Field(ui, ".GRP  ", t.background);
-  Field(ui, ".CHL  ", t.secondCharacter);
-  Field(ui, ".WAV  ", t.music);
-  Field(ui, ".S1   ", t.effect1);
-  Field(ui, ".S2   ", t.effect2);
+  struct Field {
+    int id;
+    const char* caption;
+    const std::string& text;
+  };
+  const Field fields[] = {{kDebugLine, "行番号", t.line},           {kDebugCharacter, ".CHR", t.character},
+                          {kDebugBackground, ".GRP", t.background}, {kDebugSecondCharacter, ".CHL", t.secondCharacter},
+                          {kDebugMusic, ".WAV", t.music},           {kDebugEffect1, ".S1", t.effect1},
+                          {kDebugEffect2, ".S2", t.effect2}};
+  ui.BeginColumn();
+  for (const Field& f : fields) ui.Label(f.id, f.caption);
+  ui.EndColumn();
+  ui.SameLine();
+  ui.BeginColumn();
+  for (const Field& f : fields) ui.Static(f.id, f.text, kFieldWidth);
+  ui.EndColumn();
   ui.EndGroup();
   if (ui.Button(2, "閉じる")) End(-1);
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "game/kept_files.h"
 #include "game/now_playing.h"
 #include "game/picture_codes.h"
 #include "game/shown_screen.h"
@@ -37,6 +38,9 @@ struct GameData {
   // once.
   bool globalSaveHeldBack = false;
   bool globalSaveHeldBackTold = false;
+  // Whether save00.dat and the settings file were last written in full, and what the player was
+  // told of their failures.
+  KeptFiles keptFiles;
 
   TextSpeeds speeds;
 

@@ -2,6 +2,7 @@
 #include "game/global_save.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -123,7 +124,7 @@ void ApplyGlobalSave(const GlobalSaveContents& contents, GameData& game, StorySe
 void LoadGlobalSaveFile(GameData& game, StorySession& session) {
   // Any file there counts, also one that cannot be opened: it must not be written over unseen.
   if (!IsRegularFile(kGlobalSavePath)) {
-    SaveGlobalSaveFile(game, session);
+    KeepGlobalSaveFile(game, session);
     return;
   }
   std::optional<std::vector<uint8_t>> bytes = ReadFileBounded(kGlobalSavePath, kGlobalSaveFileLimit);
@@ -142,13 +143,26 @@ void LoadGlobalSaveFile(GameData& game, StorySession& session) {
   }
   DebugPrintf("%s: kept as %s\n", kGlobalSavePath, aside.c_str());
   TellUnreadable(aside);
-  SaveGlobalSaveFile(game, session);
+  KeepGlobalSaveFile(game, session);
 }
 
-bool SaveGlobalSaveFile(const GameData& game, const StorySession& session) {
+bool SaveGlobalSaveFile(const GameData& game, const StorySession& session, int* error) {
   if (game.globalSaveHeldBack) {
     DebugPrintf("%s: not written over\n", kGlobalSavePath);
     return false;
   }
-  return ReplaceFileContents(kGlobalSavePath, EncodeGlobalSave(CurrentGlobalSave(game, session)));
+  return ReplaceFileContents(kGlobalSavePath, EncodeGlobalSave(CurrentGlobalSave(game, session)), error);
+}
+
+bool KeepGlobalSaveFile(GameData& game, const StorySession& session) {
+  if (game.globalSaveHeldBack) {
+    // Never written over; the player was told when it could not be read.
+    game.keptFiles.NoteHeldBack(kGlobalSavePath);
+    DebugPrintf("%s: not written over\n", kGlobalSavePath);
+    return false;
+  }
+  return game.keptFiles.Write(kGlobalSavePath, "既読やおまけの記録は保存されていません。", [&] {
+    int error = 0;
+    return SaveGlobalSaveFile(game, session, &error) ? 0 : (error ? error : EIO);
+  });
 }

@@ -44,5 +44,9 @@ void ApplyGlobalSave(const GlobalSaveContents& contents, GameData& game, StorySe
 // "save00.dat.bad" (or ".bad2"...), the player is told, and a fresh file is written. When it
 // cannot be renamed either, it is never written over while the game data lives.
 void LoadGlobalSaveFile(GameData& game, StorySession& session);
-// Writes save00.dat through a temporary file; false (the old file kept) when it cannot be written.
-bool SaveGlobalSaveFile(const GameData& game, const StorySession& session);
+// Writes save00.dat through a temporary file; false (the old file kept) when it cannot be written,
+// with the cause (an errno value) in *error.
+bool SaveGlobalSaveFile(const GameData& game, const StorySession& session, int* error = nullptr);
+// Writes save00.dat as a pass ends (and when there is none yet): a file that cannot be written is
+// told to the player, who may retry, and the game data notes that it is not up to date.
+bool KeepGlobalSaveFile(GameData& game, const StorySession& session);

@@ -134,11 +134,14 @@ int GuiScript::RunOnce(int32_t startPage) {
     RestoreScreenSounds(*this);
     // Black or white at once; composed pictures wait for the first message.
     RestoreScreenPicture(*this);
+    inRun_ = true;
     r = TextScript::Run(startPage);
   } catch (...) {
+    inRun_ = false;
     display.Destroy();
     throw;
   }
+  inRun_ = false;
   display.Destroy();
   SoundStopHook();
   for (int channel = 0; channel < kStreamChannelCount; ++channel) StopStreamChannel(channel);
@@ -202,8 +205,18 @@ int StartRun(GameData& game, StorySession& session, GuiScript& script, int previ
     return 1;
   }
   ReplayMode = 0;
-  const int answer = script.Run(session.resumePage);
-  if (GetIntValue("REPR", 0) != 0) game.pageRead.SetGameCleared();
+  // A game cleared before the player quit stays cleared.
+  auto noteCleared = [&] {
+    if (GetIntValue("REPR", 0) != 0) game.pageRead.SetGameCleared();
+  };
+  int answer = 0;
+  try {
+    answer = script.Run(session.resumePage);
+  } catch (const ExceptionHandle& e) {
+    if (e.type == kQuitErrorType) noteCleared();
+    throw;
+  }
+  noteCleared();
   return answer;
 }
 }  // namespace
@@ -246,7 +259,7 @@ int RunGame(GameData& game, const char* file, int previous) {
     passOn = e.type != kQuitErrorType;
     answer = 0;
   }
-  SaveGlobalSaveFile(game, session);
+  KeepGlobalSaveFile(game, session);
 
   if (passOn) throw held;
   return answer;

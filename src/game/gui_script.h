@@ -64,6 +64,9 @@ class GuiScript : public TextScript {
   // 0x5000 resets the screen and sounds (1); 0x5001 answers the text of the named script file.
   intptr_t OnNotify(uint32_t message, intptr_t data, intptr_t extra) override;
 
+  // A run of the scenario is under way (the story or a scene replay), not the title around it.
+  bool InRun() const { return inRun_; }
+
   GameData& Game() const { return game_; }
   StorySession& Session() const { return session_; }
 
@@ -90,6 +93,7 @@ class GuiScript : public TextScript {
   GameData& game_;
   StorySession& session_;
   Frame frame_;
+  bool inRun_ = false;
   bool stepBack_ = false;
   bool hasCommandError_ = false;
   ExceptionHandle commandError_;

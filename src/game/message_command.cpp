@@ -15,6 +15,7 @@
 #include "game/menu_items.h"
 #include "game/picture_commands.h"
 #include "game/quick_save.h"
+#include "game/save_slot.h"
 #include "game/sound_commands.h"
 #include "game/story_state.h"
 #include "game/system_screens.h"
@@ -143,7 +144,8 @@ bool PressButton(GuiScript& gui, MessageWindow& window, int32_t item) {
       return false;
     case kButtonQuickLoad:
       if (!AskYesNo(gui.Game(), "ロードしてもよろしいですか？")) return false;
-      if (int32_t slot = FindNewestQuickSave(); slot != -1) {
+      // A quick save that cannot be loaded is told, and the page goes on waiting.
+      if (int32_t slot = FindNewestQuickSave(); slot != -1 && CheckSlotLoadable(gui.Game(), slot + 1)) {
         gui.Game().requestedSlot = slot;
         PostMenuRequest(MenuRequest::LoadSlot);
       }

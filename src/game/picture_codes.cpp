@@ -31,12 +31,31 @@ int32_t CharacterOffsetFor(const std::vector<CharacterOffset>& table, char lette
   return 0;
 }
 
+std::string EventPictureName(std::string_view code) {
+  if (!IsPictureCode(code)) return {};
+  const std::string_view event = code.substr(1, 2);
+  return event == "00" ? std::string() : "H" + std::string(event) + "0000";
+}
+
+bool IsBackdropCode(std::string_view code) {
+  if (SjisEqualNoCase(code, kWhiteBackdrop)) return true;
+  const auto letterOrDigit = [](char c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+  };
+  return code.size() == kPictureCodeLength && std::all_of(code.begin(), code.end(), letterOrDigit);
+}
+
+std::string BackdropOfBackground(std::string_view code) {
+  const std::string_view head = code.substr(0, std::min(code.size(), kPictureCodeLength));
+  return head.size() == kPictureCodeLength && IsBackdropCode(head) ? std::string(head) : std::string();
+}
+
 std::vector<PicturePlacement> CharacterPictures(std::string_view code, const std::vector<CharacterOffset>& table) {
   std::vector<PicturePlacement> pictures;
   if (!IsPictureCode(code)) return pictures;
   const std::string letter(code.substr(0, 1));
-  const std::string_view event = code.substr(1, 2), body = code.substr(3, 2), face = code.substr(5, 2);
-  if (event != "00") pictures.push_back({"H" + std::string(event) + "0000", 0});
+  const std::string_view body = code.substr(3, 2), face = code.substr(5, 2);
+  if (std::string event = EventPictureName(code); !event.empty()) pictures.push_back({std::move(event), 0});
   const int32_t x = CharacterOffsetFor(table, letter[0]);
   if (body != "00") pictures.push_back({letter + "00" + std::string(body) + "00", x});
   if (face != "00") pictures.push_back({letter + "0000" + std::string(face), x});

@@ -36,5 +36,18 @@ struct PicturePlacement {
 // draws nothing. The letter keeps its case in the names.
 std::vector<PicturePlacement> CharacterPictures(std::string_view code, const std::vector<CharacterOffset>& table);
 
+// The event picture of a character code ("H" + event field + "0000"), drawn over the whole
+// picture; empty when the field is "00" or the code is too short.
+std::string EventPictureName(std::string_view code);
+
+// What a character picture may be drawn over, named as the background command names it: a
+// background code of exactly seven ASCII letters or digits (an event picture's name is one too), or
+// "WHITE" in any case. No backdrop is black.
+bool IsBackdropCode(std::string_view code);
+inline constexpr std::string_view kWhiteBackdrop = "WHITE";
+// The backdrop that composing a background code leaves: its first seven characters, or none when
+// those are no backdrop code.
+std::string BackdropOfBackground(std::string_view code);
+
 // Records the three-character base of a background code once (compared without regard to case).
 void NoteSeenBackground(std::vector<std::string>& seen, std::string_view code);

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "base/debug.h"
+#include "base/error.h"
 #include "base/frame_wait.h"
 #include "base/settings.h"
 #include "game/fade_levels.h"
@@ -58,6 +60,33 @@ void FadeIn(CellSprite& sprite, int32_t step) {
   }
 }
 
+// Draws a backdrop kept in a character picture's block: white, or every picture of its background
+// code. False, with the surface untouched, when a picture is missing or does not load.
+bool ComposeBackdrop(GuiScript& gui, std::string_view code) {
+  StoryDisplay& display = gui.display;
+  if (!IsBackdropCode(code)) return false;
+  if (SjisEqualNoCase(code, kWhiteBackdrop)) {
+    display.compositionSurface->FillRect(nullptr, kWhite, 255);
+    display.compositionBackdrop = kWhiteBackdrop;
+    return true;
+  }
+  std::vector<SurfaceHolder> pictures;
+  try {
+    for (const std::string& name : BackgroundPictureNames(code)) {
+      pictures.emplace_back(LoadImageByName(gui.Game().scriptArchive, name, true, true));
+      if (!pictures.back().Get()) return false;
+    }
+  } catch (const ExceptionHandle&) {
+    return false;
+  }
+  BltParams params;
+  params.mode = kBltSourceAlpha;
+  for (const SurfaceHolder& picture : pictures)
+    display.compositionSurface->Blt(0, 0, picture.Get(), nullptr, nullptr, &params);
+  display.compositionBackdrop = code;
+  return true;
+}
+
 void RefuseShortCode(const GuiCommand& command, std::string_view code) {
   if (!IsPictureCode(code))
     ThrowScriptError2(command.line, "画像の指定が短すぎます。[%.*s]", static_cast<int>(code.size()), code.data());
@@ -83,16 +112,21 @@ bool PicturesShowAtOnce(const GuiScript& gui) {
 
 void ComposeBackground(GuiScript& gui, std::string_view code) {
   for (const std::string& name : BackgroundPictureNames(code)) DrawPicture(gui, name, 0);
+  gui.display.compositionBackdrop = BackdropOfBackground(code);
 }
 
 void ComposeCharacter(GuiScript& gui, std::string_view code, int commandType) {
   const GameData& game = gui.Game();
   const auto& table = commandType == CMD_CHR ? game.characterXTable : game.secondCharacterXTable;
   for (const PicturePlacement& picture : CharacterPictures(code, table)) DrawPicture(gui, picture.name, picture.x);
+  // An event picture covers the whole picture: later characters stand on it.
+  if (std::string event = EventPictureName(code); !event.empty())
+    gui.display.compositionBackdrop = IsBackdropCode(event) ? std::move(event) : std::string();
 }
 
 void PutPlainPicture(GuiScript& gui, uint32_t colour) {
   gui.display.compositionSurface->FillRect(nullptr, colour, 255);
+  gui.display.compositionBackdrop = colour == kWhite ? kWhiteBackdrop : std::string_view();
   gui.display.PresentCompositionNow();
   gui.pendingPicture |= kPictureShown;
 }
@@ -138,6 +172,7 @@ void FadeToBlack(GuiScript& gui) {
     WaitFrame();
   }
   display.compositionSurface->FillRect(nullptr, kBlack, 255);
+  display.compositionBackdrop.clear();
   display.PresentCompositionNow();
   WaitFrame();
 }
@@ -146,6 +181,7 @@ void FadeToWhite(GuiScript& gui) {
   StoryDisplay& display = gui.display;
   gui.pendingPicture |= kPictureShown;
   display.compositionSurface->FillRect(nullptr, kWhite, 255);
+  display.compositionBackdrop = kWhiteBackdrop;
   {
     TypedNodeHolder<CellSprite> fade = FadeSprite(display);
     FadeIn(*fade.Get(), kSlowFadeStep);
@@ -155,8 +191,8 @@ void FadeToWhite(GuiScript& gui) {
 }
 
 void RestoreScreenPicture(GuiScript& gui) {
-  const ScreenState& state = gui.Session().screenState;
-  const ScreenStateBlock& background = state[kStateBackground];
+  ScreenState& state = gui.Session().screenState;
+  ScreenStateBlock& background = state[kStateBackground];
   switch (BackgroundKind(background.kind)) {
     case BackgroundKind::Black: PutPlainPicture(gui, kBlack); break;
     case BackgroundKind::White: PutPlainPicture(gui, kWhite); break;
@@ -166,14 +202,20 @@ void RestoreScreenPicture(GuiScript& gui) {
       break;
     case BackgroundKind::Character:
       gui.pendingPicture |= kPictureWaiting;
-      ComposeCharacter(gui, background.name, CMD_CHR);
+      if (const std::string_view backdrop = background.Backdrop();
+          !backdrop.empty() && !ComposeBackdrop(gui, backdrop)) {
+        // Drawn over black, as a block without a backdrop; the block then says so.
+        DebugPrintf("RestoreScreenPicture: backdrop '%.*s' not shown\n", int(backdrop.size()), backdrop.data());
+        background.SetBackdrop({});
+      }
+      ComposeCharacter(gui, background.Name(), CMD_CHR);
       break;
     default: break;
   }
   const ScreenStateBlock& second = state[kStateSecondCharacter];
   if (second.kind != 0) {
     gui.pendingPicture |= kPictureWaiting;
-    ComposeCharacter(gui, second.name, CMD_CHL);
+    ComposeCharacter(gui, second.Name(), CMD_CHL);
   }
 }
 
@@ -182,7 +224,17 @@ bool HasShortPictureCode(int index, const ScreenStateBlock& block) {
       block.kind == KindCode(BackgroundKind::Composed) || block.kind == KindCode(BackgroundKind::Character);
   const bool namesPicture =
       (index == kStateBackground && composed) || (index == kStateSecondCharacter && block.kind != 0);
-  return namesPicture && !IsPictureCode(std::string_view(block.name, strnlen(block.name, sizeof block.name)));
+  return namesPicture && !IsPictureCode(block.Name());
+}
+
+ScreenStateBlock StoredScreenState(int index, const ScreenStateBlock& block) {
+  ScreenStateBlock stored = block;
+  stored.name[sizeof stored.name - 1] = 0;  // the name keeps a NUL at the field's end
+  const std::string_view backdrop = stored.Backdrop();
+  const bool keeps =
+      index == kStateBackground && block.kind == KindCode(BackgroundKind::Character) && IsBackdropCode(backdrop);
+  stored.SetBackdrop(keeps ? backdrop : std::string_view());
+  return stored;
 }
 
 ScriptCommand* RunBackgroundCommand(GuiCommand& command) {
@@ -208,7 +260,12 @@ ScriptCommand* RunCharacterCommand(GuiCommand& command) {
   const std::string_view code = command.ArgText(0);
   RefuseShortCode(command, code);
   if (command.type == CMD_CHR) {
+    // Without an event picture the character stands on what was composed before it; a load or a
+    // step back composes that again from the block.
+    const std::string backdrop = EventPictureName(code).empty() ? gui.display.compositionBackdrop : std::string();
     session.SetScreenState(kStateBackground, KindCode(BackgroundKind::Character), code, command.line);
+    // No room after a long code: drawn over black then, as a block without a backdrop.
+    session.screenState[kStateBackground].SetBackdrop(backdrop);
     session.screenState[kStateSecondCharacter].kind = 0;
   } else {
     session.SetScreenState(kStateSecondCharacter, 1, code, command.line);

@@ -31,13 +31,17 @@ void ShowPlainPicture(GuiScript& gui, uint32_t colour);
 bool PicturesShowAtOnce(const GuiScript& gui);
 
 // Rebuilds the picture of the screen state when a run starts: black or white at once, a composed
-// background or character (with a second character over it) waiting for the first message.
+// background or character (over the backdrop its block keeps, with a second character over it)
+// waiting for the first message. A backdrop whose pictures do not load is dropped from the block.
 void RestoreScreenPicture(GuiScript& gui);
 
 struct ScreenStateBlock;
 // Whether block number index of the screen state names a picture code too short to compose: a
 // save file holding one is refused.
 bool HasShortPictureCode(int index, const ScreenStateBlock& block);
+// Block number index as a save file keeps it: its name, and after the name's NUL only the
+// backdrop code of a character picture in the background block; zeros for the rest.
+ScreenStateBlock StoredScreenState(int index, const ScreenStateBlock& block);
 
 // Commands: "BLACK", "WHITE" or a background code; a character; a second character.
 ScriptCommand* RunBackgroundCommand(GuiCommand& command);

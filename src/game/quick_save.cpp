@@ -38,8 +38,9 @@ std::optional<int> PendingStep() {
 bool RecordStep(int step) {
   char text[8];
   const int n = std::snprintf(text, sizeof text, "%d\n", step);
-  // Written for an interrupted run of this program, not for a failing disk: no flush to the disk.
-  return ReplaceFileContents(kQuickSaveStepPath, {reinterpret_cast<const uint8_t*>(text), size_t(n)}, false);
+  // On the disk before the step it names runs: after a power loss the record still says where the
+  // ring stands.
+  return ReplaceFileContents(kQuickSaveStepPath, {reinterpret_cast<const uint8_t*>(text), size_t(n)});
 }
 
 // False when the step had to change a file and could not.

@@ -1,24 +1,17 @@
 #include "game/save_file.h"
 
+#include <cstring>
+
 #include "base/debug.h"
 #include "platform/file.h"
 
 std::string TemporaryPathFor(std::string_view path) { return std::string(path) + ".tmp"; }
 
-bool ReplaceFileContents(std::string_view path, std::span<const uint8_t> bytes, bool sync) {
-  const std::string temporary = TemporaryPathFor(path);
-  File file = File::CreateWrite(temporary);
-  if (!file) {
-    DebugPrintf("save: cannot create %s\n", temporary.c_str());
-    return false;
-  }
-  // A full disk shows in the write or, for data still buffered by the system, in the flush.
-  bool written = file.Write(bytes.data(), bytes.size());
-  written = written && (!sync || file.Sync());
-  written = file.Close() && written;
-  if (written && RenameFile(temporary, path)) return true;
-  DebugPrintf("save: cannot write %s\n", std::string(path).c_str());
-  RemoveFile(temporary);
+bool ReplaceFileContents(std::string_view path, std::span<const uint8_t> bytes, int* error) {
+  int cause = 0;
+  if (ReplaceFileThrough(path, TemporaryPathFor(path), bytes, &cause)) return true;
+  DebugPrintf("save: cannot write %s: %s\n", std::string(path).c_str(), std::strerror(cause));
+  if (error) *error = cause;
   return false;
 }
 

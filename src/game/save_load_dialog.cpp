@@ -70,6 +70,8 @@ std::optional<int> SaveLoadModel::Ok(bool commentFocused) {
       return std::nullopt;
     }
     if (!Exists(selection_)) return std::nullopt;
+    // The dialog stays, and the game in progress with it, for another slot or Cancel.
+    if (!slots_.CanLoad(selection_ + 1)) return std::nullopt;
     return selection_;
   }
   if (selection_ < 0) return std::nullopt;
@@ -200,6 +202,8 @@ bool GameSaveSlots::Delete(int slotNumber) { return DeleteSaveSlot(slotNumber) =
 bool GameSaveSlots::SetComment(int slotNumber, std::string_view comment) {
   return SetSaveSlotComment(slotNumber, comment) == 1;
 }
+
+bool GameSaveSlots::CanLoad(int slotNumber) { return CheckSlotLoadable(game_, slotNumber); }
 
 bool GameSaveSlots::Ask(std::string_view question, std::string_view caption) {
   return ShowMessageBox(question, caption, MB_YESNO | MB_ICONQUESTION) == IDYES;

@@ -25,6 +25,8 @@ class SaveSlotAccess {
   virtual bool Save(int slotNumber, std::string_view comment) = 0;
   virtual bool Delete(int slotNumber) = 0;
   virtual bool SetComment(int slotNumber, std::string_view comment) = 0;
+  // Whether the game can be loaded from the slot; when not, the player has been told why.
+  virtual bool CanLoad(int slotNumber) = 0;
   // A yes/no question; true for yes.
   virtual bool Ask(std::string_view question, std::string_view caption) = 0;
   virtual void Tell(std::string_view text) = 0;
@@ -116,6 +118,7 @@ class GameSaveSlots : public SaveSlotAccess {
   bool Save(int slotNumber, std::string_view comment) override;
   bool Delete(int slotNumber) override;
   bool SetComment(int slotNumber, std::string_view comment) override;
+  bool CanLoad(int slotNumber) override;
   bool Ask(std::string_view question, std::string_view caption) override;
   void Tell(std::string_view text) override;
 

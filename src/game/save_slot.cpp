@@ -7,6 +7,7 @@
 
 #include "base/debug.h"
 #include "base/services.h"
+#include "game/game_data.h"
 #include "game/gui_script.h"
 #include "game/save_bytes.h"
 #include "game/save_file.h"
@@ -60,23 +61,33 @@ int SaveToSlot(const GuiScript& gui, int slotNumber, std::string_view comment) {
   return WriteSaveFile(gui, SaveSlotPath(slotNumber), comment);
 }
 
-bool LoadSaveSlot(int slotNumber, GuiScript& script) {
+namespace {
+// The slot's contents when it can be loaded: the file reads and passes the checks, and its page is
+// one the script (when there is one) can resume from. Nullopt otherwise, with a debug line.
+std::optional<SaveSlotData> ReadLoadableSlot(int slotNumber, const TextScript* script) {
   const std::string path = SaveSlotPath(slotNumber);
   std::optional<std::vector<uint8_t>> bytes = ReadSlot(slotNumber);
   if (!bytes) {
     DebugPrintf("load: cannot read slot %d\n", slotNumber);
-    return false;
+    return std::nullopt;
   }
   std::string why;
   std::optional<SaveSlotData> data = DecodeSaveSlot(*bytes, &why);
   if (!data) {
     DebugPrintf("load: %s: %s\n", path.c_str(), why.c_str());
-    return false;
+    return std::nullopt;
   }
-  if (!IsResumablePage(script, data->page)) {
+  if (script && !IsResumablePage(*script, data->page)) {
     DebugPrintf("load: %s: page %d is not in the script\n", path.c_str(), data->page);
-    return false;
+    return std::nullopt;
   }
+  return data;
+}
+}  // namespace
+
+bool LoadSaveSlot(int slotNumber, GuiScript& script) {
+  std::optional<SaveSlotData> data = ReadLoadableSlot(slotNumber, &script);
+  if (!data) return false;
   StorySession& session = script.Session();
   std::copy(data->blocks.begin(), data->blocks.end(), session.screenState.begin());
   session.backLog.clear();
@@ -86,6 +97,12 @@ bool LoadSaveSlot(int slotNumber, GuiScript& script) {
   SnapshotVariables();
   session.resumePage = data->page;
   return true;
+}
+
+bool CheckSlotLoadable(const GameData& game, int slotNumber) {
+  if (ReadLoadableSlot(slotNumber, game.currentScript)) return true;
+  ShowLoadFailure(slotNumber);
+  return false;
 }
 
 void ShowLoadFailure(int slotNumber) {

@@ -7,6 +7,7 @@
 
 #include "game/save_slot_format.h"
 
+struct GameData;
 class GuiScript;
 
 // "save/save%02d.dat"; empty for a number outside 1 to 99.
@@ -23,6 +24,10 @@ int SaveToSlot(const GuiScript& gui, int slotNumber, std::string_view comment);
 bool LoadSaveSlot(int slotNumber, GuiScript& gui);
 // Tells the player that the slot could not be loaded.
 void ShowLoadFailure(int slotNumber);
+// Before a load request unwinds the game in progress: whether the slot's file reads, passes the
+// checks and holds a page of the running script (any page when none runs). When not, the player is
+// told and the game goes on where it was.
+bool CheckSlotLoadable(const GameData& game, int slotNumber);
 
 int SaveSlotExists(int slotNumber);
 // 1 after reading the head (comment and time), 0 when the file cannot be read or is shorter.

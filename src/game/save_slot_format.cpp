@@ -52,9 +52,10 @@ std::vector<uint8_t> EncodeSaveSlot(const SaveSlotData& data) {
   const size_t pixels = std::min(data.thumbnail.size(), kThumbnailPixelBytes);
   out.Bytes(data.thumbnail.data(), pixels);
   out.Zeros(kSaveSlotHeaderSize - out.Size());
-  for (const ScreenStateBlock& block : data.blocks) {
+  for (size_t i = 0; i < kScreenStateBlocks; ++i) {
+    const ScreenStateBlock block = StoredScreenState(int(i), data.blocks[i]);
     out.U8(block.kind);
-    out.Field(std::string_view(block.name, sizeof block.name), sizeof block.name);
+    out.Bytes(block.name, sizeof block.name);
   }
   for (const std::string& text : data.backLog)
     if (!text.empty()) out.CString(text);
@@ -94,6 +95,8 @@ std::optional<SaveSlotData> DecodeSaveSlot(std::span<const uint8_t> bytes, std::
     if (block.kind > kHighestKind[i]) return refuse("a screen-state block has an unknown kind");
     if (!std::memchr(block.name, 0, sizeof block.name)) return refuse("a screen-state name is not terminated");
     if (HasShortPictureCode(int(i), block)) return refuse("a picture code is shorter than seven characters");
+    // Whatever else follows a name's NUL is ignored, as by readers that stop at the NUL.
+    block = StoredScreenState(int(i), block);
   }
   for (std::string text;;) {
     if (!in.CString(&text, kSaveStringLimit)) return refuse("a back-log text runs past its end");

@@ -22,6 +22,7 @@ constexpr int kColourMax = 255;
 constexpr int kColourPage = 16;
 constexpr int kVolumeTop = 100;
 constexpr int kVolumePage = 10;
+constexpr int kColourColumnWidth = 36;  // a colour bar with its name over it
 
 void CopyFace(char (&field)[32], std::string_view face) {
   // A face name longer than the field is cut at a whole character.
@@ -102,12 +103,15 @@ void SystemSettingsDialog::Draw(DialogControls& ui) {
   ui.EndGroup();
 
   ui.BeginGroup("テキスト背景");
-  ui.Text(" R     G     B    透過");
+  static constexpr const char* kBarNames[] = {"R", "G", "B", "透過"};
   for (int bar = 0; bar < 4; ++bar) {
     if (bar) ui.SameLine();
+    ui.BeginColumn(kColourColumnWidth);
+    ui.Label(kSystemColourFirst + bar, kBarNames[bar]);
     int position = model_.Position(bar);
     if (ui.Trackbar(kSystemColourFirst + bar, &position, 0, kColourMax, kColourPage, true))
       model_.SetPosition(bar, position);
+    ui.EndColumn();
   }
   ui.SameLine();
   ui.ColourBox(kSystemPreview, s.windowR, s.windowG, s.windowB, 96, 96);
@@ -116,7 +120,7 @@ void SystemSettingsDialog::Draw(DialogControls& ui) {
   ui.EndGroup();
 
   ui.BeginGroup("テキスト表示");
-  ui.Text("フォント指定");
+  ui.Label(kSystemFont, "フォント指定");
   int font = model_.FontSelection();
   if (ui.ComboBox(kSystemFont, model_.faces, &font)) model_.SelectFont(font);
   bool stop = s.stopSkipAtUnread != 0, cancel = s.cancelSkipOnChoice != 0;
@@ -229,18 +233,27 @@ void SoundSettingsDialog::Draw(DialogControls& ui) {
     if (ui.RadioButton(switches[i].on + 1, "なし", *switches[i].value == 0)) *switches[i].value = 0;
     ui.EndGroup();
   }
-  const char* labels[] = {"全体音量", "BGM     ", "ボイス  ", "効果音  "};
+  // Four rows of a name, "-", the bar and "+": one column each, so the bars line up.
+  static constexpr const char* kNames[] = {"全体音量", "BGM", "ボイス", "効果音"};
+  ui.BeginColumn();
+  for (int i = 0; i < 4; ++i) ui.Label(kSoundVolumeFirst + i, kNames[i]);
+  ui.EndColumn();
+  ui.SameLine();
+  ui.BeginColumn();
+  for (int i = 0; i < 4; ++i) ui.Label(kSoundVolumeFirst + i, "-", kStartLabelPart);
+  ui.EndColumn();
+  ui.SameLine();
+  ui.BeginColumn();
   for (int i = 0; i < 4; ++i) {
-    ui.Text(labels[i]);
-    ui.SameLine();
-    ui.Text("-");
-    ui.SameLine();
     int position = model_.Volume(SoundVolume(i));
     if (ui.Trackbar(kSoundVolumeFirst + i, &position, 0, kVolumeTop, kVolumePage, false))
       model_.SetVolume(SoundVolume(i), position);
-    ui.SameLine();
-    ui.Text("+");
   }
+  ui.EndColumn();
+  ui.SameLine();
+  ui.BeginColumn();
+  for (int i = 0; i < 4; ++i) ui.Label(kSoundVolumeFirst + i, "+", kEndLabelPart);
+  ui.EndColumn();
   ui.BeginGroup("テスト");
   if (ui.Button(kSoundTestVoice, "ボイス")) model_.TestVoice();
   ui.SameLine();
@@ -295,10 +308,10 @@ HeroNameModel::HeroNameModel(std::string firstPart, std::string secondPart)
 
 void HeroNameDialog::Draw(DialogControls& ui) {
   ui.Text("主人公の名前を入力してください");
-  ui.Text("姓");
+  ui.Label(kHeroNameFirst, "姓");
   ui.SameLine();
   ui.EditText(kHeroNameFirst, &model_.first, kHeroNameEditLimit);
-  ui.Text("名");
+  ui.Label(kHeroNameSecond, "名");
   ui.SameLine();
   ui.EditText(kHeroNameSecond, &model_.second, kHeroNameEditLimit);
   if (!model_.Ok()) ui.DisableNext();

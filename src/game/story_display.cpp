@@ -43,6 +43,7 @@ void StoryDisplay::Build() {
   backgroundSprite = new CellSprite(BlackSurface(), nullptr, 0);
   sceneLayers[0]->AddChild(backgroundSprite);
   compositionSurface = BlackSurface();
+  compositionBackdrop.clear();
 
   blackCover = Cover(overlayLayer, 0);
   whiteCover = Cover(overlayLayer, 0xFFFFFF);
@@ -65,6 +66,7 @@ void StoryDisplay::Destroy() {
   blackCover = whiteCover = nullptr;
   if (compositionSurface) compositionSurface->Release();
   compositionSurface = nullptr;
+  compositionBackdrop.clear();
   if (backgroundSprite) {
     if (Surface* surface = backgroundSprite->GetSurface()) surface->Release();
     backgroundSprite->SetSurface(nullptr);

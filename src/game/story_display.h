@@ -2,6 +2,7 @@
 // with two covers, the background sprite, the composition surface and the message window.
 #pragma once
 #include <array>
+#include <string>
 
 class CanvasSprite;
 class CellSprite;
@@ -35,4 +36,7 @@ class StoryDisplay {
   CanvasSprite* blackCover = nullptr;
   CanvasSprite* whiteCover = nullptr;
   MessageWindow* messageWindow = nullptr;
+  // What the composition surface holds under any character drawn since, as a backdrop code
+  // (empty: black, or nothing a code names); a character picture's block keeps it.
+  std::string compositionBackdrop;
 };

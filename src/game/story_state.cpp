@@ -6,6 +6,24 @@
 #include "platform/sjis.h"
 #include "script/text_script.h"
 
+std::string_view ScreenStateBlock::Backdrop() const {
+  const size_t start = Name().size() + 1;
+  if (start >= sizeof name) return {};
+  const char* text = name + start;
+  const size_t length = strnlen(text, sizeof name - start);
+  return start + length < sizeof name ? std::string_view(text, length) : std::string_view();
+}
+
+bool ScreenStateBlock::SetBackdrop(std::string_view text) {
+  const std::string copy(text.substr(0, text.find('\0')));  // the text may lie in this very field
+  const size_t start = Name().size() + 1;
+  if (start < sizeof name) std::memset(name + start, 0, sizeof name - start);
+  if (copy.empty()) return true;
+  if (start + copy.size() >= sizeof name) return false;
+  std::memcpy(name + start, copy.data(), copy.size());
+  return true;
+}
+
 void StorySession::ClearScreenState() {
   for (ScreenStateBlock& block : screenState) block.kind = 0;
 }

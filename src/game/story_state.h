@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <deque>
 #include <optional>
 #include <string>
@@ -14,6 +15,16 @@
 struct ScreenStateBlock {
   uint8_t kind = 0;  // 0 nothing; the other kinds depend on the block
   char name[31] = {};
+
+  // The name: the bytes before the first NUL (all of them when there is none).
+  std::string_view Name() const { return {name, strnlen(name, sizeof name)}; }
+  // A text kept after the name's NUL and ended by a NUL of its own, which readers of the name never
+  // see: the background block of a character picture keeps there what the character was drawn
+  // over. Empty when there is none.
+  std::string_view Backdrop() const;
+  // Puts the text after the name's NUL and zeros the rest of the field; nothing is kept when it
+  // does not fit with both NULs (false).
+  bool SetBackdrop(std::string_view text);
 };
 static_assert(sizeof(ScreenStateBlock) == 32);
 

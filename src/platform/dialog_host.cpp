@@ -49,7 +49,11 @@ class ScriptedControls : public DialogControls {
     *text = std::string(SjisTruncate(typed, maxBytes));
     return true;
   }
+  void Label(int, std::string_view text, int) override { Text(text); }
+  void Static(int, std::string_view text, int) override { Text(text); }
   void SameLine() override {}
+  void BeginColumn(int) override {}
+  void EndColumn() override {}
   ListEvent ListBox(int id, const std::vector<std::string>& lines, int* selection, int) override {
     for (const std::string& line : lines) Text(line);
     if (TakeDisabled() || !Hit(id)) return ListEvent::None;

@@ -11,13 +11,25 @@
 // What a list box reports for one pass.
 enum class ListEvent { None, Selected, DoubleClicked };
 
+// Parts of a control besides itself (-1), a list box's rows and an up-down control's arrows (0 and
+// up): the static texts that go with it.
+inline constexpr int kLabelPart = -2;       // the label that names it, over it or before it
+inline constexpr int kStartLabelPart = -3;  // the label at its start (a trackbar's minimum)
+inline constexpr int kEndLabelPart = -4;    // the label at its end (a trackbar's maximum)
+
 // The controls a dialog draws with. Texts are CP932. Each control answers whether the user
 // changed or pressed it in this pass. A control the dialog does not draw in a pass is not there
 // (that is how a button is removed); its label may change from pass to pass.
 class DialogControls {
  public:
   virtual ~DialogControls() = default;
+  // A static text, on the text line of the framed controls beside it.
   virtual void Text(std::string_view text) = 0;
+  // A static text that goes with the control forId (its part: kLabelPart, kStartLabelPart or
+  // kEndLabelPart), drawn where the control's layout puts it.
+  virtual void Label(int forId, std::string_view text, int part = kLabelPart) = 0;
+  // A static text with its own id that shows a value, at least minWidth pixels wide.
+  virtual void Static(int id, std::string_view text, int minWidth = 0) = 0;
   virtual bool Button(int id, std::string_view label) = 0;
   virtual bool ComboBox(int id, const std::vector<std::string>& items, int* selection) = 0;
   virtual bool CheckBox(int id, std::string_view label, bool* value) = 0;
@@ -26,6 +38,11 @@ class DialogControls {
   virtual bool EditText(int id, std::string* text, size_t maxBytes, bool digitsOnly = false) = 0;
   // The next control goes on the same line.
   virtual void SameLine() = 0;
+  // The controls up to EndColumn stand one under another, labels and vertical trackbars centred in
+  // width pixels (0: the column is as wide as its widest control); SameLine puts the next control
+  // beside the whole column.
+  virtual void BeginColumn(int width = 0) = 0;
+  virtual void EndColumn() = 0;
 
   // Lines in the fixed-pitch dialog font, rows tall; *selection is -1 for none. A click selects,
   // the cursor keys move the selection while the list has the focus, a double click reports the

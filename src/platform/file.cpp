@@ -24,6 +24,8 @@ bool Exists(const std::string& native) {
 }
 
 std::atomic<int64_t> changesLeft{-1};
+std::atomic<int> failingWrites{0};
+std::atomic<int> failingSyncs{0};
 
 // False, with nothing done, once the changes a test allowed are used up.
 bool ChangeAllowed() {
@@ -37,6 +39,8 @@ bool ChangeAllowed() {
 }  // namespace
 
 void LimitFileChanges(int64_t n) { changesLeft.store(n < 0 ? -1 : n); }
+void FailFileWrites(int error) { failingWrites.store(error); }
+void FailFileSyncs(int error) { failingSyncs.store(error); }
 
 std::string NativePath(std::string_view cp932Path) {
   std::string raw(cp932Path);
@@ -121,6 +125,10 @@ int64_t File::ReadAt(void* buffer, size_t n, int64_t offset) const {
 
 bool File::Write(const void* buffer, size_t n) {
   if (!ChangeAllowed()) return false;
+  if (int error = failingWrites.load()) {
+    errno = error;
+    return false;
+  }
   size_t done = 0;
   while (done < n) {
     ssize_t r = ::write(fd_, static_cast<const char*>(buffer) + done, n - done);
@@ -135,7 +143,14 @@ bool File::Write(const void* buffer, size_t n) {
 
 int64_t File::Seek(int64_t offset, int whence) { return ::lseek(fd_, offset, whence); }
 
-bool File::Sync() { return fd_ >= 0 && ::fsync(fd_) == 0; }
+bool File::Sync() {
+  if (fd_ < 0) return false;
+  if (int error = failingSyncs.load()) {
+    errno = error;
+    return false;
+  }
+  return ::fsync(fd_) == 0;
+}
 
 bool File::Close() {
   if (fd_ < 0) return true;
@@ -164,6 +179,30 @@ bool RemoveFile(std::string_view path) { return ChangeAllowed() && ::unlink(Nati
 
 bool RenameFile(std::string_view from, std::string_view to) {
   return ChangeAllowed() && std::rename(NativePath(from).c_str(), NativePath(to).c_str()) == 0;
+}
+
+bool ReplaceFileThrough(std::string_view path, std::string_view temporary, std::span<const uint8_t> bytes, int* error) {
+  int cause = 0;
+  // The first failure is the cause; what the clean-up does after it must not replace it.
+  auto failed = [&cause] {
+    if (cause == 0) cause = errno ? errno : EIO;
+    return false;
+  };
+  errno = 0;
+  File file = File::CreateWrite(temporary);
+  if (!file) {
+    failed();
+    if (error) *error = cause;
+    return false;
+  }
+  // A full disk shows in the write or, for data still buffered by the system, in the flush.
+  bool written = file.Write(bytes.data(), bytes.size()) || failed();
+  written = written && (file.Sync() || failed());
+  written = (file.Close() || failed()) && written;
+  if (written && (RenameFile(temporary, path) || failed())) return true;
+  RemoveFile(temporary);
+  if (error) *error = cause;
+  return false;
 }
 
 std::optional<std::vector<uint8_t>> ReadWholeFile(std::string_view path) {

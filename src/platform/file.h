@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -63,6 +64,12 @@ bool MakeDirectory(std::string_view path);
 bool RemoveFile(std::string_view path);
 // Replaces to with from atomically.
 bool RenameFile(std::string_view from, std::string_view to);
+// Writes the bytes to temporary, checks every write, the flush to the disk and the close, then
+// renames it over path, so that neither a stop of the program nor one of the system leaves path
+// empty or cut short. On any failure the temporary file is removed, path keeps what it held, and
+// the answer is false with the cause (an errno value) in *error.
+bool ReplaceFileThrough(std::string_view path, std::string_view temporary, std::span<const uint8_t> bytes,
+                        int* error = nullptr);
 // Whole file into memory; nullopt when it cannot be opened or read.
 std::optional<std::vector<uint8_t>> ReadWholeFile(std::string_view path);
 // Changes the working folder; false on failure.
@@ -74,6 +81,12 @@ std::string AbsoluteFolder(std::string_view folder);
 // renaming, removing, making a folder) and refuses every later one, so the files stay as a kill at
 // that moment would leave them; a negative n lets every change through again.
 void LimitFileChanges(int64_t n);
+// For tests: every later write of file data fails with error, as ENOSPC does on a full disk (files
+// are still created, renamed and removed); 0 lets writes through again.
+void FailFileWrites(int error);
+// For tests: every later flush to the disk fails with error, as EIO does when the disk cannot take
+// the data; 0 lets flushes through again.
+void FailFileSyncs(int error);
 
 // The names (CP932, converted from UTF-8 where they convert cleanly) in a folder, without "." and "..".
 std::vector<std::string> ListDirectory(std::string_view path);

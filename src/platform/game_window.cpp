@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include <algorithm>
 #include <cmath>
@@ -77,6 +78,9 @@ struct GameWindow::Impl {
   uint32_t virtualStep = 17;
   uint32_t lastImGuiMs = 0;
   int modalDepth = 0;
+  // The close button under a nested loop, handled by the loop between its passes.
+  bool closePending = false;
+  bool (*quitCheck)() = nullptr;
   bool pointerInWindow = false;
   bool focused = true;
   int windowX = 0, windowY = 0;  // the pointer, window coordinates
@@ -91,14 +95,18 @@ struct GameWindow::Impl {
   bool needImGuiFrame = true;
   std::vector<char32_t> fontCharacters;  // what the menu font's atlas holds beside ASCII
   bool popupOpen = false;
-  bool closeMenus = false;  // Escape was pressed over an open menu
+  bool closeMenus = false;    // Escape was pressed over an open menu
+  int hoverOpenedTitle = -1;  // the bar's menu that the pointer opened by passing over its title
   bool wantMouse = false;
-  bool buttonSeen[5] = {};  // a press ImGui has not had a frame for yet
-  bool keySeen[512] = {};   // likewise for keys, by scancode
+  bool buttonSeen[5] = {};    // a press ImGui has not had a frame for yet
+  bool keySeen[512] = {};     // likewise for keys, by scancode
+  bool pointerMoved = false;  // the pointer moved since ImGui's last frame
 
-  std::map<uint32_t, Rect> itemRects;
+  std::map<uint32_t, Rect> itemRects;  // window coordinates
   std::map<size_t, Rect> titleRects;
+  std::map<uint32_t, Rect> separatorRects;  // window coordinates, by the id of the item before
   std::map<std::pair<int, int>, Rect> dialogRects;
+  std::vector<DialogGroupBox> dialogGroups;
   std::map<int, SDL_Texture*> dialogTextures;
   std::vector<ModalBody*> modalStack;  // the running nested loops, innermost last
 
@@ -154,6 +162,8 @@ struct GameWindow::Impl {
           message == WM_SETCURSOR) {
         if (procedure) procedure->HandleMessage(message, wParam, lParam);
       }
+      // Closing still asks: the question shows over the loop's content.
+      if (message == WM_CLOSE) closePending = true;
       return;
     }
     messages.push_back({message, wParam, lParam});
@@ -180,6 +190,10 @@ struct GameWindow::Impl {
     WindowToClient(windowX, windowY, &cx, &cy);
     bool inClient = cx >= 0 && cy >= 0 && cx < clientWidth && cy < clientHeight;
     Post(WM_SETCURSOR, 0, MakeLParam(inClient ? HTCLIENT : 0, WM_MOUSEMOVE));
+    // In full screen the bar, once shown, and its open menus lie over the picture; as over a
+    // window's menu bar, moves there are not the client's (the bar stays until the pointer
+    // comes back to the picture).
+    if (fullScreen && MenuShown() && (windowY < barHeight || MenuOpen())) return;
     // Above the picture counts as its top row (the full-screen bar shows at the top edge).
     Post(WM_MOUSEMOVE, 0, MakeLParam(uint32_t(std::max(cx, 0)), uint32_t(std::max(cy, 0))));
   }
@@ -231,10 +245,12 @@ struct GameWindow::Impl {
             break;
           case SDL_WINDOWEVENT_ENTER:
             pointerInWindow = true;
+            pointerMoved = true;
             UpdatePointer();
             break;
           case SDL_WINDOWEVENT_LEAVE:
             pointerInWindow = false;
+            pointerMoved = true;
             if (io) io->MousePos = ImVec2(-FLT_MAX, -FLT_MAX);
             UpdatePointer();
             break;
@@ -244,6 +260,7 @@ struct GameWindow::Impl {
         break;
       case SDL_MOUSEMOTION:
         pointerInWindow = true;
+        pointerMoved = true;
         windowX = e.motion.x;
         windowY = e.motion.y;
         if (io) io->MousePos = ImVec2(float(e.motion.x), float(e.motion.y));
@@ -261,6 +278,9 @@ struct GameWindow::Impl {
         if (b < 0) break;
         bool down = e.type == SDL_MOUSEBUTTONDOWN;
         if (!down && buttonSeen[b] && imgui && renderer) return false;
+        // Whether a press is the game's depends on what lies under the pointer, which ImGui knows
+        // only after a frame at the pointer's new place (it may have left the bar or a closed menu).
+        if (down && pointerMoved && imgui && renderer) return false;
         if (io) io->MouseDown[b] = down;
         buttonSeen[b] = down;
         InputDeviceFeed::Button(b, down, modalDepth == 0 && PointerOverGame());
@@ -414,13 +434,14 @@ struct GameWindow::Impl {
 
   void DrawMenuEntries(std::vector<MenuEntry>& entries, bool enabled, int depth) {
     size_t position = 0;
+    uint32_t previousId = 0;
     for (MenuEntry& e : entries) {
       std::string label = MenuLabelUtf8(e.label) + "##" + std::to_string(e.id) + "_" + std::to_string(position);
       switch (e.kind) {
-        case MenuEntry::kSeparator: ImGui::Separator(); break;
+        case MenuEntry::kSeparator: MenuSeparator(previousId); break;
         case MenuEntry::kPopup: {
-          bool open = ImGui::BeginMenu(label.c_str(), enabled && e.enabled);
-          if (depth == 0) titleRects[position] = ItemRectClient();
+          bool open = depth == 0 ? BeginBarMenu(label, position, enabled && e.enabled)
+                                 : ImGui::BeginMenu(label.c_str(), enabled && e.enabled);
           if (open && depth == 0 && closeMenus) ImGui::CloseCurrentPopup();
           if (open) {
             DrawMenuEntries(e.children, enabled, depth + 1);
@@ -430,19 +451,73 @@ struct GameWindow::Impl {
         }
         case MenuEntry::kItem: {
           bool clicked = ImGui::MenuItem(label.c_str(), nullptr, e.checked, enabled && e.enabled);
-          itemRects[e.id] = ItemRectClient();
+          itemRects[e.id] = LastItemRect();
           if (clicked) Post(WM_COMMAND, e.id, 0);
           break;
         }
       }
+      previousId = e.id;
       ++position;
     }
   }
 
-  Rect ItemRectClient() const {
+  // A line with room above and below it: ImGui's own separator touches the highlight of the item
+  // over it.
+  void MenuSeparator(uint32_t afterId) {
+    constexpr float kRoom = 5.0f;
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    ImGui::Dummy(ImVec2(1, kRoom));  // the line spans the menu, whatever its width
+    ImGuiWindow* popup = ImGui::GetCurrentWindow();
+    const float left = popup->Pos.x + ImGui::GetStyle().WindowPadding.x * 0.5f;
+    const float right = popup->Pos.x + popup->Size.x - ImGui::GetStyle().WindowPadding.x * 0.5f;
+    const float y = std::floor(at.y + kRoom * 0.5f);
+    ImGui::GetWindowDrawList()->AddLine(ImVec2(left, y + 0.5f), ImVec2(right, y + 0.5f),
+                                        ImGui::GetColorU32(ImGuiCol_Separator));
+    separatorRects[afterId] = Rect{int(left), int(y), int(right), int(y) + 1};
+  }
+
+  // A menu of the bar. ImGui takes a click on the title of an open menu as the second click that
+  // closes it, even when the menu opened only because the pointer passed over the title while
+  // another was open; as on a desktop's menu bar, that click keeps it open instead.
+  bool BeginBarMenu(const std::string& label, size_t position, bool enabled) {
+    ImGuiIO& io = ImGui::GetIO();
+    const bool wasOpen = ImGui::IsPopupOpen(label.c_str());
+    const bool clicked = io.MouseClicked[0] && OverTitle(position);
+    const bool keep = clicked && wasOpen && int(position) == hoverOpenedTitle;
+    if (keep) io.MouseClicked[0] = false;
+    bool open = ImGui::BeginMenu(label.c_str(), enabled);
+    if (keep) io.MouseClicked[0] = true;
+    // An open menu's title is the item before its popup: its place is kept from when it was closed.
+    if (!open) titleRects[position] = LastItemRect();
+    // ImGui may open a menu one frame after it is asked to.
+    const bool nowOpen = open || ImGui::IsPopupOpen(label.c_str());
+    if (clicked)
+      hoverOpenedTitle = -1;
+    else if (nowOpen && !wasOpen)
+      hoverOpenedTitle = int(position);
+    return open;
+  }
+
+  // Whether the pointer is over a title of the bar, where it was last drawn.
+  bool OverTitle(size_t position) const {
+    auto it = titleRects.find(position);
+    if (it == titleRects.end()) return false;
+    const Rect& r = it->second;
+    return ImGui::IsMouseHoveringRect(ImVec2(float(r.left), float(r.top)), ImVec2(float(r.right), float(r.bottom)),
+                                      false);
+  }
+
+  static Rect LastItemRect() {
     ImVec2 a = ImGui::GetItemRectMin(), b = ImGui::GetItemRectMax();
-    int top = GameTop();
-    return Rect{int(a.x), int(a.y) - top, int(b.x), int(b.y) - top};
+    return Rect{int(a.x), int(a.y), int(b.x), int(b.y)};
+  }
+
+  // A rectangle of the window in client coordinates (scaled in full screen).
+  Rect WindowRectToClient(const Rect& r) const {
+    Rect c;
+    WindowToClient(r.left, r.top, &c.left, &c.top);
+    WindowToClient(r.right, r.bottom, &c.right, &c.bottom);
+    return c;
   }
 
   void NewImGuiFrame() {
@@ -470,6 +545,7 @@ struct GameWindow::Impl {
     popupOpen = ImGui::IsPopupOpen(nullptr, ImGuiPopupFlags_AnyPopupId | ImGuiPopupFlags_AnyPopupLevel);
     wantMouse = io.WantCaptureMouse;
     for (bool& b : buttonSeen) b = false;
+    pointerMoved = false;
     for (bool& k : keySeen) k = false;
     UpdatePointer();
     needImGuiFrame = false;
@@ -696,6 +772,8 @@ bool GameWindow::Create(std::string_view titleCp932, int clientWidth, int client
   for (auto [key, scancode] : keys) io.KeyMap[key] = scancode;
   ImGui::StyleColorsLight();
   ImGuiStyle& style = ImGui::GetStyle();
+  // Menus and a combo box's list hide what lies under them.
+  style.Colors[ImGuiCol_PopupBg].w = 1.0f;
   style.WindowRounding = 2.0f;
   style.FrameRounding = 2.0f;
   TakeShownCharacters(&m.fontCharacters);
@@ -733,8 +811,10 @@ void GameWindow::Destroy() {
   }
   m.messages.clear();
   m.deferred.clear();
+  m.closePending = false;
   m.itemRects.clear();
   m.titleRects.clear();
+  m.separatorRects.clear();
   m.menu = nullptr;
   m.procedure = nullptr;
   m.dirty = {};
@@ -975,8 +1055,13 @@ void GameWindow::RunModal(ModalBody& body) {
 }
 
 void GameWindow::Impl::RunModalLoop(Impl& m, ModalBody& body, const std::function<bool()>& pass) {
+  auto quitting = [&m] { return QuitSignalled() || (m.quitCheck && m.quitCheck()); };
   for (;;) {
-    if (QuitSignalled()) {
+    if (m.closePending) {
+      m.closePending = false;
+      if (m.procedure) m.procedure->HandleMessage(WM_CLOSE, 0, 0);
+    }
+    if (quitting()) {
       body.Interrupt();
       return;
     }
@@ -1003,7 +1088,8 @@ void GameWindow::Impl::RunModalLoop(Impl& m, ModalBody& body, const std::functio
       return;
     }
     if (pass()) return;
-    while (!complete) {
+    // A key pressed and released within one batch is seen between its passes.
+    while (!complete && !quitting()) {
       complete = m.Consume(false);
       if (pass()) return;
     }
@@ -1011,6 +1097,7 @@ void GameWindow::Impl::RunModalLoop(Impl& m, ModalBody& body, const std::functio
 }
 
 bool GameWindow::InModalLoop() const { return impl_->modalDepth > 0; }
+void GameWindow::SetQuitCheck(bool (*check)()) { impl_->quitCheck = check; }
 void GameWindow::SetVirtualPumpStep(uint32_t ms) { impl_->virtualStep = ms; }
 
 bool GameWindow::ReadClient(FrameImage* out) {
@@ -1045,7 +1132,7 @@ uint64_t GameWindow::PresentCount() const { return impl_->presents; }
 bool GameWindow::MenuItemRect(uint32_t id, Rect* out) const {
   auto it = impl_->itemRects.find(id);
   if (it == impl_->itemRects.end()) return false;
-  *out = it->second;
+  *out = impl_->WindowRectToClient(it->second);
   return true;
 }
 
@@ -1056,7 +1143,28 @@ bool GameWindow::DialogControlRect(int id, Rect* out, int part) const {
   return true;
 }
 
-void GameWindow::ClearDialogRects() { impl_->dialogRects.clear(); }
+void GameWindow::ClearDialogRects() {
+  impl_->dialogRects.clear();
+  impl_->dialogGroups.clear();
+}
+
+void GameWindow::NoteDialogGroup(const Rect& frame, const Rect& caption, int gapLeft, int gapRight) {
+  Impl& m = *impl_;
+  DialogGroupBox box{m.WindowRectToClient(frame), m.WindowRectToClient(caption), 0, 0};
+  int y = 0;
+  m.WindowToClient(gapLeft, frame.top, &box.gapLeft, &y);
+  m.WindowToClient(gapRight, frame.top, &box.gapRight, &y);
+  m.dialogGroups.push_back(box);
+}
+
+std::vector<GameWindow::DialogGroupBox> GameWindow::DialogGroups() const { return impl_->dialogGroups; }
+
+bool GameWindow::MenuSeparatorRect(uint32_t afterId, Rect* out) const {
+  auto it = impl_->separatorRects.find(afterId);
+  if (it == impl_->separatorRects.end()) return false;
+  *out = impl_->WindowRectToClient(it->second);
+  return true;
+}
 
 void GameWindow::NoteDialogRect(int id, int part, float left, float top, float right, float bottom) {
   int l = 0, t = 0, r = 0, b = 0;
@@ -1084,6 +1192,6 @@ void* GameWindow::DialogTexture(int id, const uint32_t* pixels, int width, int h
 bool GameWindow::MenuTitleRect(size_t position, Rect* out) const {
   auto it = impl_->titleRects.find(position);
   if (it == impl_->titleRects.end()) return false;
-  *out = it->second;
+  *out = impl_->WindowRectToClient(it->second);
   return true;
 }

@@ -108,10 +108,13 @@ class GameWindow {
   void ShowSystemCursor(bool shown);
 
   // Runs body in a nested loop over the game window until it is done. Window messages other than
-  // activation, paint and pointer moves are dropped meanwhile (the window is disabled). A quit
-  // signal interrupts the body.
+  // activation, paint and pointer moves are dropped meanwhile (the window is disabled); the close
+  // button is handed to the window between the loop's passes. A quit signal, or the quit check
+  // answering true, interrupts the body.
   void RunModal(ModalBody& body);
   bool InModalLoop() const;
+  // What the nested loops ask besides the quit signal (null: nothing).
+  void SetQuitCheck(bool (*check)());
 
   // Under the virtual clock each pump advances it by this step (ms).
   void SetVirtualPumpStep(uint32_t ms);
@@ -133,11 +136,25 @@ class GameWindow {
   // box's row or an up-down control's arrow (0 up, 1 down), -1 the whole control.
   bool DialogControlRect(int id, Rect* out, int part = -1) const;
 
-  // For the dialog host: forgets the control rectangles, notes one (window coordinates), and
+  // The group boxes of the dialog as last drawn, in client coordinates: the frame (its top line at the
+  // caption's middle), the caption, and the stretch of the top line left open for the caption.
+  struct DialogGroupBox {
+    Rect frame;
+    Rect caption;
+    int gapLeft, gapRight;
+  };
+  std::vector<DialogGroupBox> DialogGroups() const;
+  // The last drawn line, in client coordinates, of the menu separator that follows the item with
+  // this command id.
+  bool MenuSeparatorRect(uint32_t afterId, Rect* out) const;
+
+  // For the dialog host: forgets the control rectangles and group boxes, notes one (window
+  // coordinates; NoteDialogGroup's too), and
   // uploads a picture (0xAARRGGBB words, top row first) into the renderer's texture of that id,
   // answering it as an ImGui texture (null without a renderer).
   void ClearDialogRects();
   void NoteDialogRect(int id, int part, float left, float top, float right, float bottom);
+  void NoteDialogGroup(const Rect& frame, const Rect& caption, int gapLeft, int gapRight);
   void* DialogTexture(int id, const uint32_t* pixels, int width, int height);
 
   struct Impl;

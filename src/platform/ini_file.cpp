@@ -153,21 +153,8 @@ std::string IniFile::Text() const {
   return out;
 }
 
-bool IniFile::Save(std::string_view path) const {
-  std::string temporary = std::string(path) + ".new";
-  std::string text = Text();
-  {
-    File file = File::CreateWrite(temporary);
-    if (!file) return false;
-    bool written = file.Write(text.data(), text.size());
-    if (!file.Close() || !written) {
-      RemoveFile(temporary);
-      return false;
-    }
-  }
-  if (!RenameFile(temporary, path)) {
-    RemoveFile(temporary);
-    return false;
-  }
-  return true;
+bool IniFile::Save(std::string_view path, int* error) const {
+  const std::string text = Text();
+  return ReplaceFileThrough(path, std::string(path) + ".new",
+                            {reinterpret_cast<const uint8_t*>(text.data()), text.size()}, error);
 }

@@ -27,8 +27,9 @@ class IniFile {
   void Set(std::string_view section, std::string_view key, std::string_view value);
 
   std::string Text() const;
-  // Writes the document through a temporary file renamed over path; false when that fails.
-  bool Save(std::string_view path) const;
+  // Writes the document through a temporary file, flushed to the disk and renamed over path;
+  // false, with the cause (an errno value) in *error, when that fails.
+  bool Save(std::string_view path, int* error = nullptr) const;
 
  private:
   struct Line {

@@ -162,6 +162,11 @@ bool PollKeyboardDevice(uint8_t state[256]) {
   return true;
 }
 
+bool PeekKeyboardKey(int keyCode) {
+  if (!device.acquired || keyCode < 0 || keyCode >= 256) return false;
+  return device.keys[size_t(keyCode)] || device.keysLatched[size_t(keyCode)];
+}
+
 bool PollMouseDevice(MouseReading* out) {
   if (!device.acquired) return false;
   *out = MouseReading{};

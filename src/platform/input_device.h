@@ -14,6 +14,8 @@ struct MouseReading {
 // False (and all keys up) while the devices are not acquired: the window is not in the foreground.
 bool PollKeyboardDevice(uint8_t state[256]);
 bool PollMouseDevice(MouseReading* out);
+// Whether the key would read as down at the next poll, without polling (the latches stay).
+bool PeekKeyboardKey(int keyCode);
 // Acquires the devices again when the window is in the foreground.
 void AcquireInputDevices();
 // The pointer in client coordinates; false when it is not over the window's client area (outside

@@ -3,6 +3,7 @@
 #include <imgui_internal.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -16,6 +17,9 @@
 namespace {
 
 constexpr ImU32 kBlack = IM_COL32(0, 0, 0, 255);
+constexpr ImU32 kGroupLine = IM_COL32(150, 150, 150, 255);
+constexpr float kGroupPadding = 8.0f;  // between a group's frame and its controls
+constexpr float kCaptionGap = 3.0f;    // between a group's caption and the ends of the frame's top line
 
 bool KeyPressed(ImGuiKey_ key) { return ImGui::IsKeyPressed(ImGui::GetKeyIndex(key), true); }
 
@@ -41,7 +45,30 @@ class ImGuiControls : public DialogControls {
   bool EscapePressed() const { return escape_; }
   bool CancelDrawn() const { return cancelDrawn_; }
 
-  void Text(std::string_view text) override { ImGui::TextUnformatted(Cp932ToUtf8(text).c_str()); }
+  void Text(std::string_view text) override {
+    ImGui::AlignTextToFramePadding();
+    ImGui::TextUnformatted(Cp932ToUtf8(text).c_str());
+  }
+
+  void Label(int forId, std::string_view text, int part) override {
+    const std::string utf8 = Cp932ToUtf8(text);
+    ImGui::AlignTextToFramePadding();
+    CentreInColumn(ImGui::CalcTextSize(utf8.c_str()).x);
+    ImGui::TextUnformatted(utf8.c_str());
+    Note(forId, part);
+  }
+
+  void Static(int id, std::string_view text, int minWidth) override {
+    ImGui::AlignTextToFramePadding();
+    ImGui::TextUnformatted(Cp932ToUtf8(text).c_str());
+    ImVec2 a = ImGui::GetItemRectMin(), b = ImGui::GetItemRectMax();
+    if (b.x - a.x < float(minWidth)) {
+      ImGui::SameLine(0, 0);
+      ImGui::Dummy(ImVec2(float(minWidth) - (b.x - a.x), b.y - a.y));
+      b.x = a.x + float(minWidth);
+    }
+    NoteRect(id, -1, a, b);
+  }
 
   bool Button(int id, std::string_view label) override {
     const bool disabled = Begin();
@@ -132,6 +159,22 @@ class ImGuiControls : public DialogControls {
 
   void SameLine() override { ImGui::SameLine(); }
 
+  void BeginColumn(int width) override {
+    ImGui::BeginGroup();
+    columns_.push_back({ImGui::GetCursorPosX(), float(width)});
+  }
+
+  void EndColumn() override {
+    if (columns_.empty()) return;
+    const Column column = columns_.back();
+    columns_.pop_back();
+    if (column.width > 0) {
+      ImGui::SetCursorPosX(column.left);
+      ImGui::Dummy(ImVec2(column.width, 0));
+    }
+    ImGui::EndGroup();
+  }
+
   ListEvent ListBox(int id, const std::vector<std::string>& lines, int* selection, int rows) override {
     const bool disabled = Begin();
     ListEvent event = ListEvent::None;
@@ -197,7 +240,8 @@ class ImGuiControls : public DialogControls {
     if (vertical) {
       // ImGui's vertical slider has its maximum at the top.
       int shown = maximum + minimum - *position;
-      if (ImGui::VSliderInt(label.c_str(), ImVec2(24, 128), &shown, minimum, maximum, "")) {
+      CentreInColumn(kVerticalBarWidth);
+      if (ImGui::VSliderInt(label.c_str(), ImVec2(kVerticalBarWidth, 128), &shown, minimum, maximum, "")) {
         *position = maximum + minimum - shown;
       }
     } else {
@@ -291,18 +335,41 @@ class ImGuiControls : public DialogControls {
     Note(id, -1);
   }
 
+  // A group box: the frame lies within the group's own place, its top line at the middle of the
+  // caption and left open around it, the controls a padding inside.
   void BeginGroup(std::string_view caption) override {
     ImGui::BeginGroup();
-    Text(caption);
-    ImGui::Indent(8);
+    ImGui::Indent(kGroupPadding);
+    ImGui::TextUnformatted(Cp932ToUtf8(caption).c_str());
+    groups_.push_back({ImGui::GetItemRectMin(), ImGui::GetItemRectMax()});
   }
 
   void EndGroup() override {
-    ImGui::Unindent(8);
+    if (groups_.empty()) return;
+    const GroupCaption caption = groups_.back();
+    groups_.pop_back();
+    // The group reaches a padding right of and below its widest and lowest control.
+    const float right = ImGui::GetCurrentWindow()->DC.CursorMaxPos.x + kGroupPadding;
+    ImGui::Unindent(kGroupPadding);
+    const float left = ImGui::GetCursorScreenPos().x;
+    ImGui::Dummy(ImVec2(std::max(right - left, 1.0f), kGroupPadding - ImGui::GetStyle().ItemSpacing.y));
     ImGui::EndGroup();
-    ImVec2 a = ImGui::GetItemRectMin(), b = ImGui::GetItemRectMax();
-    ImGui::GetWindowDrawList()->AddRect(ImVec2(a.x - 4, a.y + ImGui::GetTextLineHeight() * 0.5f),
-                                        ImVec2(b.x + 4, b.y + 4), IM_COL32(150, 150, 150, 255));
+    const ImVec2 a = ImGui::GetItemRectMin(), b = ImGui::GetItemRectMax();
+    const float top = std::floor((caption.min.y + caption.max.y) * 0.5f);
+    const float gapLeft = caption.min.x - kCaptionGap, gapRight = caption.max.x + kCaptionGap;
+    ImDrawList* draw = ImGui::GetWindowDrawList();
+    // Lines along pixel centres, so each is one pixel wide.
+    const float x0 = a.x + 0.5f, x1 = b.x - 0.5f, y0 = top + 0.5f, y1 = b.y - 0.5f;
+    draw->AddLine(ImVec2(x0, y0), ImVec2(gapLeft, y0), kGroupLine);
+    draw->AddLine(ImVec2(gapRight, y0), ImVec2(x1, y0), kGroupLine);
+    draw->AddLine(ImVec2(x1, y0), ImVec2(x1, y1), kGroupLine);
+    draw->AddLine(ImVec2(x1, y1), ImVec2(x0, y1), kGroupLine);
+    draw->AddLine(ImVec2(x0, y1), ImVec2(x0, y0), kGroupLine);
+    if (!inert_)
+      GameWindow::Get().NoteDialogGroup(
+          Rect{int(a.x), int(top), int(b.x), int(b.y)},
+          Rect{int(caption.min.x), int(caption.min.y), int(caption.max.x), int(caption.max.y)}, int(gapLeft),
+          int(gapRight));
   }
 
   void DisableNext() override { disableNext_ = true; }
@@ -335,11 +402,28 @@ class ImGuiControls : public DialogControls {
     if (ImGui::IsItemActivated() && !inert_) Focus(id);
     Note(id, -1);
   }
-  void Note(int id, int part) const {
+  void Note(int id, int part) const { NoteRect(id, part, ImGui::GetItemRectMin(), ImGui::GetItemRectMax()); }
+  void NoteRect(int id, int part, ImVec2 a, ImVec2 b) const {
     if (inert_) return;
-    ImVec2 a = ImGui::GetItemRectMin(), b = ImGui::GetItemRectMax();
     GameWindow::Get().NoteDialogRect(id, part, a.x, a.y, b.x, b.y);
   }
+  // Inside a column of a given width, moves the cursor so that an item this wide is centred.
+  void CentreInColumn(float itemWidth) {
+    if (columns_.empty() || columns_.back().width <= 0) return;
+    const Column& column = columns_.back();
+    ImGui::SetCursorPosX(column.left + std::max(0.0f, (column.width - itemWidth) * 0.5f));
+  }
+
+  static constexpr float kVerticalBarWidth = 24.0f;
+  struct Column {
+    float left;  // window-relative, as ImGui's cursor positions
+    float width;
+  };
+  struct GroupCaption {
+    ImVec2 min, max;
+  };
+  std::vector<Column> columns_;
+  std::vector<GroupCaption> groups_;
 
   const Dialog& dialog_;
   HostState& state_;

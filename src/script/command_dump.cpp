@@ -1,5 +1,7 @@
 #include "script/command_dump.h"
 
+#include <array>
+
 #include "script/text_script.h"
 
 std::string DumpCommands(const TextScript& script) {
@@ -19,4 +21,13 @@ std::string DumpCommands(const TextScript& script) {
     out += '\n';
   }
   return out;
+}
+
+const char* CommandTypeName(uint8_t type) {
+  static constexpr std::array<const char*, CMD_S2M + 1> kNames = {
+      "RETURN", "MESSAGE", "GRP", "CHR", "CHL", "LAB", "MENUEND", "MAKEMENU", "WAV", "PST", "SEL",
+      "RMS",    "CLM",     "LGR", "VOI", "JMP", "RJP", "PJP",     "RSP",      "RST", "RSX", "SFS",
+      "DON",    "DOF",     "TOF", "IVG", "SSL", "END", "END1",    "END2",     "SED", "DGR", nullptr,
+      nullptr,  "PAGE",    "FLS", "S1A", "S1B", "S1M", "S2A",     "S2B",      "S2M"};
+  return type < kNames.size() ? kNames[type] : nullptr;
 }

@@ -84,8 +84,15 @@ int TextScript::Run(int32_t startPage) {
   } catch (const ScriptError2& e) {
     ThrowRuntimeError(name_, e.line, e.message);
   } catch (const ExceptionHandle& e) {
-    // The run ends as a quit; an error (not the unreported quit) still leaves its trace.
-    if (e.type != kQuitErrorType) DebugPrintf("%s(%d): Command Error: %s\n", e.source, e.line, e.message);
+    // A quit ends the program, not only this run: a caller that runs the script again (the scene
+    // replay) would take a result for the run's end.
+    if (e.type == kQuitErrorType) {
+      FreeParkedTask();
+      Finish();
+      throw;
+    }
+    // An error ends the run as a quit would, and leaves its trace.
+    DebugPrintf("%s(%d): Command Error: %s\n", e.source, e.line, e.message);
     result = 0;
   } catch (const ScriptException& e) {
     FreeParkedTask();

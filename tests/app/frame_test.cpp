@@ -69,20 +69,14 @@ TEST_F(AppTest, MenuRequestBecomesScriptExceptionOnTheNextFrame) {
 }
 
 TEST_F(AppTest, MenuCommandsRaiseTheirRequests) {
-  // Ctrl+Z answered yes: step back.
+  // Ctrl+Z outside a run of the story: there is no page to go back to, so no question and no
+  // request (in a run it asks, see the step-back cases of the end-to-end runs).
   script.KeyDown(0x1D).KeyDown(0x2C).NextPump().KeyUp(0x2C).KeyUp(0x1D);
-  try {
-    WaitFrame();
-    ADD_FAILURE();
-  } catch (const ScriptException& e) {
-    EXPECT_EQ(2, int32_t(e.code));
-  }
-  ASSERT_EQ(1u, boxes.size());
-  EXPECT_EQ(std::string("確認:シナリオを少し戻ります。よろしいですか？"), boxes[0]);
-  // Answered no: nothing.
-  boxAnswer = IDNO;
+  Frames(2);
   app.HandleMessage(WM_COMMAND, kCmdStepBack, 0);
+  EXPECT_TRUE(boxes.empty());
   EXPECT_EQ(0, int32_t(app.frame.menuRequest));
+  WaitFrame();
   app.HandleMessage(WM_COMMAND, kCmdBackToTitle, 0);
   EXPECT_THROW(WaitFrame(), ScriptException);
 }

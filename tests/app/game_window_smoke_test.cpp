@@ -47,6 +47,105 @@ TEST_F(AppTest, ScriptedClickOnMenuItemDispatchesItsCommand) {
   }
 }
 
+// The centre of a rectangle.
+int MidX(const Rect& r) { return (r.left + r.right) / 2; }
+int MidY(const Rect& r) { return (r.top + r.bottom) / 2; }
+
+// Runs n frames; whether the game read a newly pressed left button in any of them.
+bool LeftClickSeen(int frames) {
+  bool seen = false;
+  for (int i = 0; i < frames; ++i) {
+    WaitFrame();
+    seen = seen || (InputState.pressed & kInputLeftClick) != 0;
+  }
+  return seen;
+}
+
+// A quick click (the pointer's move, the press and the release in one pump) on the picture counts
+// for the game even when the pointer comes from the menu bar: after Escape closed a menu, and from
+// the bar with no menu open.
+TEST_F(AppTest, AQuickClickComingFromTheMenuBarReachesTheGame) {
+  for (bool menuOpened : {true, false}) {
+    WaitFrame();
+    Rect title;
+    ASSERT_TRUE(app.Window()->MenuTitleRect(0, &title));  // "システム"
+    if (menuOpened) {
+      script.ClickAt(MidX(title), MidY(title)).NextPump();
+      EXPECT_FALSE(LeftClickSeen(3));  // the menu's click
+      script.KeyDown(0x01).NextPump().KeyUp(0x01);
+    } else {
+      script.MoveTo(MidX(title), MidY(title));
+    }
+    Frames(3);
+    script.MoveTo(400, 300).ButtonDown(0).ButtonUp(0).NextPump();
+    EXPECT_TRUE(LeftClickSeen(3)) << "menu opened " << menuOpened;
+  }
+}
+
+// With a menu open, a click on another menu's title opens that one, whether the pointer came to
+// the title before the press or with it.
+TEST_F(AppTest, AClickOnAnotherTitleOpensItsMenu) {
+  for (bool hoverFirst : {true, false}) {
+    WaitFrame();
+    Rect system, scenario;
+    ASSERT_TRUE(app.Window()->MenuTitleRect(0, &system));
+    ASSERT_TRUE(app.Window()->MenuTitleRect(1, &scenario));
+    script.ClickAt(MidX(system), MidY(system)).NextPump();
+    Frames(3);
+    if (hoverFirst) script.MoveTo(MidX(scenario), MidY(scenario)).NextPump().NextPump();
+    script.ClickAt(MidX(scenario), MidY(scenario)).NextPump();
+    Frames(4);
+    Rect item;
+    ASSERT_TRUE(app.Window()->MenuItemRect(kCmdBackToTitle, &item));
+    script.ClickAt(MidX(item), MidY(item)).NextPump();
+    try {
+      Frames(4);
+      ADD_FAILURE() << "the menu did not stay open, hover first " << hoverFirst;
+    } catch (const ScriptException& e) {
+      EXPECT_EQ(0, int32_t(e.code));
+    }
+  }
+}
+
+// A second click on the title of a menu that a click opened closes it.
+TEST_F(AppTest, ASecondClickOnATitleClosesItsMenu) {
+  WaitFrame();
+  Rect scenario;
+  ASSERT_TRUE(app.Window()->MenuTitleRect(1, &scenario));
+  script.ClickAt(MidX(scenario), MidY(scenario)).NextPump();
+  Frames(3);
+  Rect item;
+  ASSERT_TRUE(app.Window()->MenuItemRect(kCmdBackToTitle, &item));
+  script.ClickAt(MidX(scenario), MidY(scenario)).NextPump();
+  Frames(3);
+  script.ClickAt(MidX(item), MidY(item)).NextPump();
+  EXPECT_NO_THROW(Frames(4));
+}
+
+// A menu's separator keeps clear of the items on either side, the relabelled first item of
+// "シナリオ" too.
+TEST_F(AppTest, AMenuSeparatorKeepsClearOfItsItems) {
+  for (const char* label : {"タイトルに戻る(&X)", "再生メニューに戻る(&X)"}) {
+    MainMenu->Find(kCmdBackToTitle)->label = label;
+    app.Window()->DrawMenuBar();
+    WaitFrame();
+    Rect scenario;
+    ASSERT_TRUE(app.Window()->MenuTitleRect(1, &scenario));
+    script.ClickAt(MidX(scenario), MidY(scenario)).NextPump();
+    Frames(3);
+    Rect above, line, below;
+    ASSERT_TRUE(app.Window()->MenuItemRect(kCmdBackToTitle, &above));
+    ASSERT_TRUE(app.Window()->MenuSeparatorRect(kCmdBackToTitle, &line));
+    ASSERT_TRUE(app.Window()->MenuItemRect(kCmdSave, &below));
+    EXPECT_GE(line.top - above.bottom, 3) << label;
+    EXPECT_GE(below.top - line.bottom, 3) << label;
+    EXPECT_LE(line.left, above.left) << label;
+    EXPECT_GE(line.right, above.right) << label;
+    script.KeyDown(0x01).NextPump().KeyUp(0x01);
+    Frames(3);
+  }
+}
+
 TEST_F(AppTest, AltEnterTogglesFullScreenAndTheMenuBar) {
   script.KeyDown(0x38).KeyDown(0x1C).NextPump().KeyUp(0x1C).KeyUp(0x38);
   Frames(2);
@@ -63,6 +162,40 @@ TEST_F(AppTest, AltEnterTogglesFullScreenAndTheMenuBar) {
   EXPECT_TRUE(display.IsWindowed());
   EXPECT_EQ(MainMenu, app.Window()->GetMenu());
   EXPECT_TRUE(boxes.empty());
+}
+
+// In full screen the bar that the top edge showed stays while the pointer is over it or over its
+// open menu, so its items can be reached; back on the picture it goes.
+TEST_F(AppTest, TheFullScreenBarStaysWhileThePointerIsOnItOrItsMenu) {
+  app.HandleMessage(WM_COMMAND, kCmdToggleScreen, 0);
+  ASSERT_FALSE(display.IsWindowed());
+  script.MoveTo(400, 0).NextPump();
+  WaitFrame();
+  ASSERT_EQ(MainMenu, app.Window()->GetMenu());
+  WaitFrame();
+  Rect title;
+  ASSERT_TRUE(app.Window()->MenuTitleRect(1, &title));  // "シナリオ"
+  script.MoveTo(MidX(title), title.bottom - 1).NextPump();
+  Frames(2);
+  ASSERT_EQ(MainMenu, app.Window()->GetMenu());
+  script.ClickAt(MidX(title), MidY(title)).NextPump();
+  Frames(3);
+  Rect item;
+  ASSERT_TRUE(app.Window()->MenuItemRect(kCmdBackToTitle, &item));
+  EXPECT_GT(item.top, 2);
+  script.MoveTo(MidX(item), MidY(item)).NextPump();
+  Frames(2);
+  ASSERT_EQ(MainMenu, app.Window()->GetMenu());
+  script.ClickAt(MidX(item), MidY(item)).NextPump();
+  try {
+    Frames(4);
+    ADD_FAILURE() << "the item was not reached";
+  } catch (const ScriptException& e) {
+    EXPECT_EQ(0, int32_t(e.code));
+  }
+  script.MoveTo(400, 300).NextPump();
+  Frames(2);
+  EXPECT_EQ(nullptr, app.Window()->GetMenu());
 }
 
 TEST_F(AppTest, PaintRepaintsThroughTheScreen) {

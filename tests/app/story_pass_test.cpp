@@ -13,15 +13,20 @@
 
 namespace {
 
+// A game cleared before the player quit (F12 at the page after) stays cleared too.
 TEST_F(StoryTest, APassThatReachesTheEndAnswers0AndREPRMarksTheGameCleared) {
   struct Case {
     const char* repr;
+    bool quit;
     bool cleared;
   };
-  for (Case c : {Case{"0", false}, Case{"3", true}}) {
+  // The quit last: it stays asked for in this application.
+  for (Case c : {Case{"0", false, false}, Case{"3", false, true}, Case{"3", true, true}}) {
     app.game.pageRead.Clear();
-    UseScenario(std::string(".PST REPR = ") + c.repr + "\n　おしまい。\n");
+    std::filesystem::remove("save00.dat");  // the pass before wrote its marks there
+    UseScenario(std::string(".PST REPR = ") + c.repr + "\n　おしまい。\n" + (c.quit ? "\n　その先。\n" : ""));
     PassTheTitle();
+    if (c.quit) script.Idle(20).KeyDown(0x58).NextPump().KeyUp(0x58);
     EXPECT_EQ(RunGame(app.game, "_start.txt", 0), 0);
     EXPECT_EQ(app.game.pageRead.IsGameCleared(), c.cleared) << c.repr;
     EXPECT_EQ(app.game.currentScript, nullptr);

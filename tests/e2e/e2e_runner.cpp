@@ -5,6 +5,7 @@
 #include <png.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -204,7 +205,8 @@ bool Runner::Prepare() {
   std::string scenario;
   std::vector<std::string> missing;
   std::vector<std::string> plainFiles;
-  std::vector<const Step*> raws;  // copied in once everything else is staged
+  std::vector<const Step*> raws;     // copied in once everything else is staged
+  std::vector<const Step*> folders;  // made once the settings file is written
   std::ofstream ini(prog / "soranagi03.ini");
   ini << "[SORANAGI03]\n";
   for (const Step& s : setup_) {
@@ -220,7 +222,7 @@ bool Runner::Prepare() {
     } else if (w[0] == "raw" && w.size() == 3) {
       raws.push_back(&s);
     } else if (w[0] == "folder" && w.size() == 2) {
-      if (!MakeFolder(s)) return false;
+      folders.push_back(&s);
     } else if (w[0] == "from" && w.size() == 2) {
       startFolder_ = options_.out / w[1];
       fs::create_directories(startFolder_);
@@ -238,6 +240,8 @@ bool Runner::Prepare() {
     }
   }
   ini.close();
+  for (const Step* folder : folders)
+    if (!MakeFolder(*folder)) return false;
   // Another copy of the program holds the folder's lock (a second lock on the file is refused as
   // one from another process would be).
   if (heldElsewhere_ && !otherCopy_.Acquire(prog.string() + "/", "soranagi03.lock")) {
@@ -359,10 +363,13 @@ bool Runner::UseDataFolder(const Step& step) {
   return true;
 }
 
-// folder NAME: an empty folder NAME in the program's folder.
+// folder NAME: an empty folder NAME in the program's folder, in place of a staged file of that
+// name (the settings file).
 bool Runner::MakeFolder(const Step& step) {
   std::error_code ec;
-  fs::create_directories(options_.out / "prog" / step.words[1], ec);
+  const fs::path folder = options_.out / "prog" / step.words[1];
+  if (fs::is_regular_file(folder, ec)) fs::remove(folder, ec);
+  fs::create_directories(folder, ec);
   if (!ec) return true;
   std::cerr << options_.casePath.string() << ":" << step.line << ": cannot make " << step.words[1] << "\n";
   return false;
@@ -643,6 +650,18 @@ bool Runner::Do(const Step& step, InputScript& script) {
     LimitFileChanges(number(1));
     return true;
   }
+  if (verb == "cut") {
+    // A file the program wrote, cut short in place as a damaged disk or copy leaves it.
+    std::error_code ec;
+    fs::resize_file(program_.parent_path() / (w.size() > 1 ? w[1] : ""), std::uintmax_t(std::max(0, number(2))), ec);
+    if (ec) Fail(step, "cannot cut " + (w.size() > 1 ? w[1] : std::string()) + ": " + ec.message());
+    return true;
+  }
+  if (verb == "full") {
+    // The disk is full from now on: every later write of file data fails with ENOSPC.
+    FailFileWrites(ENOSPC);
+    return true;
+  }
   if (verb == "shot") {
     FrameImage image(800, 600);
     fs::path path = options_.out / ((w.size() > 1 ? w[1] : "shot") + ".png");
@@ -764,6 +783,8 @@ int Runner::Run() {
   GameWindow::Get().SetInputScript(&script);
   SetMessageBoxHook([this](std::string_view text, std::string_view caption, unsigned flags) {
     std::string line = Cp932ToUtf8(caption) + ": " + Cp932ToUtf8(text);
+    // Past the window's drawing (its renderer gone), a box falls back to the system's own.
+    if (!GameWindow::Get().Exists() || !GameWindow::Get().HasRenderer()) line = "(outside the window) " + line;
     std::cout << "box " << line << "\n";
     boxes_.push_back(line);
     if ((flags & MB_TYPEMASK) == MB_YESNO) return answer_ == "no" ? int(IDNO) : int(IDYES);
@@ -787,9 +808,11 @@ int Runner::Run() {
     relaunching_ = false;
     waited_ = 0;
     LimitFileChanges(-1);
+    FailFileWrites(0);
     exitCode = Launch();
   }
   LimitFileChanges(-1);
+  FailFileWrites(0);
 
   SetDebugSink(nullptr);
   SetMessageBoxHook(nullptr);

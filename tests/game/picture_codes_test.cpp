@@ -56,6 +56,36 @@ TEST(PictureCodes, UnmatchedLetterDrawsAtZero) {
   EXPECT_TRUE(CharacterPictures("C000000", {{'C', 50}}).empty());
 }
 
+TEST(PictureCodes, EventPicturesAndBackdropCodes) {
+  EXPECT_EQ(EventPictureName("A010203"), "H010000");
+  EXPECT_EQ(EventPictureName("A000203"), "");
+  EXPECT_EQ(EventPictureName("A0102"), "");
+  const struct {
+    const char* code;
+    bool backdrop;
+    const char* ofBackground;  // what composing the code as a background leaves
+  } cases[] = {
+      {"B011000", true, "B011000"},
+      {"b01a000", true, "b01a000"},
+      {"H010000", true, "H010000"},
+      {"WHITE", true, ""},
+      {"white", true, ""},
+      {"B0110009", false, "B011000"},
+      {"B01100", false, ""},
+      {"B01-000", false, ""},
+      {"B01 000", false, ""},
+      {"../0000", false, ""},
+      {"\x82\xa0\x82\xa2"
+       "000",
+       false, ""},
+      {"", false, ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(IsBackdropCode(c.code), c.backdrop) << c.code;
+    EXPECT_EQ(BackdropOfBackground(c.code), c.ofBackground) << c.code;
+  }
+}
+
 TEST(PictureCodes, SeenBackgroundsByBaseIgnoringCase) {
   std::vector<std::string> seen;
   NoteSeenBackground(seen, "B010000");

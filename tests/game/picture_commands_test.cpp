@@ -10,6 +10,7 @@
 #include "game/story_state.h"
 #include "scene/cell_sprite.h"
 #include "scene/layer.h"
+#include "support/test_support.h"
 
 namespace {
 
@@ -207,6 +208,87 @@ TEST_F(PictureCommands, RestoredStateComposesForTheFirstMessage) {
   EXPECT_EQ(script_->pendingPicture, kPictureShown);
   WaitFrame();
   EXPECT_EQ(Shown(400, 300), 0xFFFFFFu);
+}
+
+TEST_F(PictureCommands, ACharacterWithoutAnEventPictureKeepsWhatItStandsOnInItsBlock) {
+  game_.characterXTable = {{'A', 200}};
+  const std::string longCode = "A000200" + std::string(16, 'x');  // 23 bytes: no room after it
+  const struct {
+    std::vector<std::pair<uint8_t, std::string>> commands;
+    uint8_t kind;
+    std::string name, backdrop;
+  } cases[] = {
+      {{{CMD_GRP, "B011000"}, {CMD_CHR, "A000200"}}, 3, "A000200", "B011000"},
+      {{{CMD_GRP, "B0110009"}, {CMD_CHR, "A000200"}}, 3, "A000200", "B011000"},  // the seven composed
+      {{{CMD_GRP, "WHITE"}, {CMD_CHR, "A000200"}}, 3, "A000200", "WHITE"},
+      {{{CMD_GRP, "B010000"}, {CMD_GRP, "BLACK"}, {CMD_CHR, "A000200"}}, 3, "A000200", ""},
+      {{{CMD_GRP, "B010000"}, {CMD_FLS, "0"}, {CMD_CHR, "A000200"}}, 3, "A000200", "WHITE"},  // after a flash
+      {{{CMD_GRP, "B010000"}, {CMD_CHR, "A010203"}}, 3, "A010203", ""},  // an event picture covers all
+      {{{CMD_GRP, "B010000"}, {CMD_CHR, "A010203"}, {CMD_CHR, "A000200"}}, 3, "A000200", "H010000"},
+      {{{CMD_GRP, "B010000"}, {CMD_CHL, "B000100"}, {CMD_CHR, "A000200"}}, 3, "A000200", "B010000"},
+      {{{CMD_GRP, "B010000"}, {CMD_CHR, "A000200"}, {CMD_CHR, "A000003"}}, 3, "A000003", "B010000"},
+      {{{CMD_GRP, "B010000"}, {CMD_CHR, longCode}}, 3, longCode, ""},
+      {{{CMD_GRP, "B010000"}, {CMD_CHR, "A000200"}, {CMD_GRP, "B020000"}}, 2, "B020000", ""},
+      {{{CMD_GRP, "B010000"}, {CMD_CHR, "A000200"}, {CMD_CHL, "B000100"}}, 3, "A000200", "B010000"},
+  };
+  for (const auto& c : cases) {
+    script_->display.Destroy();
+    script_->display.Build();
+    session_.ClearScreenState();
+    std::string steps;
+    for (const auto& [type, arg] : c.commands) {
+      Run(type, arg);
+      steps += arg + " ";
+    }
+    const ScreenStateBlock& block = session_.screenState[kStateBackground];
+    EXPECT_EQ(block.kind, c.kind) << steps;
+    EXPECT_EQ(block.Name(), c.name) << steps;
+    EXPECT_EQ(block.Backdrop(), c.backdrop) << steps;
+  }
+}
+
+TEST_F(PictureCommands, ARestoredCharacterStandsOnTheBackdropOfItsBlock) {
+  game_.characterXTable = {{'A', 200}};
+  // Beside the pictures: one that is there but does not decode.
+  std::vector<FixtureFile> files = {{"B010000.png", PicturePng(Solid(40, 30, kRed))},
+                                    {"B011000.png", PicturePng(Patch(40, 30, {0, 0, 10, 10}, kGreen))},
+                                    {"A000200.png", PicturePng(Patch(20, 30, {0, 0, 10, 30}, kGreen))},
+                                    {"B080000.png", "not a picture"}};
+  ArchiveHolder archive(OpenArchive(WriteImage(dir_, BuildArchive({}, files), "backdrops.saf")));
+  ASSERT_TRUE(archive);
+  game_.scriptArchive = archive.get();
+  const struct {
+    std::string backdrop;
+    uint32_t base, layer;        // at (20, 20) and (2, 2)
+    std::string kept, composed;  // in the block, and under the character
+  } cases[] = {
+      {"B011000", kRed, kGreen, "B011000", "B011000"},
+      {"white", 0xFFFFFF, 0xFFFFFF, "white", "WHITE"},
+      {"", 0, 0, "", ""},
+      {"B090000", 0, 0, "", ""},  // not in the archive
+      {"B080000", 0, 0, "", ""},  // does not decode
+      {"B011900", 0, 0, "", ""},  // its second layer is missing: nothing of it is drawn
+  };
+  for (const auto& c : cases) {
+    script_->display.Destroy();
+    script_->display.Build();
+    session_.SetScreenState(kStateBackground, 3, "A000200", 1);
+    session_.screenState[kStateBackground].SetBackdrop(c.backdrop);
+    script_->pendingPicture = kPictureShown;
+    StoryFrames::count = 0;
+    DebugCapture debug;
+    RestoreScreenPicture(*script_);
+    EXPECT_EQ(StoryFrames::count, 0) << c.backdrop;
+    EXPECT_EQ(script_->pendingPicture, kPictureShown | kPictureWaiting) << c.backdrop;
+    EXPECT_EQ(Composed(20, 20), c.base) << c.backdrop;
+    EXPECT_EQ(Composed(2, 2), c.layer) << c.backdrop;
+    EXPECT_EQ(Composed(205, 20), kGreen) << c.backdrop;  // the character over it
+    EXPECT_EQ(session_.screenState[kStateBackground].Backdrop(), c.kept) << c.backdrop;
+    EXPECT_EQ(script_->display.compositionBackdrop, c.composed) << c.backdrop;
+    const bool dropped = c.kept != c.backdrop;
+    EXPECT_EQ(debug.All().find("backdrop '" + c.backdrop + "' not shown") != std::string::npos, dropped) << c.backdrop;
+  }
+  game_.scriptArchive = archive_->get();
 }
 
 TEST_F(PictureCommands, OtherTypesGoToTheBaseExecutor) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,10 @@ class FakeSlots : public SaveSlotAccess {
     slots[n].comment = comment;
     return true;
   }
+  bool CanLoad(int n) override {
+    loadChecked.push_back(n);
+    return !unloadable.count(n);
+  }
   bool Ask(std::string_view question, std::string_view caption) override {
     asked.push_back(std::string(caption) + ":" + std::string(question));
     bool yes = answers.empty() || answers.front();
@@ -46,6 +51,8 @@ class FakeSlots : public SaveSlotAccess {
   std::vector<std::string> asked, told;
   std::vector<int> saved;
   bool failSaves = false;
+  std::set<int> unloadable;
+  std::vector<int> loadChecked;
 };
 
 SaveSlotHead Head(std::string comment) { return {std::move(comment), LocalDateTime{2023, 12, 0, 31, 23, 59, 58, 0}}; }
@@ -94,6 +101,23 @@ TEST(SaveLoadModel, AnEmptySlotCannotBeLoadedByOkOrDoubleClick) {
   EXPECT_EQ(1, model.DoubleClick(1).value_or(-1));
   model.Select(1);
   EXPECT_EQ(1, model.Ok(false).value_or(-1));
+}
+
+// The slot is checked before the dialog answers: one that cannot be loaded keeps the dialog (and the
+// game behind it) for another slot or Cancel.
+TEST(SaveLoadModel, ASlotThatCannotBeLoadedKeepsTheDialog) {
+  FakeSlots slots;
+  slots.slots[2] = Head("damaged");
+  slots.slots[3] = Head("good");
+  slots.unloadable = {2};
+  SaveLoadModel model(SaveLoadMode::Load, 1, slots);
+  model.Open();
+  EXPECT_TRUE(model.OkEnabled());
+  EXPECT_EQ(std::nullopt, model.Ok(false));
+  EXPECT_EQ(std::nullopt, model.DoubleClick(1));
+  EXPECT_EQ(1, model.Selection());
+  EXPECT_EQ(2, model.DoubleClick(2).value_or(-1));
+  EXPECT_EQ((std::vector<int>{2, 2, 3}), slots.loadChecked);
 }
 
 TEST(SaveLoadModel, OkWithTheCommentFocusedRewritesTheCommentInstead) {

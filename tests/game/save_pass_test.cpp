@@ -42,3 +42,33 @@ TEST_F(SavePass, ASlotThatDoesNotLoadSendsThePlayerBackToTheTitle) {
   EXPECT_EQ(RunGame(game_, "_start.txt", 9), 1);  // no such slot
   EXPECT_EQ(boxes.Texts().size(), 2u);
 }
+
+// A load is checked before it unwinds the game in progress: a slot that does not read, fails the
+// checks or holds a page the script lacks is told and changes nothing of the game.
+TEST_F(SavePass, ALoadIsCheckedBeforeTheGameInProgressIsLeft) {
+  script_.Compile(Sjis(u8"一\n\n二\n"), "_start.txt");
+  game_.currentScript = &script_;
+  SaveSlotData data;
+  data.page = 0;
+  WriteBytes(SaveSlotPath(5), EncodeSaveSlot(data));
+  data.page = 40;
+  WriteBytes(SaveSlotPath(6), EncodeSaveSlot(data));
+  std::vector<uint8_t> cut = EncodeSaveSlot(data);
+  cut.resize(65700);
+  WriteBytes(SaveSlotPath(7), cut);
+  Commit("KEEP", 3);
+  session_.resumePage = 1;
+  BoxRecorder boxes;
+  DebugCapture debug;
+  EXPECT_TRUE(CheckSlotLoadable(game_, 5));
+  EXPECT_FALSE(CheckSlotLoadable(game_, 6));
+  EXPECT_FALSE(CheckSlotLoadable(game_, 7));
+  EXPECT_FALSE(CheckSlotLoadable(game_, 8));  // no such file
+  ASSERT_EQ(boxes.Texts().size(), 3u);
+  EXPECT_EQ(boxes.Texts()[0], Sjis(u8"セーブデータ 06 を読み込めませんでした。"));
+  EXPECT_NE(debug.All().find("save/save06.dat: page 40 is not in the script"), std::string::npos);
+  EXPECT_NE(debug.All().find("save/save07.dat: the file ends inside the screen state"), std::string::npos);
+  EXPECT_EQ(Live("KEEP"), 3);
+  EXPECT_EQ(session_.resumePage, 1);
+  game_.currentScript = nullptr;
+}

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 
@@ -195,5 +196,25 @@ TEST_F(QuickSaveRing, AQuickFileThatIsNoSaveStaysOutOfTheRing) {
   CurrentPage = 3;
   ASSERT_EQ(QuickSave(script_), 1);
   EXPECT_EQ(PageOf(91), 3);
+  EXPECT_EQ(Text("save/save92.dat"), "newest");
+}
+
+// The record of the ring's next step is on the disk before that step runs: when it cannot be
+// flushed there, the ring does not move and the new save waits whole in quick.dat.
+TEST_F(QuickSaveRing, AStepRecordThatCannotReachTheDiskStopsTheRing) {
+  Marker(91, "newest");
+  CurrentPage = 4;
+  ASSERT_EQ(WriteSaveFile(script_, kQuickSavePath, ""), 1);
+  FailFileSyncs(EIO);
+  const int rotated = RotateQuickSaves();
+  FailFileSyncs(0);
+  EXPECT_EQ(rotated, 0);
+  EXPECT_EQ(Text("save/save91.dat"), "newest");
+  EXPECT_FALSE(SaveSlotExists(92));
+  EXPECT_FALSE(Exists(kQuickSaveStepPath));
+  EXPECT_TRUE(Exists(kQuickSavePath));
+  // Once the disk takes it again, the next start finishes the ring.
+  EXPECT_EQ(FinishQuickSaveRotation(), 1);
+  EXPECT_EQ(PageOf(91), 4);
   EXPECT_EQ(Text("save/save92.dat"), "newest");
 }

@@ -54,6 +54,41 @@ TEST_F(StoryStateTest, ScreenStateNamesUpTo30BytesFitLongerOnesAreAScriptError) 
   EXPECT_EQ(session_.screenState[kStateMusic].kind, 0);
 }
 
+TEST_F(StoryStateTest, ABackdropFollowsTheNameInsideTheSameField) {
+  const struct {
+    std::string name, backdrop;
+    bool fits;
+    std::string field;  // the 31 bytes after the kind
+  } cases[] = {
+      {"A000101", "B011000", true, std::string("A000101\0B011000", 15) + std::string(16, '\0')},
+      {"A000101", "", true, "A000101" + std::string(24, '\0')},
+      {std::string(22, 'A'), "B011000", true, std::string(22, 'A') + '\0' + "B011000" + '\0'},
+      {std::string(23, 'A'), "B011000", false, std::string(23, 'A') + std::string(8, '\0')},
+      {std::string(30, 'A'), "WHITE", false, std::string(30, 'A') + '\0'},
+  };
+  for (const auto& c : cases) {
+    ScreenStateBlock& block = session_.screenState[kStateBackground];
+    std::memset(block.name, 'x', sizeof block.name);  // stale bytes go
+    session_.SetScreenState(kStateBackground, 3, c.name, 1);
+    EXPECT_EQ(block.SetBackdrop(c.backdrop), c.fits) << c.name;
+    EXPECT_EQ(std::string(block.name, sizeof block.name), c.field) << c.name;
+    EXPECT_EQ(block.Name(), c.name);
+    EXPECT_EQ(block.Backdrop(), c.fits ? c.backdrop : "") << c.name;
+  }
+  // A backdrop taken from the field itself, and one that runs to the field's end without a NUL.
+  ScreenStateBlock& block = session_.screenState[kStateBackground];
+  session_.SetScreenState(kStateBackground, 3, "A000101", 1);
+  ASSERT_TRUE(block.SetBackdrop("B011000"));
+  EXPECT_TRUE(block.SetBackdrop(block.Backdrop()));
+  EXPECT_EQ(block.Backdrop(), "B011000");
+  std::memset(block.name + 8, 'y', sizeof block.name - 8);
+  EXPECT_EQ(block.Backdrop(), "");
+  std::memset(block.name, 'z', sizeof block.name);
+  EXPECT_EQ(block.Name().size(), sizeof block.name);
+  EXPECT_EQ(block.Backdrop(), "");
+  EXPECT_FALSE(block.SetBackdrop("B011000"));
+}
+
 TEST_F(StoryStateTest, TheBackLogKeepsTheNewest60) {
   for (int i = 1; i <= 61; ++i) session_.AddBackLogEntry({std::to_string(i), std::nullopt});
   ASSERT_EQ(session_.backLog.size(), kBackLogLimit);

@@ -262,6 +262,25 @@ TEST_F(GameWindowTest, EscapeClosesAnOpenMenuAndStaysFromTheGame) {
   EXPECT_FALSE(procedure.Has(WM_COMMAND, 101));
 }
 
+// An open menu hides the picture under it: between its items, where it has no text, it is one
+// colour over a picture of fine stripes.
+TEST_F(GameWindowTest, AnOpenMenuHidesThePictureUnderIt) {
+  std::vector<uint32_t> stripes(800 * 600);
+  for (size_t i = 0; i < stripes.size(); ++i) stripes[i] = (i % 2) ? 0xFFFFFF : 0;
+  window.WindowPresenter()->Present(stripes.data(), 800 * 4, Rect{0, 0, 800, 600});
+  OpenFirstMenu();
+  Rect item, line;
+  ASSERT_TRUE(window.MenuItemRect(100, &item));
+  ASSERT_TRUE(window.MenuSeparatorRect(100, &line));
+  ASSERT_GT(line.top, item.bottom);
+  FrameImage shown(800, 600);
+  ASSERT_TRUE(window.ReadClient(&shown));
+  const uint32_t background = shown.Pixels()[size_t(item.bottom) * 800 + size_t(item.left + 1)];
+  for (int y = item.bottom; y < line.top; ++y)
+    for (int x = item.left + 1; x < item.right - 1; ++x)
+      ASSERT_EQ(background, shown.Pixels()[size_t(y) * 800 + size_t(x)]) << x << "," << y;
+}
+
 TEST_F(GameWindowTest, PointerOverMenuBarIsOutsideTheClientArea) {
   script.MoveTo(100, 100).NextPump().MoveTo(100, -5);
   Pump(1);
@@ -300,6 +319,31 @@ TEST_F(GameWindowTest, AQuitSignalEndsABoxWithTheAnswerThatChangesNothing) {
   EXPECT_EQ(pumps, 3);
   script.SetPumpHandler(nullptr);
   RemoveQuitSignals();
+  SetMessageBoxPresenter(nullptr);
+}
+
+const Recorder* closeRecorder = nullptr;
+bool CloseSeen() { return closeRecorder && closeRecorder->Has(WM_CLOSE, 0); }
+
+// Under a box the close button still reaches the window, between the loop's passes, where the
+// window may ask whether to quit; the quit check answering so ends the box as a quit signal does.
+TEST_F(GameWindowTest, TheCloseButtonUnderABoxReachesTheWindowAndTheQuitCheckEndsTheBox) {
+  InstallWindowMessageBoxes();
+  closeRecorder = &procedure;
+  window.SetQuitCheck(CloseSeen);
+  script.Idle(2).Close().Idle(100);  // the player does not answer
+  int pumps = 0;
+  script.SetPumpHandler([&](InputScript&) { ++pumps; });
+  EXPECT_EQ(IDNO, ShowMessageBox("sure?", "caption", MB_YESNO));
+  EXPECT_TRUE(procedure.Has(WM_CLOSE, 0));
+  EXPECT_LT(pumps, 10);
+  // Nothing left for the pump: the close was the box's.
+  procedure.got.clear();
+  Pump(1);
+  EXPECT_FALSE(procedure.Has(WM_CLOSE, 0));
+  script.SetPumpHandler(nullptr);
+  window.SetQuitCheck(nullptr);
+  closeRecorder = nullptr;
   SetMessageBoxPresenter(nullptr);
 }
 

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <filesystem>
+
+#include "platform/file.h"
 #include "support/test_support.h"
 
 namespace {
@@ -93,4 +97,42 @@ TEST(IniFile, SaveAndLoad) {
   ASSERT_TRUE(back.Load(path));
   EXPECT_EQ(back.Get("S", "K"), "v");
   EXPECT_FALSE(ini.Save(dir.Prefix() + "no/such/folder/settings.ini"));
+}
+
+// The settings reach the disk before they replace the old file: a flush that fails is a failed
+// write, and the file keeps what it held.
+TEST(IniFile, ASaveWhoseFlushToTheDiskFailsKeepsTheOldFile) {
+  TempDir dir;
+  const std::string path = dir.Prefix() + "settings.ini";
+  IniFile ini;
+  ini.Set("s", "k", "old");
+  ASSERT_TRUE(ini.Save(path));
+  ini.Set("s", "k", "new");
+  FailFileSyncs(EIO);
+  int error = 0;
+  const bool saved = ini.Save(path, &error);
+  FailFileSyncs(0);
+  EXPECT_FALSE(saved);
+  EXPECT_EQ(error, EIO);
+  IniFile back;
+  ASSERT_TRUE(back.Load(path));
+  EXPECT_EQ(back.Get("s", "k"), "old");
+  EXPECT_FALSE(std::filesystem::exists(path + ".new"));
+}
+
+TEST(IniFile, AFailedSaveAnswersItsCause) {
+  TempDir dir;
+  const std::string path = dir.Prefix() + "settings.ini";
+  std::filesystem::create_directory(path);
+  IniFile ini;
+  ini.Set("s", "k", "v");
+  int error = 0;
+  EXPECT_FALSE(ini.Save(path, &error));
+  EXPECT_EQ(error, EISDIR);
+  FailFileWrites(ENOSPC);
+  EXPECT_FALSE(ini.Save(dir.Prefix() + "other.ini", &error));
+  FailFileWrites(0);
+  EXPECT_EQ(error, ENOSPC);
+  EXPECT_FALSE(std::filesystem::exists(dir.Prefix() + "other.ini"));
+  EXPECT_FALSE(std::filesystem::exists(dir.Prefix() + "other.ini.new"));
 }

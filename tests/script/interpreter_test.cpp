@@ -186,17 +186,30 @@ TEST_F(Interpreter, ScriptExceptionsAnswerTheirRequest) {
   }
 }
 
-// A command's ExceptionHandle ends the run with 0 and leaves a debug line; the quit stays quiet.
+// A command's ExceptionHandle ends the run with 0 and leaves a debug line; the quit leaves the run
+// as it came, quietly, so that whoever runs the script again cannot take it for the run's end.
 TEST_F(Interpreter, CommandExceptionsEndTheRun) {
   struct Row {
     const char* what;
     const char* debug;
-  } rows[] = {{"fail", "img(12): Command Error: missing bg01\n"}, {"quit", ""}};
+    bool passedOn;
+  } rows[] = {{"fail", "img(12): Command Error: missing bg01\n", false}, {"quit", "", true}};
   for (const Row& row : rows) {
     RecordingScript script;
     script.Load(std::string(".GRP ") + row.what + "\n.PST x = 1\n");
     DebugCapture debug;
-    EXPECT_EQ(script.Run(-1), 0) << row.what;
+    int result = -1;
+    bool passedOn = false;
+    try {
+      result = script.Run(-1);
+    } catch (const ExceptionHandle& e) {
+      passedOn = true;
+      EXPECT_EQ(e.type, kQuitErrorType) << row.what;
+    }
+    EXPECT_EQ(passedOn, row.passedOn) << row.what;
+    if (!row.passedOn) {
+      EXPECT_EQ(result, 0) << row.what;
+    }
     EXPECT_EQ(script.trace, "2:2 ") << row.what;
     EXPECT_EQ(script.finished, 1) << row.what;
     EXPECT_EQ(debug.All(), row.debug) << row.what;
@@ -332,14 +345,14 @@ int idlePumps = 0;
 }  // namespace
 
 TEST_F(Interpreter, ALoopThatNeverWaitsStillLetsTheIdlePumpAnswer) {
-  // The pump answers a confirmed close on its third turn.
+  // The pump answers a confirmed close on its third turn; the quit leaves the run.
   idlePumps = 0;
   SetIdlePump([] {
     if (++idlePumps == 3) ThrowException("main", 1, 1, "Quit");
   });
   RecordingScript spin;
   spin.Load(".PST n + 1\n\n.LAB SPIN\n.PST n + 1\n.JMP SPIN\n");
-  EXPECT_EQ(spin.Run(-1), 0);
+  EXPECT_THROW(spin.Run(-1), ExceptionHandle);
   EXPECT_EQ(idlePumps, 3);
   // The first PST, then four commands a turn: the third pump came after 3 x kCommandsWithoutFrame.
   EXPECT_EQ(Value("N"), int32_t(1 + 3 * kCommandsWithoutFrame / 4));

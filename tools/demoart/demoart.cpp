@@ -99,6 +99,55 @@ class Picture {
     Text(font, x0 + (x1 - x0 - width) / 2, y0 + (y1 - y0 - h) / 2, cp932, c);
   }
 
+  // Text with the font's grey outlines (65 levels) blended in, for the longer texts a player
+  // reads: the manual, the staff roll and the turn buttons. The cell's top-left is at x, y.
+  void SmoothText(Font& font, int x, int y, const std::string& cp932, Colour c) {
+    const int baseline = y + font.Metrics().tmAscent;
+    std::vector<uint8_t> grey;
+    for (size_t i = 0; i < cp932.size(); i += SjisCharLength(cp932, i)) {
+      GlyphMetrics m;
+      const unsigned code = CharCode(cp932, i);
+      const uint32_t size = font.OutlineGray8(code, m, nullptr, 0);
+      if (size > 0) {
+        grey.assign(size, 0);
+        font.OutlineGray8(code, m, grey.data(), size);
+        const uint32_t pitch = (m.gmBlackBoxX + 3) & ~3u;
+        for (uint32_t row = 0; row < m.gmBlackBoxY; ++row)
+          for (uint32_t col = 0; col < m.gmBlackBoxX; ++col)
+            Cover(x + m.gmptGlyphOriginX + int(col), baseline - m.gmptGlyphOriginY + int(row), c,
+                  grey[row * pitch + col] / 64.0);
+      }
+      x += m.gmCellIncX;
+    }
+  }
+  static int SmoothWidth(Font& font, const std::string& cp932) {
+    int width = 0;
+    for (size_t i = 0; i < cp932.size(); i += SjisCharLength(cp932, i)) {
+      GlyphMetrics m;
+      font.OutlineGray8(CharCode(cp932, i), m, nullptr, 0);
+      width += m.gmCellIncX;
+    }
+    return width;
+  }
+  // Each line of the text centred between x0 and x1, from y down by step.
+  void SmoothCentred(Font& font, int x0, int x1, int y, int step, const std::string& cp932, Colour c) {
+    for (const std::string& line : Lines(cp932)) {
+      SmoothText(font, x0 + (x1 - x0 - SmoothWidth(font, line)) / 2, y, line, c);
+      y += step;
+    }
+  }
+  // The lines of a text, which end at LF.
+  static std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    for (size_t start = 0; start <= text.size();) {
+      size_t end = text.find('\n', start);
+      if (end == std::string::npos) end = text.size();
+      lines.push_back(text.substr(start, end - start));
+      start = end + 1;
+    }
+    return lines;
+  }
+
   // Draws the layer over this picture where the layer is not clear.
   void Over(const Picture& layer) {
     for (int y = 0; y < std::min(h_, layer.h_); ++y)
@@ -115,6 +164,25 @@ class Picture {
         const uint8_t* q = &source.px_[(static_cast<size_t>(sy) * source.w_ + sx) * 4];
         Set(x + u, y + v, {q[2], q[1], q[0]}, q[3]);
       }
+  }
+
+  static unsigned CharCode(const std::string& cp932, size_t i) {
+    unsigned code = static_cast<unsigned char>(cp932[i]);
+    if (SjisCharLength(cp932, i) == 2) code = code << 8 | static_cast<unsigned char>(cp932[i + 1]);
+    return code;
+  }
+  // Covers a pixel with the colour by the given share (0 to 1), opacity adding up.
+  void Cover(int x, int y, Colour c, double share) {
+    if (x < 0 || y < 0 || x >= w_ || y >= h_ || share <= 0) return;
+    uint8_t* p = &px_[(static_cast<size_t>(y) * w_ + x) * 4];
+    const double opacity = (255 - p[3]) / 255.0;
+    const double total = opacity + (1 - opacity) * share;
+    // Over a clear pixel the colour is the text's own; over an opaque one it mixes in.
+    const double mix = total > 0 ? share / total : 1;
+    p[0] = static_cast<uint8_t>(std::lround(p[0] + (c.b - p[0]) * mix));
+    p[1] = static_cast<uint8_t>(std::lround(p[1] + (c.g - p[1]) * mix));
+    p[2] = static_cast<uint8_t>(std::lround(p[2] + (c.r - p[2]) * mix));
+    p[3] = static_cast<uint8_t>(std::lround(255 - 255 * total));
   }
 
   bool Save(const std::string& path) const {
@@ -150,6 +218,7 @@ const Colour kWhite{255, 255, 255};
 const Colour kInk{40, 44, 64};
 const Colour kPanel{28, 36, 72};
 const Colour kAccent{255, 196, 64};
+const Colour kBoxPanel{8, 10, 24};
 
 // The sheet of window parts, buttons and cursors, each at the cell the game cuts it from.
 Picture SystemSheet(Font& small, Font& label) {
@@ -176,8 +245,10 @@ Picture SystemSheet(Font& small, Font& label) {
   p.Fill(4, 244, 28, 260, kWhite);
   p.Fill(4, 788, 28, 804, kWhite);
   p.Fill(32, 240, 56, 272, kAccent);
-  // The choice box (cut at three heights from one origin).
-  p.Fill(72, 240, 656, 364, kPanel);
+  // The choice box (cut at three heights from one origin; the yes/no and notice boxes are cut from
+  // it too). The game blends it at half level, so an opaque near-black halves whatever lies behind
+  // and keeps white text on it readable.
+  p.Fill(72, 240, 656, 364, kBoxPanel);
   p.Frame(72, 240, 656, 364, 2, kAccent);
   // Voice icons of the back log.
   p.Disc(64, 400, 22, {90, 140, 230});
@@ -284,12 +355,16 @@ Picture SelectScreen(Font& label) {
   return p;
 }
 
-// A selection button: a panel with its letters, lit when the pointer is over it.
-Picture SelectButton(Font& big, int width, const std::string& letters, bool hover) {
+// A selection button: a panel with its letters at the top and below them where it leads, lit when
+// the pointer is over it. The band between the two stays the panel's colour.
+Picture SelectButton(Font& big, Font& heading, int width, const std::string& letters, const std::string& leads,
+                     bool hover) {
   Picture p(width, 300, kClear);
   p.Fill(0, 0, width, 300, hover ? Colour{70, 90, 160} : kPanel);
   p.Frame(0, 0, width, 300, hover ? 6 : 2, hover ? kAccent : kWhite);
-  p.CentredText(big, 0, 0, width, 300, letters, hover ? kAccent : kWhite);
+  p.CentredText(big, 0, 10, width, 110, letters, hover ? kAccent : kWhite);
+  const int lines = int(Picture::Lines(leads).size());
+  p.SmoothCentred(heading, 0, width, 215 - lines * 22, 44, leads, hover ? kAccent : kWhite);
   return p;
 }
 
@@ -317,21 +392,108 @@ Picture ManualParts(Font& label) {
   return p;
 }
 
-// A manual page: its own colour, a heading and the page number.
-Picture ManualPage(Font& label, int page) {
+// The manual: how to play, one topic a page. Each row is a key, button or menu name in a box, and
+// what it does beside it (lines end at LF); a note closes the page.
+struct ManualRow {
+  const char* name;
+  const char* text;
+};
+struct ManualTopic {
+  const char* heading;
+  std::vector<ManualRow> rows;
+  const char* note;
+};
+
+const ManualTopic& Topic(int page) {
+  static const ManualTopic kTopics[] = {
+      {"文章を読む",
+       {{"クリック / Enter", "文章を先へ進める"},
+        {"右クリック / Esc", "ウィンドウを隠す。クリックで元に戻る"},
+        {"Shift", "押している間、ページを次々に進める"},
+        {"Ctrl", "押している間、文字をすぐに表示する"},
+        {"Ctrl + Z", "このページの始めに戻る（確認のあと）"},
+        {"Alt + Enter", "全画面とウィンドウを切り替える"},
+        {"F12", "すぐに終了する（既読と設定は残る）"}},
+       "選択肢と行き先は、クリックで選ぶ。"},
+      {"ウィンドウのボタン",
+       {{"LOG", "読んだ文章を読み返す。ホイールでも動く。\n声のアイコンで、その声をもう一度聞く"},
+        {"SKIP", "ページを次々に飛ばす。クリックで止まる"},
+        {"AUTO", "文章を自動で進める。クリックで止まる"},
+        {"Q.SAVE", "今のページをクイックセーブする"},
+        {"Q.LOAD", "最新のクイックセーブから続ける"}},
+       "ボタンは、文章がクリックを待つ間に使える。"},
+      {"タイトル画面",
+       {{"マニュアル", "この説明を開く"},
+        {"はじめから", "物語を始める。一度最後まで読むと、\nプロローグを飛ばせるようになる"},
+        {"ロード", "セーブした所から続ける"},
+        {"設定", "システム設定・サウンド設定・主人公の名前"},
+        {"おまけ", "ＣＧアルバムとシーン回想。\n見た絵と場面が、ここに並ぶ"},
+        {"終了", "ゲームを終える"}},
+       "設定とおまけの中では、右クリックで戻る。"},
+      {"メニューバー",
+       {{"システム",
+         "描画速度、文章の表示速度とオート速度、\nサウンド設定、システム設定、名前変更、\nマニュアル、終了"},
+        {"シナリオ", "タイトルに戻る、セーブする、ロードする。\nセーブは文章がクリックを待つ間にできる"},
+        {"全画面", "画面のいちばん上にマウスを動かすと、\nメニューバーが出る"}},
+       "＞ ＜ でページをめくり、× か右クリックで閉じる。"},
+  };
+  return kTopics[page - 1];
+}
+
+// A manual page: its own colour, the topic's heading with the page number over a rule, then the
+// rows. Everything below the heading starts at x 120, so the left margin shows the page's colour.
+Picture ManualPage(Font& heading, Font& label, Font& body, int page) {
   static const Colour kPageColours[] = {{40, 80, 160}, {40, 140, 80}, {160, 80, 40}, {120, 40, 140}};
+  const ManualTopic& topic = Topic(page);
   Picture p(800, 600, kOpaque);
   p.Fill(0, 0, 800, 600, kPageColours[page - 1]);
+  p.SmoothCentred(heading, 0, 800, 44, 0, std::string(topic.heading) + "　" + std::to_string(page) + "/4", kWhite);
   p.Fill(40, 100, 760, 102, kWhite);
-  p.CentredText(label, 0, 40, 800, 100, "マニュアル " + std::to_string(page) + "/4", kWhite);
+  constexpr int kLineStep = 28;
+  int y = 116;
+  for (const ManualRow& row : topic.rows) {
+    p.Fill(120, y, 330, y + 38, kPanel);
+    p.Frame(120, y, 330, y + 38, 2, kWhite);
+    p.SmoothCentred(label, 120, 330, y + 19 - label.Metrics().tmHeight / 2, 0, row.name, kWhite);
+    const std::vector<std::string> lines = Picture::Lines(row.text);
+    for (size_t i = 0; i < lines.size(); ++i)
+      p.SmoothText(body, 348, y + 19 - body.Metrics().tmHeight / 2 + int(i) * kLineStep, lines[i], kWhite);
+    y += 48 + int(lines.size() - 1) * kLineStep;
+  }
+  p.Fill(120, 484, 760, 485, kWhite);
+  p.SmoothText(body, 120, 494, topic.note, kAccent);
   return p;
 }
 
-// A staff-roll picture: a dark card with its number.
-Picture StaffRollPicture(Font& label, int number) {
+// A staff-roll picture: a dark card with a role in gold and who filled it in white, the first
+// naming the story and the last closing the roll.
+Picture StaffRollPicture(Font& big, Font& heading, Font& body, int number) {
+  static const struct {
+    const char* role;
+    const char* names;
+  } kCredits[] = {
+      {"", "海辺の駅"},
+      {"シナリオ", "「海辺の駅」デモ班"},
+      {"背景・人物", "描画ツール demoart"},
+      {"音楽", "音のツール demosound"},
+      {"効果音・声", "音のツール demosound"},
+      {"プログラム", "soranagi03 エンジン"},
+      {"動作確認", "自動テスト e2e_runner"},
+      {"スペシャルサンクス", "遊んでくれた、あなた"},
+      {"", "おしまい"},
+  };
   Picture p(800, 600, kOpaque);
   p.VerticalGradient(0, 0, 800, 600, {10, 10, 30}, Mix({10, 10, 30}, kPanel, number / 9.0));
-  p.CentredText(label, 0, 250, 800, 350, "STAFF " + std::to_string(number), kWhite);
+  const auto& credit = kCredits[number - 1];
+  if (*credit.role) {
+    p.SmoothCentred(heading, 0, 800, 220, 0, credit.role, kAccent);
+    p.Fill(300, 272, 500, 274, kAccent);
+    p.SmoothCentred(heading, 0, 800, 300, 0, credit.names, kWhite);
+  } else {
+    p.SmoothCentred(big, 0, 800, 230, 0, credit.names, kWhite);
+    p.SmoothCentred(body, 0, 800, 330, 0, number == 1 ? "スタッフ" : "遊んでくれて、ありがとう。", kAccent);
+  }
+  p.SmoothText(body, 700, 550, std::to_string(number) + " / 9", {150, 150, 170});
   return p;
 }
 
@@ -387,7 +549,9 @@ Picture TitleSheet(Font& big, Font& label) {
   p.VerticalGradient(0, 380, 800, 600, {40, 90, 170}, {10, 30, 80});
   p.Disc(200, 330, 70, {255, 230, 150});
   p.Fill(0, 378, 800, 382, {250, 250, 250});
-  p.CentredText(big, 0, 120, 800, 220, "海辺の駅", kWhite);
+  // The heading stays above y 148, where the yes/no box opens over the title: blended at half
+  // level, the box would let large glyphs show through behind its question.
+  p.CentredText(big, 0, 30, 800, 130, "海辺の駅", kWhite);
   const struct {
     int x;
     std::vector<std::pair<int, const char*>> rows;  // normal cell top, label
@@ -420,7 +584,9 @@ int main(int argc, char** argv) {
   auto small = MakeFont(12);
   auto label = MakeFont(24, 700);
   auto big = MakeFont(64, 700);
-  if (!small || !label || !big) {
+  auto heading = MakeFont(36, 700);
+  auto body = MakeFont(22);
+  if (!small || !label || !big || !heading || !body) {
     std::fprintf(stderr, "demoart: no Japanese font is installed\n");
     return 1;
   }
@@ -441,23 +607,30 @@ int main(int argc, char** argv) {
   items.push_back({"B000001", Face({200, 160, 60}, true)});
   items.push_back({"turnbg", TurnBanner()});
   items.push_back({"select/selbg", SelectScreen(*label)});
+  // Where each button leads: the places of the labels the branch table gives its number.
   const struct {
     const char* letters;
     int width;
-  } buttons[] = {{"A", 170}, {"B", 170}, {"C", 170}, {"D", 170}, {"AB", 356}, {"CD", 356}};
+    const char* leads;
+  } buttons[] = {{"A", 170, "灯台へ"},
+                 {"B", 170, "商店街へ"},
+                 {"C", 170, "神社へ"},
+                 {"D", 170, "浜辺へ"},
+                 {"AB", 356, "灯台を回って\n商店街へ"},
+                 {"CD", 356, "神社から\n浜辺へ"}};
   for (const auto& button : buttons)
     for (int hover = 0; hover < 2; ++hover)
       items.push_back({std::string("select/SEL_") + button.letters + (hover ? "_1" : "_0"),
-                       SelectButton(*big, button.width, button.letters, hover != 0)});
+                       SelectButton(*big, *heading, button.width, button.letters, button.leads, hover != 0)});
   items.push_back({"brand", BrandLogo(*big)});
   items.push_back({"title/title", TitleSheet(*big, *label)});
   items.push_back({"title/rm_parts", ManualParts(*label)});
   for (int page = 1; page <= 4; ++page)
-    items.push_back({"title/rm_base" + std::to_string(page), ManualPage(*label, page)});
+    items.push_back({"title/rm_base" + std::to_string(page), ManualPage(*heading, *label, *body, page)});
   for (int n = 1; n <= 9; ++n) {
     char name[8];
     std::snprintf(name, sizeof(name), "ed%02d", n);
-    items.push_back({name, StaffRollPicture(*label, n)});
+    items.push_back({name, StaffRollPicture(*big, *heading, *body, n)});
   }
   items.push_back({"title/cg_p1", ExtraPage(*label, "CG アルバム")});
   items.push_back({"title/cg_thumb1", ThumbnailSheet(*label, {Composed(1, {SunLayer(), TreeLayer()}), Background(2),

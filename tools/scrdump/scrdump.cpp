@@ -1,8 +1,12 @@
-// scrdump SCRIPT: compiles a CP932 scenario script and prints its command nodes, one per line:
-// line, type, operator (or -), page, then the argument bytes, tab-separated. A compile error prints
-// its error line on stderr in UTF-8 and exits 1.
+// scrdump SCRIPT: compiles a CP932 scenario script and prints its command nodes in UTF-8, one per
+// line: line, command name (the number for a type without one), operator (or -), page, then the
+// arguments, tab-separated. In an argument a line feed is written \n, a backslash \\ and any other
+// control character \xHH, so each node stays on its line. A compile error prints its error line on
+// stderr in UTF-8, then the line of the script it names, and exits 1.
 #include <cstdio>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "base/error.h"
 #include "platform/cp932.h"
@@ -10,6 +14,57 @@
 #include "platform/file.h"
 #include "script/command_dump.h"
 #include "script/text_script.h"
+
+namespace {
+
+std::string Printable(std::string_view cp932) {
+  std::string out;
+  for (char c : Cp932ToUtf8(cp932)) {
+    const auto b = static_cast<unsigned char>(c);
+    if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\\') {
+      out += "\\\\";
+    } else if (b < 0x20 || b == 0x7F) {
+      char code[8];
+      std::snprintf(code, sizeof code, "\\x%02X", b);
+      out += code;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+std::string Listing(const TextScript& script) {
+  std::string out;
+  for (const ScriptCommand* node = script.FirstCommand(); node; node = node->NextCommand()) {
+    const char* name = CommandTypeName(node->type);
+    out += std::to_string(node->line) + '\t' + (name ? name : std::to_string(node->type)) + '\t';
+    out += node->op ? node->op : '-';
+    out += '\t' + std::to_string(node->page);
+    for (const ScriptArgLink* link = node->args; link; link = link->next)
+      out += '\t' + (link->arg ? Printable(link->arg->text) : std::string());
+    out += '\n';
+  }
+  return out;
+}
+
+// Line n (from 1) of the text without its line end, or nothing when the text has fewer lines. A
+// CR on its own ends a line too, as the compiler reads it.
+std::optional<std::string_view> SourceLine(std::string_view text, int32_t n) {
+  size_t start = 0;
+  for (int32_t line = 1; line <= n; ++line) {
+    size_t end = text.find_first_of("\r\n", start);
+    if (end == std::string_view::npos) end = text.size();
+    if (line == n) return text.substr(start, end - start);
+    if (end == text.size()) break;
+    start = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
+  }
+  return std::nullopt;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 2) {
@@ -32,10 +87,11 @@ int main(int argc, char** argv) {
     SetDebugSink(nullptr);
     std::string line = std::string(e.source) + "(" + std::to_string(e.line) + "): Compile Error: " + e.message;
     std::fprintf(stderr, "%s\n", Cp932ToUtf8(line).c_str());
+    if (auto source = SourceLine(text, e.line)) std::fprintf(stderr, "%5d | %s\n", e.line, Printable(*source).c_str());
     return 1;
   }
   SetDebugSink(nullptr);
-  std::string dump = DumpCommands(script);
+  std::string dump = Listing(script);
   std::fwrite(dump.data(), 1, dump.size(), stdout);
   return 0;
 }
