@@ -34,6 +34,17 @@ std::vector<uint32_t> MessageCodes() {
   return codes;
 }
 
+// 100 distinct kanji, so that a page of them draws every glyph afresh.
+std::vector<uint32_t> DistinctKanji() {
+  std::string text =
+      "一右雨円王音下火花貝学気九休玉金空月犬見五口校左三山子四糸字耳七車手十出女小上森人水正生青夕石赤千川先早草足村"
+      "大男竹中虫町天田土二日入年白八百文木本名目立力林六引羽雲園遠何科夏家歌画回会海絵外角楽活間";
+  std::vector<uint32_t> codes;
+  for (size_t i = 0; i + 1 < text.size(); i += SjisCharLength(text, i))
+    codes.push_back(uint8_t(text[i]) << 8 | uint8_t(text[i + 1]));
+  return codes;
+}
+
 struct Ours {
   Surface32 canvas;
   SuperFont* font = new SuperFont;
@@ -78,11 +89,11 @@ void BM_SuperFont(benchmark::State& state) {
 }
 
 // A page of 100 characters drawn at once (instant text or skipping), with the caches warm or
-// emptied before the page.
-void BM_SuperFontPage(benchmark::State& state) {
+// emptied before the page: the message repeated (about 35 distinct characters a page), or 100
+// distinct kanji.
+void Page(benchmark::State& state, const std::vector<uint32_t>& codes) {
   bool cached = state.range(0);
   Ours ours;
-  std::vector<uint32_t> codes = MessageCodes();
   for (uint32_t code : codes) ours.Draw(code);
   for (auto _ : state) {
     if (!cached) {
@@ -94,6 +105,8 @@ void BM_SuperFontPage(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * 100);
 }
+void BM_SuperFontPage(benchmark::State& state) { Page(state, MessageCodes()); }
+void BM_SuperFontKanjiPage(benchmark::State& state) { Page(state, DistinctKanji()); }
 
 // The peer: the glyph's 8-bit coverage from FreeType at 1x, composited OVER with a solid colour.
 struct Peer {
@@ -179,6 +192,7 @@ void BM_FreeTypePixman(benchmark::State& state) {
 BENCHMARK(BM_SuperFont)->ArgName("cached")->Arg(1)->Arg(0);
 BENCHMARK(BM_FreeTypePixman)->ArgName("cached")->Arg(1)->Arg(0);
 BENCHMARK(BM_SuperFontPage)->ArgName("cached")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SuperFontKanjiPage)->ArgName("cached")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 // Prints each of our runs as a ratio to the peer's run of the same argument.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -203,6 +217,10 @@ class RatioReporter : public benchmark::ConsoleReporter {
     for (const char* arg : {"1", "0"}) {
       std::string page = std::string("BM_SuperFontPage/cached:") + arg;
       if (times_.count(page)) std::printf("100-character page, cached=%s: %.3f ms\n", arg, times_[page]);
+    }
+    for (const char* arg : {"1", "0"}) {
+      std::string page = std::string("BM_SuperFontKanjiPage/cached:") + arg;
+      if (times_.count(page)) std::printf("page of 100 distinct kanji, cached=%s: %.3f ms\n", arg, times_[page]);
     }
   }
 

@@ -1,7 +1,9 @@
 // The 32-bit row operations on full frames and sprite-sized rectangles, beside pixman and SDL2
 // doing the nearest same work, and the 16-bit row operations on full frames beside SDL2's 1555
 // blits, with memcpy (memset for fills) as the floor. Names are <work>/<implementation>; compare
-// runs with --benchmark_format=json.
+// runs with --benchmark_format=json. The floor ("memcpy") moves the rectangle row by row, as a blit
+// does; on whole frames, whose rows lie one after the other, "frame_memcpy" beside it moves the same
+// bytes in one memcpy (one memset for fills), the cheapest way there is.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <pixman.h>
@@ -180,6 +182,9 @@ void RegisterBlits(Scene& sc) {
           std::memcpy(dst.ours.data() + at + static_cast<size_t>(y) * kFrameW,
                       src.ours.data() + static_cast<size_t>(y) * w, static_cast<size_t>(w) * 4);
       });
+      if (!sprite)
+        Register(base + "frame_memcpy", int64_t{w} * h,
+                 [&src, &dst] { std::memcpy(dst.ours.data(), src.ours.data(), src.ours.size() * 4); });
     }
   }
 }
@@ -265,6 +270,8 @@ void RegisterBlits16(Scene16& sc) {
         std::memcpy(dst.px.data() + static_cast<size_t>(y) * dst.w, src.px.data() + static_cast<size_t>(y) * w,
                     static_cast<size_t>(w) * 2);
     });
+    Register(base + "frame_memcpy", int64_t{w} * h,
+             [&src, &dst] { std::memcpy(dst.px.data(), src.px.data(), src.px.size() * 2); });
   }
 }
 
@@ -292,6 +299,9 @@ void RegisterFills(Scene& sc) {
       for (int y = 0; y < h; ++y)
         std::memset(dst.ours.data() + at + static_cast<size_t>(y) * kFrameW, 0x33, static_cast<size_t>(w) * 4);
     });
+    if (!sprite)
+      Register(base + "frame_memcpy", int64_t{w} * h,
+               [&dst] { std::memset(dst.ours.data(), 0x33, dst.ours.size() * 4); });
   }
 }
 

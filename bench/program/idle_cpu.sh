@@ -4,7 +4,8 @@
 # off (-S). Under SDL's dummy video nothing can click, so the wait measured there is the title
 # screen's (the same frame loop); in an Xvfb window xdotool clicks the title's first-pass button and
 # the wait is the first page's (the game and the X server counted together). Prints the share of
-# one core.
+# one core, and the game's resident memory at the end of each wait (all of it, then its anonymous
+# part, the heap among it, and what files map).
 #
 #   bench/program/idle_cpu.sh [BUILD_DIR] [SECONDS]
 #
@@ -30,6 +31,16 @@ measure() {
   for p in "$@"; do after=$((after + $(cpu_ns "$p"))); done
   awk -v t=$((after - before)) -v hz="$ns" -v s="$start" -v e="$end" -v n="$name" \
     'BEGIN { printf "%-32s %6.2f %% of a core over %.1f s\n", n, 100 * t / hz / (e - s), e - s }'
+}
+
+# resident NAME PID: the process's resident memory now.
+resident() {
+  local heap
+  heap=$(awk '/\[heap\]/ { h = 1; next } /^[0-9a-f]+-/ { h = 0 } h && /^Rss:/ { s += $2 } END { print s + 0 }' \
+    /proc/"$2"/smaps)
+  awk -v n="$1" -v heap="$heap" '/^(VmRSS|RssAnon|RssFile):/ { v[$1] = $2 }
+    END { printf "%-32s %6.1f MB resident (anonymous %.1f, heap %.1f, files %.1f)\n", n, v["VmRSS:"] / 1024,
+      v["RssAnon:"] / 1024, heap / 1024, v["RssFile:"] / 1024 }' /proc/"$2"/status
 }
 
 run_game() {
@@ -60,6 +71,7 @@ for sound in music off; do
   [ $sound = off ] && args=(-S)
   SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy run_game "${args[@]}"
   measure "dummy video (title), sound $sound" "$game"
+  resident "dummy video (title), sound $sound" "$game"
   stop_game
 done
 
@@ -76,5 +88,6 @@ for sound in music off; do
   SDL_AUDIODRIVER=dummy run_game "${args[@]}"
   start_story
   measure "Xvfb (page) + X, sound $sound" "$game" "$xvfb"
+  resident "Xvfb (page), sound $sound" "$game"
   stop_game
 done

@@ -3,6 +3,10 @@
 // idle frame, each beside pixman composing the same layers into the same rectangles. Neither side
 // clears a rectangle that the copied background covers. Both copy what they drew into a frame image,
 // as the presenter does. The ratios (ours / pixman) are printed after the table.
+//
+// One picture per sprite stays in the processor's caches from frame to frame. The "Distinct" full
+// redraw shows, at each frame, the next three of 32 distinct character pictures (19 MB), so that
+// every frame reads its characters from memory, as a story that changes its pictures does.
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
@@ -33,6 +37,9 @@ struct Layout {
   uint32_t mode;  // our blit mode
   int16_t level;
 };
+constexpr int kDistinct = 32;                // character pictures of the Distinct redraw
+constexpr size_t kCharacters[] = {1, 2, 3};  // their layers
+
 // Background, three characters, the message window, the text canvas (drawn separately), five buttons.
 const Layout kLayers[] = {
     {{0, 0, 800, 600}, false, 0, 32},           {{20, 60, 320, 560}, true, 0x10000, 32},
@@ -81,11 +88,14 @@ struct OurFrame {
   TransformGroup root;
   BufferedScreen* screen = new BufferedScreen;
   std::vector<Picture*> pictures;
+  std::vector<CellSprite*> sprites;  // one a layer
+  std::vector<Picture*> distinct;    // the character pictures shown in turn, when there are any
+  size_t turn = 0;
   CanvasSprite* text = nullptr;
   RecordingPresenter presenter{kW, kH};
   DrawContext context;
 
-  OurFrame() {
+  explicit OurFrame(int distinctPictures = 0) {
     screen->SetSize(kW, kH);
     root.AddChild(screen);
     auto* scene = new Layer;
@@ -97,6 +107,7 @@ struct OurFrame {
       auto* p = new Picture(l.rect.Width(), l.rect.Height(), l.shaped, seed++);
       pictures.push_back(p);
       auto* sprite = new CellSprite(p->ours, nullptr, l.mode);
+      sprites.push_back(sprite);
       sprite->Params().level = l.level;
       sprite->SetPos(float(l.rect.left), float(l.rect.top));
       (l.mode == 0x10002 ? overlay : scene)->AddChild(sprite);
@@ -112,12 +123,18 @@ struct OurFrame {
       sprite->SetPos(float(b.left), float(b.top));
       overlay->AddChild(sprite);
     }
+    for (int i = 0; i < distinctPictures; ++i) distinct.push_back(new Picture(300, 500, true, 100 + uint32_t(i)));
     context.presenter = &presenter;
     Frame();
   }
   ~OurFrame() {
     screen->Destroy();
     for (Picture* p : pictures) delete p;
+    for (Picture* p : distinct) delete p;
+  }
+  // The characters show the next three distinct pictures.
+  void Turn() {
+    for (size_t layer : kCharacters) sprites[layer]->SetSurface(distinct[turn++ % distinct.size()]->ours);
   }
   void Frame() { root.Draw(&context); }
   void Full() {
@@ -140,14 +157,19 @@ struct PeerFrame {
   std::vector<uint32_t> back = std::vector<uint32_t>(size_t(kW) * kH);
   pixman_image_t* dest = pixman_image_create_bits(PIXMAN_a8r8g8b8, kW, kH, back.data(), kW * 4);
   std::vector<Picture*> pictures;
+  std::vector<Picture*> layerPictures;  // what each layer shows
+  std::vector<Picture*> distinct;
+  size_t turn = 0;
   Picture* text;
   Picture* button;
   pixman_image_t* half = nullptr;
   FrameImage image{kW, kH};
 
-  PeerFrame() {
+  explicit PeerFrame(int distinctPictures = 0) {
     uint32_t seed = 1;
     for (const Layout& l : kLayers) pictures.push_back(new Picture(l.rect.Width(), l.rect.Height(), l.shaped, seed++));
+    layerPictures = pictures;
+    for (int i = 0; i < distinctPictures; ++i) distinct.push_back(new Picture(300, 500, true, 100 + uint32_t(i)));
     // The same text layer as ours: clear but for the glyph's rectangle.
     text = new Picture(kText.Width(), kText.Height(), false, 77);
     for (int y = 0; y < kText.Height(); ++y)
@@ -160,6 +182,7 @@ struct PeerFrame {
   }
   ~PeerFrame() {
     for (Picture* p : pictures) delete p;
+    for (Picture* p : distinct) delete p;
     delete text;
     delete button;
     pixman_image_unref(half);
@@ -184,8 +207,8 @@ struct PeerFrame {
     for (size_t i = first; i < std::size(kLayers); ++i) {
       const Layout& l = kLayers[i];
       const pixman_op_t op = l.mode == 0 ? PIXMAN_OP_SRC : PIXMAN_OP_OVER;
-      pixman_image_composite32(op, pictures[i]->peer, l.mode == 0x10002 ? half : nullptr, dest, 0, 0, 0, 0, l.rect.left,
-                               l.rect.top, l.rect.Width(), l.rect.Height());
+      pixman_image_composite32(op, layerPictures[i]->peer, l.mode == 0x10002 ? half : nullptr, dest, 0, 0, 0, 0,
+                               l.rect.left, l.rect.top, l.rect.Width(), l.rect.Height());
     }
     pixman_image_composite32(PIXMAN_OP_OVER, text->peer, nullptr, dest, 0, 0, 0, 0, kText.left, kText.top,
                              kText.Width(), kText.Height());
@@ -194,6 +217,9 @@ struct PeerFrame {
     pixman_image_set_clip_region32(dest, nullptr);
     pixman_region32_fini(&clip);
     image.CopyFrom(back.data(), kW * 4, r);
+  }
+  void Turn() {
+    for (size_t layer : kCharacters) layerPictures[layer] = distinct[turn++ % distinct.size()];
   }
 };
 
@@ -225,6 +251,20 @@ void FullPixman(benchmark::State& state) {
   PeerFrame f;
   for (auto _ : state) f.Compose({0, 0, kW, kH});
 }
+void FullDistinctOurs(benchmark::State& state) {
+  OurFrame f(kDistinct);
+  for (auto _ : state) {
+    f.Turn();
+    f.Full();
+  }
+}
+void FullDistinctPixman(benchmark::State& state) {
+  PeerFrame f(kDistinct);
+  for (auto _ : state) {
+    f.Turn();
+    f.Compose({0, 0, kW, kH});
+  }
+}
 void GlyphOurs(benchmark::State& state) {
   OurFrame f;
   uint32_t colour = 0;
@@ -243,6 +283,8 @@ void IdleOurs(benchmark::State& state) {
 
 BENCHMARK(FullOurs)->Unit(benchmark::kMicrosecond);
 BENCHMARK(FullPixman)->Unit(benchmark::kMicrosecond);
+BENCHMARK(FullDistinctOurs)->Unit(benchmark::kMicrosecond);
+BENCHMARK(FullDistinctPixman)->Unit(benchmark::kMicrosecond);
 BENCHMARK(GlyphOurs)->Unit(benchmark::kMicrosecond);
 BENCHMARK(GlyphPixman)->Unit(benchmark::kMicrosecond);
 BENCHMARK(IdleOurs)->Unit(benchmark::kMicrosecond);
@@ -253,14 +295,14 @@ int main(int argc, char** argv) {
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   std::printf("\nours / pixman (below 1: the scene graph is faster)\n");
-  for (const char* work : {"Full", "Glyph"}) {
+  for (const char* work : {"Full", "FullDistinct", "Glyph"}) {
     auto ours = times.find(std::string(work) + "Ours"), peer = times.find(std::string(work) + "Pixman");
     if (ours != times.end() && peer != times.end() && peer->second > 0)
-      std::printf("  %-6s %.2f\n", work, ours->second / peer->second);
+      std::printf("  %-12s %.2f\n", work, ours->second / peer->second);
   }
   auto idle = times.find("IdleOurs"), glyph = times.find("GlyphPixman");
   if (idle != times.end() && glyph != times.end() && glyph->second > 0)
-    std::printf("  %-6s %.2f (idle frame against pixman's glyph frame; pixman alone keeps no tree)\n", "Idle",
+    std::printf("  %-12s %.2f (idle frame against pixman's glyph frame; pixman alone keeps no tree)\n", "Idle",
                 idle->second / glyph->second);
   benchmark::Shutdown();
   FreeMatrixStack();

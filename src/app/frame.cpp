@@ -1,5 +1,7 @@
 #include "app/frame.h"
 
+#include <algorithm>
+
 #include "app/worker_threads.h"
 #include "base/act.h"
 #include "base/error.h"
@@ -113,7 +115,7 @@ void DoFrame() {
       }
       // Automatic frame skip: one skipped frame per 16 ms the drawing took.
       if (FrameSkipSetting == 0 && scene->SkipCounter() == scene->SkipReload()) {
-        int32_t skip = int32_t((TimeGetTime() - t0) / 16);
+        int32_t skip = int32_t(std::min<uint32_t>((TimeGetTime() - t0) / 16, kMaxFrameSkip - 1));
         scene->SetSkip(skip, skip);
       }
     }
@@ -122,6 +124,11 @@ void DoFrame() {
   }
   RunACT(5, 14);
   RunACT(15, 15);
+}
+
+int32_t FrameSkipReload(int32_t setting) {
+  if (setting == 0) return 1;
+  return std::clamp(setting, 1, kMaxFrameSkip) - 1;
 }
 
 int32_t WaitFrame() {

@@ -36,6 +36,13 @@ struct FrameState {
   uint32_t frameCount = 0;  // counted by the frame counter task
 };
 
+// However the frame skip is set or measured, at least one frame in this many is drawn: a setting
+// from the file beyond it (300, 2147483647) would leave the screen blank for good.
+inline constexpr int32_t kMaxFrameSkip = 16;
+// The screen's reload value for a frame-skip setting at start-up: N draws one frame in N (at most
+// kMaxFrameSkip), 0 (automatic) starts at 1 until the first drawing is measured.
+int32_t FrameSkipReload(int32_t setting);
+
 // Null goes back to the frames' own state.
 void InstallFrameState(FrameState* state);
 FrameState& CurrentFrameState();

@@ -167,7 +167,7 @@ int GameApp::Main() {
   MainScreen->SetSize(kScreenWidth, kScreenHeight);
   SetCursorShape(0);
   menu_.CheckRadio(kCmdSpeedNormal, kCmdSpeedAuto, FrameSkipItem(FrameSkipSetting));
-  const int32_t skip = FrameSkipSetting == 0 ? 1 : FrameSkipSetting - 1;
+  const int32_t skip = FrameSkipReload(FrameSkipSetting);
   MainScreen->SetSkip(skip, skip);
   WorldRoot->AddChild(MainScreen);
   SetDisplay(display.get());

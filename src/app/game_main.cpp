@@ -17,6 +17,7 @@
 #include "game/image_by_name.h"
 #include "game/menu_items.h"
 #include "game/quick_save.h"
+#include "game/sound_volume.h"
 #include "game/story_state.h"
 #include "game/system_config.h"
 #include "game/system_screens.h"
@@ -115,7 +116,7 @@ void GameMain(GameData& game) {
     AttachACT(15, counter);
     SystemImage = LoadImageByName(game.systemArchive, "SYSTEM", false, false);
     game.fixedFontNames = ListFixedPitchFaces();
-    SetMasterVolume(VolumeToDecibels(SettingsBlock.masterVolume * 255 / 100));
+    SetMasterVolume(VolumeToDecibels(MasterLevel(SettingsBlock.masterVolume)));
     MakeDirectory("save");
     FinishQuickSaveRotation();  // a quick save the last run was stopped in the middle of
     game.pageRead.Clear();

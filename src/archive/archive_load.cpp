@@ -6,6 +6,7 @@
 #include "archive/archive_dir.h"
 #include "archive/archive_format.h"
 #include "archive/packed_archive.h"
+#include "base/debug.h"
 #include "base/error.h"
 #include "platform/sjis.h"
 
@@ -103,7 +104,12 @@ std::vector<Byte> LoadEntry(Archive* archive, std::string_view name, size_t extr
   if (!archive->SelectEntry(name)) ThrowNotFound(name);
   uint64_t unpacked = archive->GetEntryUnpackedSize();
   uint64_t n = unpacked != 0 ? unpacked : archive->GetEntrySize();
-  if (n == 0) ThrowNotFound(name);
+  if (n == 0) {
+    // Counted as missing, but an author looking for the file finds it there: say why.
+    archive->EndEntry();
+    DebugPrintf("'%s' is empty (an empty file counts as missing).\n", std::string(name).c_str());
+    ThrowNotFound(name);
+  }
   if (n > kArchiveMaxEntrySize) {
     archive->EndEntry();
     ThrowException("archive", __LINE__, 0, "File too large '%s'.", std::string(name).c_str());

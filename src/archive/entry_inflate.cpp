@@ -14,12 +14,26 @@ bool InflateEntry(const uint8_t* src, size_t srcSize, uint8_t* dst, size_t dstSi
   stream.next_out = dst;
   stream.avail_out = static_cast<uInt>(dstSize);
   int result = inflate(&stream, Z_NO_FLUSH);
-  bool inflated = result == Z_OK || result == Z_STREAM_END;
-  bool ok = inflated && stream.avail_out == 0;
-  if (!ok && stream.msg)
-    message->assign(stream.msg);
-  else if (!ok && inflated)
+  const bool full = stream.avail_out == 0;
+  if (result == Z_OK && full) {
+    // Full before the stream said it ended: one byte more room tells whether data is left, or only
+    // the stream's end (the last block's end code, the checksum) was still to be read.
+    Bytef spare = 0;
+    stream.next_out = &spare;
+    stream.avail_out = 1;
+    result = inflate(&stream, Z_NO_FLUSH);
+    if (stream.avail_out == 0) {
+      inflateEnd(&stream);
+      message->assign("data goes past its size");
+      return false;
+    }
+    if (result == Z_BUF_ERROR) result = Z_OK;  // the input ran out before the stream's end
+  }
+  const bool ok = result == Z_STREAM_END && full;
+  if (!ok && (result == Z_OK || result == Z_STREAM_END))
     message->assign("data ends early");
+  else if (!ok && stream.msg)
+    message->assign(stream.msg);
   inflateEnd(&stream);
   return ok;
 }

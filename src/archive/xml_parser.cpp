@@ -86,6 +86,16 @@ void XmlParser::PushBack(int32_t c) {
   pushedBack_ = c;
 }
 
+bool XmlParser::Fail(std::string why) {
+  error_ = std::move(why);
+  return false;
+}
+
+XmlResult XmlParser::SyntaxError(std::string why) {
+  error_ = std::move(why);
+  return XmlResult::SyntaxError;
+}
+
 void XmlParser::SkipSpace() {
   int32_t c;
   do c = GetChar();
@@ -109,13 +119,13 @@ bool XmlParser::ReadReference(std::string* out) {
   std::string name;
   for (;;) {
     const int32_t c = GetChar();
-    if (c == 0) return false;
+    if (c == 0) return Fail("the text ends inside an entity reference");
     if (c == ';') break;
     XmlAppendChar(&name, c);
   }
   const std::string_view value = LookupEntity(name);
   expanded_ += value.size();
-  if (expanded_ > kXmlExpansionLimit) return false;
+  if (expanded_ > kXmlExpansionLimit) return Fail("the entities expand beyond the limit");
   out->append(value);
   return true;
 }
@@ -161,7 +171,7 @@ void FinishLine(std::string& line, std::string& run, bool trim, bool lineBreak) 
 XmlParser::Step XmlParser::Content(State& s) {
   for (;;) {
     const int32_t c = GetChar();
-    if (c == 0) return s.depth == 0 ? XmlResult::Complete : XmlResult::SyntaxError;
+    if (c == 0) return s.depth == 0 ? XmlResult::Complete : SyntaxError("the text ends before every element is closed");
     if (c == '&') {
       if (!ReadReference(&s.line)) return XmlResult::SyntaxError;
     } else if (c == '\n') {
@@ -182,7 +192,7 @@ XmlParser::Step XmlParser::Content(State& s) {
 
 XmlParser::Step XmlParser::Tag(State& s) {
   const int32_t c = GetChar();
-  if (c == 0) return XmlResult::SyntaxError;
+  if (c == 0) return SyntaxError("the text ends inside a tag");
   if (c == '?' || c == '!') {
     const int32_t second = c == '?' ? 0 : GetChar();
     if (c == '?' || second == '-') {
@@ -191,19 +201,19 @@ XmlParser::Step XmlParser::Tag(State& s) {
       std::string text = "<";
       XmlAppendChar(&text, c);
       if (second) XmlAppendChar(&text, second);
-      if (!ReadUpToClose(&text)) return XmlResult::SyntaxError;
+      if (!ReadUpToClose(&text)) return SyntaxError("the text ends inside a comment or processing instruction");
       if (!Call(s.handlers.other, *this, s.user, std::string_view(text))) return XmlResult::Stopped;
       --s.depth;
       s.mode = Mode::Content;
       return std::nullopt;
     }
     if (second == '[') {
-      if (ReadName() != "CDATA" || GetChar() != '[') return XmlResult::SyntaxError;
+      if (ReadName() != "CDATA" || GetChar() != '[') return SyntaxError("'<![' does not start a CDATA section");
       std::string text;
       int brackets = 0;
       for (;;) {
         const int32_t d = GetChar();
-        if (d == 0) return XmlResult::SyntaxError;
+        if (d == 0) return SyntaxError("the text ends inside a CDATA section");
         if (d == ']') {
           ++brackets;
           continue;
@@ -227,10 +237,10 @@ XmlParser::Step XmlParser::Tag(State& s) {
     }
     PushBack(second);
     const std::string name = ReadName();
-    if (name.empty()) return XmlResult::SyntaxError;
+    if (name.empty()) return SyntaxError("'<!' is followed by no name");
     if (name == "DOCTYPE") {
       SkipSpace();
-      if (ReadName().empty()) return XmlResult::SyntaxError;
+      if (ReadName().empty()) return SyntaxError("the DOCTYPE names no root element");
       SkipSpace();
       // Without an internal subset the character is dropped and the tag goes on.
       if (GetChar() == '[') s.mode = Mode::InternalSubset;
@@ -242,7 +252,8 @@ XmlParser::Step XmlParser::Tag(State& s) {
     SkipSpace();
     constructLine_ = line_;
     const std::string name = ReadName();
-    if (name.empty() || GetChar() != '>') return XmlResult::SyntaxError;
+    if (name.empty()) return SyntaxError("an end tag without a name");
+    if (GetChar() != '>') return SyntaxError("end tag '" + name + "' without '>' right after its name");
     if (!Call(s.handlers.endElement, *this, s.user, std::string_view(name))) return XmlResult::Stopped;
     s.depth -= 2;
     s.mode = Mode::Content;
@@ -256,7 +267,7 @@ XmlParser::Step XmlParser::StartTag(State& s, int32_t first) {
   SkipSpace();
   constructLine_ = line_;
   const std::string name = ReadName();
-  if (name.empty()) return XmlResult::SyntaxError;
+  if (name.empty()) return SyntaxError("a tag without a name");
   s.elementSeen = true;
   XmlAttributes attributes;
   SkipSpace();
@@ -268,7 +279,7 @@ XmlParser::Step XmlParser::StartTag(State& s, int32_t first) {
       return std::nullopt;
     }
     if (c == '/') {
-      if (GetChar() != '>') return XmlResult::SyntaxError;
+      if (GetChar() != '>') return SyntaxError("'/' in tag '" + name + "' without '>' after it");
       if (!Call(s.handlers.startElement, *this, s.user, std::string_view(name), attributes) ||
           !Call(s.handlers.endElement, *this, s.user, std::string_view(name)))
         return XmlResult::Stopped;
@@ -276,15 +287,15 @@ XmlParser::Step XmlParser::StartTag(State& s, int32_t first) {
       s.mode = Mode::Content;
       return std::nullopt;
     }
-    if (c == 0) return XmlResult::SyntaxError;
+    if (c == 0) return SyntaxError("the text ends inside tag '" + name + "'");
     if (IsNameChar(c)) {
       PushBack(c);
       std::string attribute = ReadName();
       SkipSpace();
-      if (GetChar() != '=') return XmlResult::SyntaxError;
+      if (GetChar() != '=') return SyntaxError("attribute '" + attribute + "' without '='");
       SkipSpace();
       const int32_t quote = GetChar();
-      if (!IsQuote(quote)) return XmlResult::SyntaxError;
+      if (!IsQuote(quote)) return SyntaxError("the value of attribute '" + attribute + "' is not in quotes");
       std::string value;
       if (!ReadValue(quote, &value)) return XmlResult::SyntaxError;
       attributes.emplace_back(std::move(attribute), std::move(value));
@@ -299,30 +310,31 @@ XmlParser::Step XmlParser::InternalSubset(State& s) {
   const int32_t c = GetChar();
   if (c == ']') {
     SkipSpace();
-    if (GetChar() != '>') return XmlResult::SyntaxError;
+    if (GetChar() != '>') return SyntaxError("the DOCTYPE's internal subset without '>' after its ']'");
     --s.depth;
     s.mode = Mode::Content;
     return std::nullopt;
   }
-  if (c != '<' || GetChar() != '!') return XmlResult::SyntaxError;
+  if (c == 0) return SyntaxError("the text ends inside the DOCTYPE's internal subset");
+  if (c != '<' || GetChar() != '!') return SyntaxError("the DOCTYPE's internal subset holds no declaration there");
   const int32_t second = GetChar();
   if (second == '-') {
     for (int32_t d = GetChar(); d != '>'; d = GetChar())
-      if (d == 0) return XmlResult::SyntaxError;
+      if (d == 0) return SyntaxError("the text ends inside a comment");
     return std::nullopt;
   }
   PushBack(second);
-  if (ReadName() != "ENTITY") return XmlResult::SyntaxError;
+  if (ReadName() != "ENTITY") return SyntaxError("the DOCTYPE's internal subset holds a declaration other than ENTITY");
   SkipSpace();
   const std::string name = ReadName();
-  if (name.empty()) return XmlResult::SyntaxError;
+  if (name.empty()) return SyntaxError("an ENTITY declaration without a name");
   SkipSpace();
   const int32_t quote = GetChar();
-  if (!IsQuote(quote)) return XmlResult::SyntaxError;
+  if (!IsQuote(quote)) return SyntaxError("the value of entity '" + name + "' is not in quotes");
   std::string value;
   if (!ReadValue(quote, &value)) return XmlResult::SyntaxError;
   SkipSpace();
-  if (GetChar() != '>') return XmlResult::SyntaxError;
+  if (GetChar() != '>') return SyntaxError("the declaration of entity '" + name + "' without '>' at its end");
   AddEntity(name, value);
   return std::nullopt;
 }
@@ -337,6 +349,7 @@ XmlResult XmlParser::Parse(XmlCharSource* source, const XmlHandlers& handlers, v
   pushedBack_ = 0;
   hasAfterCr_ = false;
   expanded_ = 0;
+  error_.clear();
   struct Detach {
     XmlCharSource*& source;
     ~Detach() { source = nullptr; }

@@ -64,6 +64,8 @@ class XmlParser {
   // instruction) that began last; both start at 1.
   int32_t Line() const { return line_; }
   int32_t ConstructLine() const { return constructLine_; }
+  // What was wrong when the last parse ended with a syntax error; empty otherwise.
+  const std::string& ErrorText() const { return error_; }
 
   // The value of the entity, or "?" when none has the name.
   std::string_view LookupEntity(std::string_view name) const;
@@ -84,6 +86,9 @@ class XmlParser {
   bool ReadReference(std::string* out);
   // The construct's text from '<' up to and including the first '>'; false at the end of input.
   bool ReadUpToClose(std::string* text);
+  // Keep what was wrong; Fail answers false, SyntaxError the result.
+  bool Fail(std::string why);
+  XmlResult SyntaxError(std::string why);
 
   // Each mode reads on and answers the result that ends the parse, or nothing to go on in the
   // mode it set.
@@ -103,6 +108,7 @@ class XmlParser {
   int32_t afterCr_ = 0;
   bool hasAfterCr_ = false;
   size_t expanded_ = 0;
+  std::string error_;
   std::vector<XmlAttribute> entities_;  // in insertion order
   std::unordered_map<std::string, size_t> entityIndex_;
 };

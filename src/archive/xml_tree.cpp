@@ -104,6 +104,7 @@ XmlDocument ReadXmlDocument(std::string_view text, uint32_t flags) {
   XmlDocument document;
   document.result = parser.Parse(&source, kXmlDomHandlers, &builder, flags);
   document.line = parser.Line();
+  document.error = parser.ErrorText();
   document.root = builder.TakeRoot();
   return document;
 }

@@ -67,7 +67,8 @@ extern const XmlHandlers kXmlDomHandlers;
 struct XmlDocument {
   std::unique_ptr<XmlNode> root;  // null when no element started
   XmlResult result = XmlResult::Complete;
-  int32_t line = 1;  // where the reading stopped
+  int32_t line = 1;   // where the reading stopped
+  std::string error;  // what was wrong, for a syntax error
 };
 // Parses the text (up to its first NUL byte) with a new parser into a tree, trimming text lines
 // unless flags say otherwise. What was built before a syntax error is kept.

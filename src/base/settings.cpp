@@ -25,6 +25,9 @@ int32_t WindowedAtExit = -1;
 
 namespace {
 uint8_t screenModeRead = 0;  // FullScreen as the file gave it, before the W switch
+// A number above 255 for a byte key, as the file gave it; 0 when it fit (see ReadKey).
+constexpr size_t kKeyCount = 20;
+int32_t wideByteRead[kKeyCount] = {};
 bool speedsApplied = false;
 int32_t appliedMessageIndex = 0;
 int32_t appliedAutoIndex = 0;
@@ -41,6 +44,7 @@ void ResetSettings() {
   AutoSpeedIndex = 3;
   WindowedAtExit = -1;
   screenModeRead = 0;
+  for (int32_t& value : wideByteRead) value = 0;
   speedsApplied = false;
 }
 
@@ -49,7 +53,7 @@ namespace {
 enum class Kind {
   ScreenMode,  // exactly "1" gives 1, anything else 0
   Flag,        // a byte, written back as "1" or "0"
-  Byte,        // a byte, negative numbers give 0, written back with %d
+  Byte,        // a byte, negative numbers give 0 and those past 255 give 255, written back with %d
   Int,         // a 32-bit value, negative numbers give the default, written back with %d
   Color,       // "%d,%d,%d,%d" into R, G, B, alpha
   Font,        // the face name
@@ -86,6 +90,9 @@ const Key kKeys[] = {
     {"MessageWait", "2", Kind::Int, nullptr, &MessageWaitIndex},
     {"MessageSkip", "3", Kind::Int, nullptr, &AutoSpeedIndex},
 };
+static_assert(std::size(kKeys) == kKeyCount);
+
+size_t KeyIndex(const Key& key) { return static_cast<size_t>(&key - kKeys); }
 
 // "%d,%d,%d,%d": the numbers up to the first one that is missing or not followed by a comma;
 // the components the text does not give keep their defaults.
@@ -117,7 +124,12 @@ void ReadKey(const Key& key, const std::string& text) {
       screenModeRead = *key.byte;
       break;
     case Kind::Flag: *key.byte = static_cast<uint8_t>(n); break;
-    case Kind::Byte: *key.byte = static_cast<uint8_t>(n < 0 ? 0 : n); break;
+    case Kind::Byte:
+      // A number past the byte is kept at its top rather than wrapped (a volume of 300 would be
+      // 44), and written back as the file gave it while the byte stays there.
+      *key.byte = static_cast<uint8_t>(std::clamp(n, 0, 255));
+      wideByteRead[KeyIndex(key)] = n > 255 ? n : 0;
+      break;
     case Kind::Int: *key.number = n < 0 ? ParseSettingNumber(key.fallback) : n; break;
     case Kind::Color: ReadColor(empty ? key.fallback : text); break;
     case Kind::Font:
@@ -134,7 +146,11 @@ std::string KeyText(const Key& key) {
       if (WindowedAtExit < 0) return screenModeRead ? "1" : "0";
       return WindowedAtExit == 0 ? "1" : "0";
     case Kind::Flag: return *key.byte ? "1" : "0";
-    case Kind::Byte: std::snprintf(buffer, sizeof buffer, "%d", *key.byte); return buffer;
+    case Kind::Byte: {
+      const int32_t wide = wideByteRead[KeyIndex(key)];
+      std::snprintf(buffer, sizeof buffer, "%d", wide > 255 && *key.byte == 255 ? wide : *key.byte);
+      return buffer;
+    }
     case Kind::Int: std::snprintf(buffer, sizeof buffer, "%d", *key.number); return buffer;
     case Kind::Color:
       std::snprintf(buffer, sizeof buffer, "%d,%d,%d,%d", SettingsBlock.windowR, SettingsBlock.windowG,

@@ -16,12 +16,14 @@ struct GameSettings {
   uint8_t windowR;             // message-window background colour              BaseColor
   uint8_t windowG;
   uint8_t windowB;
-  uint8_t windowAlpha;   // message-window transparency value
-  char fontName[32];     // message font face, NUL-terminated CP932       FontName
-  uint8_t voiceOn;       //                                               EnableVoice
-  uint8_t bgmOn;         //                                               EnableBgm
-  uint8_t seOn;          //                                               EnableSe
-  uint8_t masterVolume;  // 0 to 100 as the dialogs set them (larger values from the file are kept)
+  uint8_t windowAlpha;  // message-window transparency value
+  char fontName[32];    // message font face, NUL-terminated CP932       FontName
+  uint8_t voiceOn;      //                                               EnableVoice
+  uint8_t bgmOn;        //                                               EnableBgm
+  uint8_t seOn;         //                                               EnableSe
+  // 0 to 100 as the dialogs set them; larger values from the file are kept, a number past 255 as
+  // 255 (written back as the file gave it while it stays there), as for the switches above.
+  uint8_t masterVolume;
   uint8_t bgmVolume;
   uint8_t voiceVolume;
   uint8_t seVolume;

@@ -230,12 +230,14 @@ int RunGame(GameData& game, const char* file, int previous) {
     ~PassEnd() { game.currentScript = nullptr; }
   } passEnd{game};
 
+  // The texts go to the readers whole, without the terminating NUL the loader adds: a text behind a
+  // header starts with NUL, and a stray NUL with text after it is the compiler's to report.
   {
     std::vector<char> iv = LoadScriptText(game.scriptArchive, "iv.txt");
-    script.LoadIvTable(std::string_view(iv.data()), "iv.txt");
+    script.LoadIvTable(std::string_view(iv.data(), iv.size() - 1), "iv.txt");
   }
   std::vector<char> text = LoadScriptText(game.scriptArchive, file);
-  script.Compile(std::string_view(text.data()), file);
+  script.Compile(std::string_view(text.data(), text.size() - 1), file);
 
   LiveVariables.Clear();
   LoadGlobalSaveFile(game, session);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "archive/archive.h"
+#include "base/debug.h"
 #include "base/error.h"
 #include "platform/sjis.h"
 
@@ -11,7 +12,9 @@ std::vector<char> LoadScriptText(Archive* archive, std::string_view name) {
   if (archive && ArchiveFindName(archive, name, nullptr)) {
     try {
       return ArchiveLoadText(archive, name);
-    } catch (const ExceptionHandle&) {
+    } catch (const ExceptionHandle& e) {
+      // Answered as not found, as a missing text is; the line keeps the real reason.
+      DebugPrintf("%s: %s\n", copy.c_str(), e.message);
     }
   }
   ThrowException("script/scr_gui.cpp", 2915, 0, "Script: file not found '%s'", copy.c_str());

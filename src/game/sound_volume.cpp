@@ -1,12 +1,19 @@
 #include "game/sound_volume.h"
 
+#include <algorithm>
+
 #include "base/settings.h"
 #include "sound/sound_system.h"
 
-int32_t MasterLevel(int volume) { return volume * 255 / 100; }
-int32_t VoiceLevel(int volume) { return volume * 255 / 100; }
-int32_t MusicLevel(int volume) { return volume * 255 / 100 / 10; }
-int32_t EffectLevel(int volume) { return volume * 255 / 100 / 10; }
+namespace {
+// A volume from the settings file may pass 100; its level stops at the top of the scale.
+int32_t VolumeLevel(int volume) { return std::clamp(volume * 255 / 100, 0, 255); }
+}  // namespace
+
+int32_t MasterLevel(int volume) { return VolumeLevel(volume); }
+int32_t VoiceLevel(int volume) { return VolumeLevel(volume); }
+int32_t MusicLevel(int volume) { return VolumeLevel(volume) / 10; }
+int32_t EffectLevel(int volume) { return VolumeLevel(volume) / 10; }
 
 int32_t CurrentVoiceLevel() { return SettingsBlock.voiceOn ? VoiceLevel(SettingsBlock.voiceVolume) : 0; }
 int32_t CurrentMusicLevel() { return SettingsBlock.bgmOn ? MusicLevel(SettingsBlock.bgmVolume) : 0; }

@@ -9,7 +9,8 @@ inline constexpr int kEffect1Channel = 1;
 inline constexpr int kEffect2Channel = 2;
 inline constexpr int kVoiceChannel = 3;
 
-// The levels of a volume, whatever the switches say.
+// The levels of a volume, whatever the switches say. A volume above 100 (kept from the settings
+// file) gives the level of 100: the scale's top, 255, or 25 for music and effects.
 int32_t MasterLevel(int volume);
 int32_t VoiceLevel(int volume);
 int32_t MusicLevel(int volume);

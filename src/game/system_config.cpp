@@ -5,6 +5,7 @@
 
 #include "archive/archive.h"
 #include "archive/xml_tree.h"
+#include "base/debug.h"
 #include "game/game_data.h"
 #include "platform/sjis.h"
 #include "scene/message_token.h"
@@ -55,12 +56,21 @@ void ReadOffsets(const XmlNode* table, std::vector<CharacterOffset>& offsets) {
   }
 }
 
+// The tree of a config.xml text. A document the reader refuses is used as far as it was built,
+// and a debug line tells the author where it went wrong.
+XmlDocument ReadConfigDocument(std::string_view text) {
+  XmlDocument document = ReadXmlDocument(text);
+  if (document.result == XmlResult::SyntaxError)
+    DebugPrintf("%s(%d): syntax error: %s\n", kConfigFileName, document.line, document.error.c_str());
+  return document;
+}
+
 const XmlNode* Part(const XmlDocument& document, std::string_view name) {
   return document.root ? document.root->FindChild(name) : nullptr;
 }
 
 ConfigEntries ReadEntries(std::string_view text, std::string_view partName, bool withText) {
-  const XmlDocument document = ReadXmlDocument(text);
+  const XmlDocument document = ReadConfigDocument(text);
   ConfigEntries result;
   const XmlNode* part = Part(document, partName);
   if (!part) return result;
@@ -89,7 +99,7 @@ std::string LoadConfigText(Archive* scriptArchive) {
 }  // namespace
 
 void ReadSystemConfigText(std::string_view text, SystemConfig& config) {
-  const XmlDocument document = ReadXmlDocument(text);
+  const XmlDocument document = ReadConfigDocument(text);
   const XmlNode* system = Part(document, "system");
   if (!system) return;
   const XmlNode* name = system->FindChild("name");

@@ -30,6 +30,7 @@ struct Row32Scalar {
            maskPitch,
            params->masks,
            level};
+    WalkRowsAscending(a, Op == BlitOp::MaskFade);
     if constexpr (Op == BlitOp::Blend) {
       // Above 256 a blend brightens toward white exactly as Bright does.
       if (level > 256) return ByMode<BlitOp::Bright, Policy>(mode, a);

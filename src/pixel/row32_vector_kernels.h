@@ -29,6 +29,7 @@ struct Row32Vector {
            dstPitch,
            srcPitch,
            maskPitch};
+    WalkRowsAscending(a, Op == BlitOp::MaskFade);
     Consts c(params->masks, level);
     const bool masked = (params->masks | 0xFF000000u) != 0xFFFFFFFFu;
     if constexpr (Op == BlitOp::Blend) {

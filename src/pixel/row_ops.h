@@ -1,5 +1,6 @@
 // The row-operation tables behind every blit and the start-up step that chooses them.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "pixel/blt_params.h"
@@ -30,6 +31,26 @@ void InitBlitters();
 int CheckMMX();
 // Switches the vector tables on or off; cannot switch them on without processor support.
 void SetUseMMX(int flag);
+
+// Rows are independent and a blit never hands over a source or mask that overlaps the destination,
+// so they may be combined in either order. Where every picture read and written is bottom-up
+// (negative pitches), walking them from the last row combines them in ascending memory order: one
+// forward stream that the processor's prefetcher follows, where a walk down each row below the one
+// before takes the first lines of many rows cold from memory. Args holds dst, src, mask, height and
+// the three pitches; the mask counts only when the operation reads it.
+template <class Args>
+inline void WalkRowsAscending(Args& a, bool readsMask) {
+  if (a.height < 2 || a.dstPitch >= 0 || a.srcPitch > 0 || (readsMask && a.maskPitch > 0)) return;
+  const ptrdiff_t last = a.height - 1;
+  a.dst += last * a.dstPitch;
+  a.src += last * a.srcPitch;
+  a.dstPitch = -a.dstPitch;
+  a.srcPitch = -a.srcPitch;
+  if (readsMask) {
+    a.mask += last * a.maskPitch;
+    a.maskPitch = -a.maskPitch;
+  }
+}
 
 // The table entry for a mode word, or null when it is empty or the index is 64 or more.
 inline RowOp RowOpAt(const RowOp* table, uint32_t mode) {

@@ -9,22 +9,33 @@
 
 namespace {
 std::atomic<AudioBackend> backend{AudioBackend::Sdl};
+std::atomic<uint32_t> sdlOpens{0};
 constexpr uint16_t kSdlBlockFrames = 1024;
+
+bool IsOutputFormat(const WaveFormat& f) {
+  return f.formatTag == kWaveFormatPcm && f.bitsPerSample == 16 && f.channels >= 1 && f.channels <= 2 &&
+         f.samplesPerSec >= 8000 && f.samplesPerSec <= 192000;
+}
 }  // namespace
+
+uint32_t AudioDeviceOpenCount() { return sdlOpens.load(); }
 
 void SetAudioBackend(AudioBackend b) { backend.store(b); }
 AudioBackend GetAudioBackend() { return backend.load(); }
 
-std::unique_ptr<AudioDevice> CreateAudioDevice() {
+std::unique_ptr<AudioDevice> CreateAudioDevice(const WaveFormat& output) {
   AudioBackend chosen = backend.load();
   if (chosen == AudioBackend::None) return nullptr;
   std::unique_ptr<AudioDevice> device(new AudioDevice(chosen));
+  // Opened once, at the format asked for: closing an SDL device waits for its thread's next period.
+  const WaveFormat format = IsOutputFormat(output) ? output : device->output_;
   if (chosen == AudioBackend::Sdl) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
     device->sdlAudioInit_ = true;
     // A machine without a usable output device plays without sound rather than failing later.
-    if (!SDL_GetCurrentAudioDriver() || device->SetOutputFormat(device->output_) != kAudioOk) return nullptr;
+    if (!SDL_GetCurrentAudioDriver()) return nullptr;
   }
+  if (device->SetOutputFormat(format) != kAudioOk) return nullptr;
   return device;
 }
 
@@ -43,9 +54,10 @@ AudioResult AudioDevice::SetCooperativeLevel(int level) {
 }
 
 AudioResult AudioDevice::SetOutputFormat(const WaveFormat& format) {
-  if (format.formatTag != kWaveFormatPcm || format.bitsPerSample != 16 || format.channels < 1 || format.channels > 2 ||
-      format.samplesPerSec < 8000 || format.samplesPerSec > 192000)
-    return kAudioBadFormat;
+  if (!IsOutputFormat(format)) return kAudioBadFormat;
+  if (backend_ == AudioBackend::Sdl && sdlDevice_ && format.samplesPerSec == output_.samplesPerSec &&
+      format.channels == output_.channels)
+    return kAudioOk;
   if (backend_ == AudioBackend::Sdl) {
     if (sdlDevice_) {
       SDL_CloseAudioDevice(sdlDevice_);
@@ -62,6 +74,7 @@ AudioResult AudioDevice::SetOutputFormat(const WaveFormat& format) {
     // No changes allowed: SDL converts to whatever the hardware takes.
     sdlDevice_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (!sdlDevice_) return kAudioDeviceFailed;
+    ++sdlOpens;
   }
   std::lock_guard lock(core_->mutex);
   output_ = MakePcmFormat(format.channels, format.samplesPerSec, 16);

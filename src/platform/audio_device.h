@@ -152,7 +152,8 @@ class AudioDevice {
   AudioBackend Backend() const { return backend_; }
   // 1 normal, 2 priority, 3 exclusive, 4 write-primary; other values are refused.
   AudioResult SetCooperativeLevel(int level);
-  // The output format of the mix (16-bit, 1 or 2 channels); opens the SDL device at it.
+  // The output format of the mix (16-bit, 1 or 2 channels); opens the SDL device at it, unless it is
+  // open at that format already.
   AudioResult SetOutputFormat(const WaveFormat& format);
   const WaveFormat& OutputFormat() const { return output_; }
   // Starts and stops the output (the SDL callback; offline output always renders).
@@ -175,7 +176,7 @@ class AudioDevice {
   void FailLocks(bool fail);
 
  private:
-  friend std::unique_ptr<AudioDevice> CreateAudioDevice();
+  friend std::unique_ptr<AudioDevice> CreateAudioDevice(const WaveFormat& output);
   explicit AudioDevice(AudioBackend backend);
   static void SdlCallback(void* user, uint8_t* stream, int bytes);
 
@@ -187,5 +188,10 @@ class AudioDevice {
   bool failCreate_ = false;
 };
 
-// The device of the configured backend, or null when there is none (no audio driver).
-std::unique_ptr<AudioDevice> CreateAudioDevice();
+// The device of the configured backend with its output at the given format, or null when there is
+// none (no audio driver, or no output device that opens). An output format the device cannot take
+// leaves it at 44.1 kHz stereo, for SetOutputFormat to refuse.
+std::unique_ptr<AudioDevice> CreateAudioDevice(const WaveFormat& output = MakePcmFormat(2, 44100, 16));
+// How many times an SDL output device has been opened in this process (closing and reopening at
+// another format counts again).
+uint32_t AudioDeviceOpenCount();

@@ -19,6 +19,7 @@
 #include "platform/input_device.h"
 #include "platform/input_script.h"
 #include "platform/quit_signal.h"
+#include "platform/renderer_choice.h"
 #include "platform/shown_characters.h"
 
 namespace {
@@ -39,6 +40,22 @@ bool RendersOnProcessor(SDL_Renderer* renderer) {
   for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"})
     if (std::strstr(name, soft)) return true;
   return false;
+}
+
+RendererFacts WindowRendererFacts(int requested) {
+  RendererFacts facts;
+  facts.requestedIndex = requested;
+  if (requested >= 0) return facts;
+  const int n = SDL_GetNumRenderDrivers();
+  for (int i = 0; i < n; ++i) {
+    SDL_RendererInfo info;
+    facts.drivers.emplace_back(SDL_GetRenderDriverInfo(i, &info) == 0 && info.name ? info.name : "");
+  }
+  if (const char* hint = SDL_GetHint(SDL_HINT_RENDER_DRIVER)) facts.hintedDriver = hint;
+  if (const char* video = SDL_GetCurrentVideoDriver()) facts.videoDriver = video;
+  if (const char* display = SDL_getenv("DISPLAY")) facts.displayName = display;
+  facts.devices = FindGpuDevices();
+  return facts;
 }
 
 int SoftwareDriverIndex() {
@@ -864,17 +881,26 @@ bool GameWindow::CreateRenderer(int driverIndex, std::string* error) {
     m.renderer = SDL_CreateRenderer(m.window, index, IsVirtualClock() ? 0 : SDL_RENDERER_PRESENTVSYNC);
     if (!m.renderer && !IsVirtualClock()) m.renderer = SDL_CreateRenderer(m.window, index, 0);
   };
-  create(driverIndex);
   // When OpenGL would only rasterize on the processor, SDL's own software renderer does the same
   // work without a GL pipeline and its threads: the primary driver takes it, presenting through
   // the window system's shared memory rather than a GL texture.
-  if (m.renderer && driverIndex < 0 && RendersOnProcessor(m.renderer)) {
-    int software = SoftwareDriverIndex();
-    if (software >= 0) {
-      SDL_DestroyRenderer(m.renderer);
-      SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-      create(software);
-      if (!m.renderer) create(driverIndex);
+  auto software = [&](int index) {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    create(index);
+  };
+  const RendererChoice choice = ChooseRenderer(WindowRendererFacts(driverIndex));
+  if (choice.plan == RendererPlan::Software) {
+    software(choice.index);
+    if (!m.renderer) create(driverIndex);
+  } else {
+    create(choice.index);
+    if (m.renderer && choice.plan == RendererPlan::ProbeOpenGl && RendersOnProcessor(m.renderer)) {
+      int index = SoftwareDriverIndex();
+      if (index >= 0) {
+        SDL_DestroyRenderer(m.renderer);
+        software(index);
+        if (!m.renderer) create(driverIndex);
+      }
     }
   }
   if (!m.renderer) {

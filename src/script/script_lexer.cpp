@@ -90,7 +90,11 @@ int ScriptLex(std::string& value, TextScript& script) {
   for (;;) {
     script.SkipBlanks();
     int c = script.GetChar();
-    if (c == 0) return TOKEN_END;
+    if (c == 0) {
+      // NULs may pad the end of a file; one with text after it would drop that text unseen.
+      if (script.StoppedBeforeTheEnd()) ThrowScriptError2(script.ReaderLine(), "%s", kNulInTextMessage);
+      return TOKEN_END;
+    }
     if (c == kSharpLead) {
       int d = script.GetChar();
       if (d == kSharpTrail) {

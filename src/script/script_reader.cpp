@@ -36,6 +36,11 @@ int TextScript::GetChar() {
   return c;
 }
 
+bool TextScript::StoppedBeforeTheEnd() const {
+  if (cursor_ >= text_.size()) return false;
+  return text_.find_first_not_of('\0', cursor_) != std::string_view::npos;
+}
+
 void TextScript::UngetChar(int c) {
   if (pushCount_ >= kPushBackDepth) {
     // The lexer never pushes more than two characters.

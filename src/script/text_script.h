@@ -87,6 +87,9 @@ class TextScript : public LinkedList {
   void ReadName(std::string& out);
   // As GetChar, but "//" skips to the end of the line and answers its LF.
   int GetCharNoComment();
+  // True when the reader stopped at a NUL byte that is followed by anything but more NULs: the
+  // text does not end there, it is cut by a stray NUL.
+  bool StoppedBeforeTheEnd() const;
 
  private:
   static constexpr int kPushBackDepth = 4;

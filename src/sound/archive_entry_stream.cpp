@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "archive/archive.h"
+#include "base/debug.h"
 #include "base/error.h"
 #include "sound/byte_stream.h"
 
@@ -39,7 +40,10 @@ int ArchiveEntryStream::Open(const char* name) {
     size_ = size;
     position_ = 0;
     return 1;
-  } catch (const ExceptionHandle&) {
+  } catch (const ExceptionHandle& e) {
+    // The entry is there but cannot be read (an inflate error): the sound stays silent, the line
+    // says why.
+    DebugPrintf("'%s': %s\n", name, e.message);
     Close();
     return 0;
   }

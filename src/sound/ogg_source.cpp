@@ -4,12 +4,23 @@
 #include <cstdint>
 #include <cstring>
 
+#include "base/debug.h"
 #include "sound/byte_stream.h"
 #include "sound/sound_system.h"
 
 namespace {
 // Holes in the data are reported by the decoder once each; a stream that keeps failing is ended.
 constexpr int kMaxDecodeErrors = 32;
+
+const char* OpenErrorText(int result) {
+  switch (result) {
+    case OV_EREAD: return "the data cannot be read";
+    case OV_EVERSION: return "an unknown Vorbis version";
+    case OV_EBADHEADER: return "a damaged Vorbis header";
+    case OV_EFAULT: return "the decoder failed";
+    default: return "not Ogg Vorbis data";
+  }
+}
 }  // namespace
 
 OggSource* CreateOggSource(ByteStream* stream) { return new OggSource(stream); }
@@ -35,34 +46,30 @@ long OggSource::TellCallback(void* source) {
 }
 
 int OggSource::Open(const char* name) {
+  // A missing sound stays quiet; one that is there and does not play leaves a debug line.
   if (!stream_->Open(name)) return 0;
+  name_ = name ? name : "";
   ov_callbacks callbacks{ReadCallback, SeekCallback, [](void*) { return 0; }, TellCallback};
-  if (ov_open_callbacks(this, &file_, nullptr, 0, callbacks) != 0) {
+  if (int result = ov_open_callbacks(this, &file_, nullptr, 0, callbacks); result != 0) {
     // The library has cleared the decoder state itself.
     std::memset(&file_, 0, sizeof file_);
-    Close();
-    return 0;
+    return Refuse(OpenErrorText(result));
   }
   open_ = true;
   vorbis_info* info = ov_info(&file_, -1);
-  if (!info || info->channels < 1 || info->channels > 2 || info->rate <= 0) {
-    Close();
-    return 0;
-  }
+  if (!info) return Refuse("no stream information");
+  if (info->channels < 1 || info->channels > 2) return Refuse("not mono or stereo");
+  if (info->rate <= 0) return Refuse("no sample rate");
   // Every link of a chained stream must share the first one's format.
   for (int link = 1; link < ov_streams(&file_); ++link) {
     vorbis_info* other = ov_info(&file_, link);
-    if (!other || other->channels != info->channels || other->rate != info->rate) {
-      Close();
-      return 0;
-    }
+    if (!other || other->channels != info->channels || other->rate != info->rate)
+      return Refuse("its chained streams differ in format");
   }
   ogg_int64_t frames = ov_pcm_total(&file_, -1);
   // A length (from the last page's granule position) whose bytes cannot be counted is damage.
-  if (frames < 0 || static_cast<uint64_t>(frames) > UINT64_MAX / (2u * static_cast<uint64_t>(info->channels))) {
-    Close();
-    return 0;
-  }
+  if (frames < 0 || static_cast<uint64_t>(frames) > UINT64_MAX / (2u * static_cast<uint64_t>(info->channels)))
+    return Refuse("its length cannot be read");
   format_ = {};
   format_.formatTag = kWaveFormatPcm;
   format_.channels = static_cast<uint16_t>(info->channels);
@@ -75,6 +82,12 @@ int OggSource::Open(const char* name) {
   totalBytes_ = static_cast<uint64_t>(frames) * format_.blockAlign;
   link_ = 0;
   return 1;
+}
+
+int OggSource::Refuse(const char* why) {
+  DebugPrintf("Ogg Vorbis source: %s: '%s'\n", why, name_.c_str());
+  Close();
+  return 0;
 }
 
 void OggSource::Close() {
@@ -159,6 +172,7 @@ uint32_t OggSource::Fill(StreamChannel* channel, void* buffer, uint32_t n) {
   FillSilence(channel->format, out + done, n - done);
   if (broken) {
     // The data ends early: the stream ends after what was decoded, looping or not.
+    DebugPrintf("Ogg Vorbis source: the data breaks off, the rest is silent: '%s'\n", name_.c_str());
     channel->bytesLeft = 0;
     channel->flags &= ~kStreamLooping;
     channel->end = channel->writtenBytes + done;

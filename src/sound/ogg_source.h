@@ -4,6 +4,7 @@
 #include <vorbis/vorbisfile.h>
 
 #include <cstdint>
+#include <string>
 
 #include "sound/stream.h"
 
@@ -28,11 +29,14 @@ class OggSource : public SoundSource {
   static size_t ReadCallback(void* buffer, size_t size, size_t count, void* source);
   static int SeekCallback(void* source, ogg_int64_t offset, int whence);
   static long TellCallback(void* source);
+  // Writes the debug line of a sound that is there but does not open, closes, answers 0.
+  int Refuse(const char* why);
 
   OggVorbis_File file_{};
   bool open_ = false;
   uint64_t totalBytes_ = 0;
   int link_ = 0;
+  std::string name_;  // as opened, for the debug lines
 };
 
 // Takes over the stream reference.

@@ -75,13 +75,15 @@ int32_t SoundInit(void* window, const SoundConfig& config) {
   s.enabled.store(0);
   s.directMusicEnabled = 0;
   if (!config.enable) return 0;
-  std::unique_ptr<AudioDevice> device = CreateAudioDevice();
+  // The device opens at the primary format at once, so setting that format later changes nothing.
+  const WaveFormat primary =
+      MakePcmFormat(config.channels, static_cast<uint32_t>(config.sampleRate), config.bitsPerSample);
+  std::unique_ptr<AudioDevice> device = CreateAudioDevice(primary);
   if (!device) return 0;
   if (AudioResult r = device->SetCooperativeLevel(config.cooperativeLevel); r != kAudioOk) {
     ErrorBox("DirectSound", "SetCooperativeLevel(%x)", static_cast<unsigned>(r));
     return r;
   }
-  WaveFormat primary = MakePcmFormat(config.channels, static_cast<uint32_t>(config.sampleRate), config.bitsPerSample);
   if (AudioResult r = device->SetOutputFormat(primary); r != kAudioOk) {
     ErrorBox("DirectSound", "SetPrimaryFormat(%x)", static_cast<unsigned>(r));
     return r;

@@ -12,7 +12,7 @@ void LoadSystemSounds(Archive* systemArchive) {
   const int slots[] = {kSubmitSoundSlot, kCancelSoundSlot};
   for (int i = 0; i < 2; ++i) {
     std::vector<uint8_t> bytes = ArchiveLoad(systemArchive, kNames[i]);
-    LoadSoundEffect(slots[i], bytes.data(), bytes.size());
+    LoadSoundEffect(slots[i], bytes.data(), bytes.size(), kNames[i]);
   }
 }
 

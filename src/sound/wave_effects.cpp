@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
+#include "base/debug.h"
 #include "platform/debug_output.h"
 #include "sound/sound_state.h"
 #include "sound/sound_system.h"
@@ -16,10 +18,11 @@ uint32_t ReadU32(const uint8_t* p) {
          static_cast<uint32_t>(p[3]) << 24;
 }
 
-int ParseFailed(WaveFormat* format, const uint8_t** data, uint32_t* dataSize) {
+int ParseFailed(WaveFormat* format, const uint8_t** data, uint32_t* dataSize, const char** why, const char* reason) {
   if (format) *format = WaveFormat{};
   if (data) *data = nullptr;
   if (dataSize) *dataSize = 0;
+  if (why) *why = reason;
   OutputDebugString("Could not parse wave resource!\n");
   return 0;
 }
@@ -28,12 +31,13 @@ bool SlotInRange(int slot) { return slot >= 0 && slot < kEffectSlotCount; }
 bool VoiceInRange(int voice) { return voice >= 0 && voice < kVoiceCount; }
 }  // namespace
 
-int ParseWave(const uint8_t* image, size_t size, WaveFormat* format, const uint8_t** data, uint32_t* dataSize) {
+int ParseWave(const uint8_t* image, size_t size, WaveFormat* format, const uint8_t** data, uint32_t* dataSize,
+              const char** why) {
   if (format) *format = WaveFormat{};
   if (data) *data = nullptr;
   if (dataSize) *dataSize = 0;
   if (!image || size < 12 || std::memcmp(image, "RIFF", 4) != 0 || std::memcmp(image + 8, "WAVE", 4) != 0)
-    return ParseFailed(format, data, dataSize);
+    return ParseFailed(format, data, dataSize, why, "not a RIFF WAVE image");
   const bool wantFormat = format != nullptr;
   const bool wantData = data != nullptr || dataSize != nullptr;
   bool haveFormat = false, haveData = false;
@@ -43,17 +47,19 @@ int ParseWave(const uint8_t* image, size_t size, WaveFormat* format, const uint8
   const uint64_t end = std::min<uint64_t>(kChunkHeader + uint64_t{ReadU32(image + 4)}, size);
   uint64_t at = 12;
   while (at < end) {
-    if (at + kChunkHeader > end) return ParseFailed(format, data, dataSize);
+    if (at + kChunkHeader > end) return ParseFailed(format, data, dataSize, why, "a chunk header is cut off");
     const uint8_t* chunk = image + at;
     const uint32_t chunkSize = ReadU32(chunk + 4);
-    if (at + kChunkHeader + chunkSize > end) return ParseFailed(format, data, dataSize);
+    if (at + kChunkHeader + chunkSize > end)
+      return ParseFailed(format, data, dataSize, why, "a chunk runs past the end of the data");
     const uint8_t* body = chunk + kChunkHeader;
     if (std::memcmp(chunk, "fmt ", 4) == 0 && wantFormat && !haveFormat) {
-      if (chunkSize < kShortestFormat) return ParseFailed(format, data, dataSize);
+      if (chunkSize < kShortestFormat)
+        return ParseFailed(format, data, dataSize, why, "the \"fmt \" chunk is shorter than 14 bytes");
       std::memcpy(&found, body, std::min<size_t>(chunkSize, sizeof found));
       if (chunkSize < kShortestFormat + 2 && found.channels != 0)
         found.bitsPerSample = static_cast<uint16_t>(found.blockAlign / found.channels * 8);
-      if (found.formatTag != kWaveFormatPcm) return ParseFailed(format, data, dataSize);
+      if (found.formatTag != kWaveFormatPcm) return ParseFailed(format, data, dataSize, why, "the samples are not PCM");
       haveFormat = true;
     } else if (std::memcmp(chunk, "data", 4) == 0 && wantData && !haveData) {
       if (data) *data = body;
@@ -68,7 +74,7 @@ int ParseWave(const uint8_t* image, size_t size, WaveFormat* format, const uint8
     }
     at += kChunkHeader + uint64_t{chunkSize} + (chunkSize & 1);
   }
-  return ParseFailed(format, data, dataSize);
+  return ParseFailed(format, data, dataSize, why, haveFormat == wantFormat ? "no \"data\" chunk" : "no \"fmt \" chunk");
 }
 
 int FillSoundBuffer(AudioBuffer* buffer, uint32_t size, const uint8_t* data) {
@@ -85,15 +91,21 @@ int FillSoundBuffer(AudioBuffer* buffer, uint32_t size, const uint8_t* data) {
   return 1;
 }
 
-std::shared_ptr<AudioBuffer> CreateStaticBuffer(const uint8_t* image, size_t size) {
+std::shared_ptr<AudioBuffer> CreateStaticBuffer(const uint8_t* image, size_t size, const char** why) {
   WaveFormat format;
   const uint8_t* data = nullptr;
   uint32_t dataSize = 0;
-  if (!ParseWave(image, size, &format, &data, &dataSize)) return nullptr;
+  if (!ParseWave(image, size, &format, &data, &dataSize, why)) return nullptr;
   AudioDevice* device = SoundDevice();
   std::shared_ptr<AudioBuffer> buffer;
-  if (!device || device->CreateBuffer(format, dataSize, &buffer) != kAudioOk) return nullptr;
-  if (!FillSoundBuffer(buffer.get(), dataSize, data)) return nullptr;
+  if (!device || device->CreateBuffer(format, dataSize, &buffer) != kAudioOk) {
+    if (why) *why = "the sound device takes no buffer of its format and size";
+    return nullptr;
+  }
+  if (!FillSoundBuffer(buffer.get(), dataSize, data)) {
+    if (why) *why = "its samples do not go into the buffer";
+    return nullptr;
+  }
   return buffer;
 }
 
@@ -104,13 +116,16 @@ void ResetSoundSlots() {
   for (EffectVoice& voice : s.voices) voice = EffectVoice{};
 }
 
-void LoadSoundEffect(int index, const uint8_t* bytes, size_t size) {
+void LoadSoundEffect(int index, const uint8_t* bytes, size_t size, std::string_view name) {
   if (!SlotInRange(index)) return;
   SoundLockGuard guard;
   EffectSlot& slot = Sound().slots[index];
   slot.buffer.reset();
   slot.image.assign(bytes, bytes + (bytes ? size : 0));
-  slot.buffer = CreateStaticBuffer(slot.image.data(), slot.image.size());
+  const char* why = "";
+  slot.buffer = CreateStaticBuffer(slot.image.data(), slot.image.size(), &why);
+  // Silent, as a sound that does not load is; the line says which and why.
+  if (!slot.buffer && !name.empty()) DebugPrintf("Could not load wave '%s': %s\n", std::string(name).c_str(), why);
 }
 
 int32_t PlayVoice(int index, int slotIndex, uint32_t flags) {

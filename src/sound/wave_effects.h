@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string_view>
 
 #include "platform/audio_device.h"
 
@@ -18,24 +19,27 @@ constexpr uint32_t kPlayLooping = 0x1;  // play flag of PlayVoice
 // chunk shorter than the record leaves the rest zero; one of 14 bytes, which has no bits per
 // sample, takes them from the block alignment; one shorter than 14 bytes, or of another tag than
 // PCM, fails. With the format requested the data size is cut to whole frames. 1 when everything
-// requested was found, else 0 after the debug line "Could not parse wave resource!".
-int ParseWave(const uint8_t* image, size_t size, WaveFormat* format, const uint8_t** data, uint32_t* dataSize);
+// requested was found, else 0 after the debug line "Could not parse wave resource!", with what was
+// wrong in why when given.
+int ParseWave(const uint8_t* image, size_t size, WaveFormat* format, const uint8_t** data, uint32_t* dataSize,
+              const char** why = nullptr);
 
 // Copies size bytes into the buffer from its start: 1, or 0 after the debug line "Could not fill
 // sound buffer!" when an argument is null or 0 or the lock fails.
 int FillSoundBuffer(AudioBuffer* buffer, uint32_t size, const uint8_t* data);
 
 // A static buffer holding the image's data in its format, or null when the image does not parse,
-// the device refuses the buffer or it cannot be filled.
-std::shared_ptr<AudioBuffer> CreateStaticBuffer(const uint8_t* image, size_t size);
+// the device refuses the buffer or it cannot be filled (why tells which, when given).
+std::shared_ptr<AudioBuffer> CreateStaticBuffer(const uint8_t* image, size_t size, const char** why = nullptr);
 
 // Every slot and voice empty; sound lock taken.
 void ResetSoundSlots();
 
 // Puts a copy of the file into the slot (0-127; another index does nothing), freeing what it held,
 // and makes its static buffer; an image that gives no buffer stays in the slot without one. Sound
-// must be on. Takes the sound lock: the sound thread restores the slots' buffers.
-void LoadSoundEffect(int slot, const uint8_t* bytes, size_t size);
+// must be on. Takes the sound lock: the sound thread restores the slots' buffers. With a name, an
+// image that gives no buffer leaves the debug line "Could not load wave 'NAME': why".
+void LoadSoundEffect(int slot, const uint8_t* bytes, size_t size, std::string_view name = {});
 
 // Plays the slot's buffer on a duplicate in the voice (0-31, stopped first), or in the lowest free
 // voice for -1: the play id, or -1 when sound is off, no voice is free, an index is out of range,

@@ -6,6 +6,7 @@
 #include "app/menu_resource.h"
 #include "app/worker_threads.h"
 #include "app_fixture.h"
+#include "platform/ini_file.h"
 #include "platform/quit_signal.h"
 
 namespace {
@@ -38,6 +39,53 @@ TEST_F(AppTest, StoredSettingOfThreeDrawsEveryThirdFrame) {
   scene.SetSkip(FrameSkipSetting - 1, FrameSkipSetting - 1);
   Frames(6);
   EXPECT_EQ("..D..D", Pattern(scene.drawn));
+}
+
+// SkipFrame as the settings file gives it: kept as it is (and written back so), while the screen
+// draws at least one frame in 16.
+TEST_F(AppTest, StoredFrameSkipSettingsDrawAtLeastOneFrameInSixteen) {
+  struct Row {
+    const char* text;
+    int32_t setting;
+    int32_t reload;
+    const char* pattern;  // 34 frames from the start-up values
+  } rows[] = {
+      {"1", 1, 0, "DDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDD"},
+      {"3", 3, 2, "..D..D..D..D..D..D..D..D..D..D..D."},
+      {"16", 16, 15, "...............D...............D.."},
+      {"17", 17, 15, "...............D...............D.."},
+      {"300", 300, 15, "...............D...............D.."},
+      {"2147483647", INT32_MAX, 15, "...............D...............D.."},
+      {"-4", 1, 0, "DDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDD"},  // a negative number reads as 1
+  };
+  for (const Row& row : rows) {
+    ResetSettings();
+    IniFile ini;
+    ini.Parse(std::string("[SORANAGI03]\nSkipFrame=") + row.text + "\n");
+    ReadSettings(ini);
+    EXPECT_EQ(FrameSkipSetting, row.setting) << row.text;
+    const int32_t reload = FrameSkipReload(FrameSkipSetting);
+    EXPECT_EQ(reload, row.reload) << row.text;
+    scene.SetSkip(reload, reload);
+    scene.drawn.clear();
+    Frames(34);
+    EXPECT_EQ(Pattern(scene.drawn), row.pattern) << row.text;
+    IniFile written;
+    WriteSettings(written);
+    EXPECT_EQ(written.Get("SORANAGI03", "SkipFrame").value_or(""), std::to_string(row.setting)) << row.text;
+  }
+  // Automatic skipping starts at 1 until a drawing is measured.
+  EXPECT_EQ(FrameSkipReload(0), 1);
+}
+
+// However long one drawing took, the automatic skip leaves at most 15 frames undrawn after it.
+TEST_F(AppTest, AutomaticFrameSkipStopsAtSixteen) {
+  app.HandleMessage(WM_COMMAND, kCmdSpeedAuto, 0);
+  scene.drawMs = 5000;
+  Frames(1);
+  scene.drawMs = 0;
+  Frames(17);
+  EXPECT_EQ("D...............DD", Pattern(scene.drawn));
 }
 
 TEST_F(AppTest, AutomaticFrameSkipFollowsTheDrawingTime) {

@@ -1,4 +1,5 @@
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -46,6 +47,42 @@ TEST_F(StoryTest, ACompileErrorLeavesThePassWithTheScriptName) {
     EXPECT_EQ(e.type, 0) << e.message;
   }
   EXPECT_EQ(app.game.currentScript, nullptr);
+}
+
+// The pass hands the compiler the whole text as loaded: a header before it is skipped, NULs may
+// pad its end, and a NUL with text after it is a compile error on its line.
+TEST_F(StoryTest, ThePassCompilesTheWholeTextAsLoaded) {
+  using namespace std::string_literals;
+  const std::string kEnd = ".PST REPR = 3\n　おしまい。\n";
+  struct Case {
+    const char* what;
+    std::string text;
+    int errorLine;  // 0: the pass runs to the end and REPR marks the game cleared
+  } cases[] = {
+      {"plain", kEnd, 0},
+      {"behind a header", std::string(128, '\0') + kEnd, 0},
+      {"NULs padding the end", kEnd + std::string(1000, '\0'), 0},
+      {"NULs in the middle", ".PST REPR = 0\n\n"s + std::string(1000, '\0') + kEnd, 3},
+  };
+  for (const Case& c : cases) {
+    // Each pass as a first one: no cleared game whose title would ask about the prologue.
+    std::filesystem::remove(dir.Path() / "save00.dat");
+    app.game.pageRead.Clear();
+    UseScenario(c.text);
+    PassTheTitle();
+    if (c.errorLine == 0) {
+      EXPECT_EQ(RunGame(app.game, "_start.txt", 0), 0) << c.what;
+      EXPECT_TRUE(app.game.pageRead.IsGameCleared()) << c.what;
+      continue;
+    }
+    try {
+      RunGame(app.game, "_start.txt", 0);
+      ADD_FAILURE() << c.what << ": no error";
+    } catch (const ExceptionHandle& e) {
+      EXPECT_EQ(e.line, c.errorLine) << c.what << ": " << e.message;
+      EXPECT_STREQ(e.source, "_start.txt") << c.what;
+    }
+  }
 }
 
 TEST_F(StoryTest, MessagesExpandHeroNamesAndTakeTheAdjacentVoiceIntoTheBackLog) {

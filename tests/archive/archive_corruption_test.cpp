@@ -103,6 +103,8 @@ std::vector<CorruptionCase> Cases() {
        },
        Outcome::kInflateError},
       {"unpacked size larger than the data", {3, 4, 5, 6}, field(2, 10001), Outcome::kInflateError},
+      {"unpacked size smaller than the data", {3, 4, 5, 6}, field(2, 9999), Outcome::kInflateError},
+      {"unpacked size of one byte", {3, 4, 5, 6}, field(2, 1), Outcome::kInflateError},
   };
 }
 
@@ -188,12 +190,13 @@ TEST_P(ArchiveCorruptionTest, EveryDamageGetsACleanAnswer) {
 INSTANTIATE_TEST_SUITE_P(AllVersions, ArchiveCorruptionTest,
                          ::testing::Combine(::testing::Values(3, 4, 5, 6), ::testing::Bool()));
 
-TEST(ArchiveCorruption, StreamThatOutgrowsTheUnpackedSizeIsAccepted) {
+TEST(ArchiveCorruption, StreamThatOutgrowsTheUnpackedSizeIsRefused) {
   std::vector<uint8_t> image = BuildArchive({4, false, true}, {{"a.bin", kContent}});
   SetU32(RecordField(image, 4, 1, 2), 9000);
   TempDir dir;
   ArchiveHolder archive(OpenArchive(WriteImage(dir, image)));
   ASSERT_TRUE(archive);
-  EXPECT_EQ(ArchiveLoad(archive.get(), "a.bin"), Bytes(kContent.substr(0, 9000)));
+  EXPECT_EQ(ThrownMessage([&] { ArchiveLoad(archive.get(), "a.bin"); }),
+            "Archive3::ReadDecode: inflate error 'data goes past its size'.");
 }
 }  // namespace

@@ -72,6 +72,19 @@ inline uint32_t GetU32(const uint8_t* p) {
 }
 inline void SetU32(uint8_t* p, uint32_t v) { std::memcpy(p, &v, 4); }
 
+// A version-6 archive of one compressed file whose record states another unpacked size than the
+// data inflates to (a damaged directory).
+inline std::vector<uint8_t> ArchiveStatingUnpackedSize(const std::string& name, const std::string& bytes,
+                                                       uint32_t stated) {
+  std::vector<uint8_t> image = BuildArchive({6, false, true}, {{name, bytes}});
+  const size_t count = image[2] | (image[3] << 8);
+  for (size_t record = 0; record < count; ++record) {
+    uint8_t* unpacked = RecordField(image, 6, static_cast<int>(record), 2);
+    if (GetU32(unpacked) == bytes.size()) SetU32(unpacked, stated);
+  }
+  return image;
+}
+
 // The exception's message, or "" when the call did not throw one.
 template <typename F>
 std::string ThrownMessage(F&& f) {

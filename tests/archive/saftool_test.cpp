@@ -69,6 +69,16 @@ TEST(Saftool, ExitCodesForMissingEntriesAndArchives) {
   EXPECT_NE(ReadText(err).find("longer than 12"), std::string::npos);
 }
 
+TEST(Saftool, CatRefusesAnEntryLongerThanItsStatedSize) {
+  if (Tool().empty() || !FileExists(Tool())) GTEST_SKIP() << "saftool not built (run through ctest)";
+  TempDir dir;
+  const std::string archive = WriteImage(dir, ArchiveStatingUnpackedSize("a.txt", Pattern(3600), 1));
+  const std::string out = dir.Prefix() + "cat.out", err = dir.Prefix() + "err.txt";
+  EXPECT_EQ(RunTool(Tool() + " cat " + archive + " a.txt > " + out + " 2> " + err), 1);
+  EXPECT_EQ(ReadText(out), "");
+  EXPECT_NE(ReadText(err).find("inflate error 'data goes past its size'"), std::string::npos) << ReadText(err);
+}
+
 TEST(Saftool, ListEscapesControlCharactersInNames) {
   if (Tool().empty() || !FileExists(Tool())) GTEST_SKIP() << "saftool not built (run through ctest)";
   TempDir dir;

@@ -117,7 +117,58 @@ TEST(XmlReader, DocumentsGiveTheirResultAndTree) {
     XmlDocument doc = ReadXmlDocument(c.document);
     EXPECT_EQ(static_cast<int>(doc.result), static_cast<int>(c.result));
     EXPECT_EQ(DumpXmlTree(doc.root.get()), c.dump);
+    // A syntax error always says what was wrong; nothing else does.
+    EXPECT_EQ(doc.error.empty(), c.result != XmlResult::SyntaxError) << doc.error;
   }
+}
+
+// Where the reading stopped and why, as an author needs to find the fault.
+TEST(XmlReader, ASyntaxErrorSaysWhereAndWhat) {
+  struct Row {
+    std::string document;
+    int line;
+    const char* error;
+  } rows[] = {
+      {"<c>\n<system>\n<name first='A'/>\n", 4, "the text ends before every element is closed"},
+      {"<c>\n<name first='A", 2, "the text ends inside tag 'name'"},
+      {"<c>\n<bgm mode", 2, "attribute 'mode' without '='"},
+      {"<c>\n\n<bgm mode=title/>", 3, "the value of attribute 'mode' is not in quotes"},
+      {"<c>\n<a / >", 2, "'/' in tag 'a' without '>' after it"},
+      {"<c><a x='1'", 1, "the text ends inside tag 'a'"},
+      {"<c>\n</ >", 2, "an end tag without a name"},
+      {"<c></c x>", 1, "end tag 'c' without '>' right after its name"},
+      {"<c>< >", 1, "a tag without a name"},
+      {"<c><", 1, "the text ends inside a tag"},
+      {"<c><!-- x", 1, "the text ends inside a comment or processing instruction"},
+      {"<c><![CDATX[t]]></c>", 1, "'<![' does not start a CDATA section"},
+      {"<c><![CDATA[t", 1, "the text ends inside a CDATA section"},
+      {"<c>&amp", 1, "the text ends inside an entity reference"},
+      {"<c><!>", 1, "'<!' is followed by no name"},
+      {"<!DOCTYPE >", 1, "the DOCTYPE names no root element"},
+      {"<!DOCTYPE r [<?pi?>]><r/>", 1, "the DOCTYPE's internal subset holds no declaration there"},
+      {"<!DOCTYPE r [<!ELEMENT r>]><r/>", 1, "the DOCTYPE's internal subset holds a declaration other than ENTITY"},
+      {"<!DOCTYPE r [<!ENTITY 'v'>]><r/>", 1, "an ENTITY declaration without a name"},
+      {"<!DOCTYPE r [<!ENTITY e v>]><r/>", 1, "the value of entity 'e' is not in quotes"},
+      {"<!DOCTYPE r [<!ENTITY e 'v' x>]><r/>", 1, "the declaration of entity 'e' without '>' at its end"},
+      {"<!DOCTYPE r [<!ENTITY e 'v'>] x><r/>", 1, "the DOCTYPE's internal subset without '>' after its ']'"},
+      {"<!DOCTYPE r [<!-- x", 1, "the text ends inside a comment"},
+      {"<!DOCTYPE r [", 1, "the text ends inside the DOCTYPE's internal subset"},
+      {ExpandingDocument(), 1, "the entities expand beyond the limit"},
+  };
+  for (const Row& row : rows) {
+    const XmlDocument doc = ReadXmlDocument(row.document);
+    EXPECT_EQ(static_cast<int>(doc.result), static_cast<int>(XmlResult::SyntaxError)) << row.document;
+    EXPECT_EQ(doc.line, row.line) << row.document;
+    EXPECT_EQ(doc.error, row.error) << row.document;
+  }
+  // A parser used again starts without the last error.
+  XmlParser parser;
+  XmlDomBuilder first, second;
+  XmlTextSource broken("<c>"), whole("<c/>");
+  parser.Parse(&broken, kXmlDomHandlers, &first, kXmlTrimText);
+  EXPECT_NE(parser.ErrorText(), "");
+  parser.Parse(&whole, kXmlDomHandlers, &second, kXmlTrimText);
+  EXPECT_EQ(parser.ErrorText(), "");
 }
 
 TEST(XmlReader, WithoutTrimmingLinesKeepTheirSpaceAndBlankLinesGo) {

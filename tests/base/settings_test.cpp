@@ -68,8 +68,9 @@ TEST_F(Settings, ValuesAsTheyAreStored) {
       {"MainVolume=-1", byte(SettingsBlock.masterVolume), 0},
       {"MainVolume=", byte(SettingsBlock.masterVolume), 50},
       {"MainVolume= +75kg", byte(SettingsBlock.masterVolume), 75},
-      {"BgmVolume=150", byte(SettingsBlock.bgmVolume), 150},     // no upper bound
-      {"VoiceVolume=300", byte(SettingsBlock.voiceVolume), 44},  // the low 8 bits
+      {"BgmVolume=150", byte(SettingsBlock.bgmVolume), 150},      // no upper bound
+      {"VoiceVolume=300", byte(SettingsBlock.voiceVolume), 255},  // kept at the byte's top, not wrapped
+      {"EnableVoice=256", byte(SettingsBlock.voiceOn), 255},
       {"SkipFrame=-4", &FrameSkipSetting, 1},
       {"SkipFrame=3", &FrameSkipSetting, 3},
       {"RefreshRate=-60", &RefreshRateSetting, 0},

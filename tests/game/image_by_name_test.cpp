@@ -124,3 +124,12 @@ TEST_F(ImageByName, ScriptTextsAndCaseBlindSearch) {
   // A trail byte that looks like a letter is not a match.
   EXPECT_EQ(FindNoCase("\x83\x41", "a"), std::string_view::npos);
 }
+
+TEST(ScriptText, ADamagedTextIsNotFoundAndTheDebugLineSaysWhy) {
+  TempDir dir;
+  ArchiveHolder archive(OpenArchive(WriteImage(dir, ArchiveStatingUnpackedSize("s.txt", Pattern(3600), 1))));
+  ASSERT_TRUE(archive);
+  DebugCapture debug;
+  EXPECT_EQ(ThrownMessage([&] { LoadScriptText(archive.get(), "s.txt"); }), "Script: file not found 's.txt'");
+  EXPECT_EQ(debug.All(), "s.txt: Archive6::ReadDecode: inflate error 'data goes past its size'.\n");
+}

@@ -215,7 +215,32 @@ TEST(SystemConfig, EachElementOrAttributeLeftOutKeepsItsDefault) {
   }
 }
 
+// A document the reader refuses is used as far as it goes, and each reader says where it went wrong.
+TEST(SystemConfig, AMalformedDocumentIsReportedWithItsLine) {
+  {
+    DebugCapture debug;
+    SystemConfig config = Defaults();
+    ReadSystemConfigText(kWhole, config);
+    ReadAlbumEntriesText(kWhole);
+    ReadReplayEntriesText(kWhole);
+    EXPECT_EQ(debug.All(), "");
+  }
+  const std::string cut = kWhole.substr(0, kWhole.find("BGM01"));
+  DebugCapture debug;
+  SystemConfig config = Defaults();
+  ReadSystemConfigText(cut, config);
+  EXPECT_EQ(config.heroName2, "湊");
+  EXPECT_EQ(config.titleMusic, "T0");
+  EXPECT_EQ(Describe(ReadAlbumEntriesText(cut)), "140x105");
+  const std::string line = "config.xml(4): syntax error: the text ends inside tag 'bgm'\n";
+  EXPECT_EQ(debug.All(), line + line);
+  ReadReplayEntriesText("<config>\n<sceneplay width='1'>\n <cg pos=1/>\n</sceneplay></config>");
+  ASSERT_EQ(debug.Lines().size(), 3u);
+  EXPECT_EQ(debug.Lines().back(), "config.xml(3): syntax error: the value of attribute 'pos' is not in quotes\n");
+}
+
 TEST(SystemConfig, ADocumentCutAnywhereIsReadAsFarAsItGoes) {
+  DebugCapture debug;
   const std::string& whole = kWhole;
   const std::string afterName = "last='湊'/>";
   const size_t namesEnd = whole.find(afterName) + afterName.size();

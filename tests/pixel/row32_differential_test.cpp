@@ -149,6 +149,32 @@ TEST(Row32Differential, ScalarRoutinesMatchTheirFormulas) {
   }
 }
 
+// Rows may be combined in any order: each routine of every family, with the destination, source
+// and mask each top-down or bottom-up, over several rows, gives the formulas' pixels.
+TEST(Row32Differential, EveryPitchSignCombinationGivesTheFormulas) {
+  Row32Random r(5151);
+  for (const Row32Family& family : Row32Families()) {
+    for (int signs = 0; signs < 8; ++signs) {
+      for (int i = 0; i < 120; ++i) {
+        RandomBlit b = r.Blit(true);
+        b.height = r.Int(2, 4);
+        PixelRows dst(b.width, b.height, r.Int(0, 3), (signs & 1) != 0);
+        PixelRows src(b.width, b.height, r.Int(0, 3), (signs & 2) != 0);
+        PixelRows mask(b.width, b.height, r.Int(0, 3), (signs & 4) != 0);
+        for (PixelRows* rows : {&dst, &src, &mask}) r.Fill(*rows, b.width, b.height);
+        PixelRows want = dst;
+        for (int y = 0; y < b.height; ++y)
+          for (int x = 0; x < b.width; ++x)
+            want.Set(x, y,
+                     OraclePixel(family.form, b.slot, b.mode, src.Get(x, y), dst.Get(x, y), mask.Get(x, y), b.masks,
+                                 b.level));
+        RunRows(family.table[b.slot], dst, src, &mask, b.width, b.height, Params(b));
+        ASSERT_EQ(dst.Bytes(), want.Bytes()) << family.name << " slot " << b.slot << " signs " << signs;
+      }
+    }
+  }
+}
+
 // Width 1 is what the blit hands the plain routine for the odd last column.
 TEST(Row32Differential, OddLastColumnThroughThePlainRoutine) {
   PixelRows src(1, 2), dst(1, 2);

@@ -206,6 +206,30 @@ TEST(AudioDevice, NoBackendMeansNoDevice) {
   SetAudioBackend(AudioBackend::Sdl);
 }
 
+TEST(AudioDevice, SdlDeviceOpensAtTheFormatAskedForAndReopensOnlyForAnother) {
+  SetAudioBackend(AudioBackend::Sdl);
+  uint32_t opens = AudioDeviceOpenCount();
+  auto device = CreateAudioDevice(MakePcmFormat(1, 22050, 16));
+  if (!device) GTEST_SKIP() << "no SDL audio driver";
+  EXPECT_EQ(AudioDeviceOpenCount(), opens + 1);
+  EXPECT_EQ(device->OutputFormat().samplesPerSec, 22050u);
+  EXPECT_EQ(device->OutputFormat().channels, 1);
+  ASSERT_EQ(device->SetOutputFormat(MakePcmFormat(1, 22050, 16)), kAudioOk);
+  EXPECT_EQ(AudioDeviceOpenCount(), opens + 1);
+  ASSERT_EQ(device->SetOutputFormat(MakePcmFormat(2, 22050, 16)), kAudioOk);
+  EXPECT_EQ(AudioDeviceOpenCount(), opens + 2);
+  EXPECT_EQ(device->SetOutputFormat(MakePcmFormat(3, 22050, 16)), kAudioBadFormat);
+  EXPECT_EQ(device->OutputFormat().channels, 2);
+  device.reset();
+  // A format the output cannot take leaves the device at its default, for SetOutputFormat to refuse.
+  opens = AudioDeviceOpenCount();
+  device = CreateAudioDevice(MakePcmFormat(2, 22050, 8));
+  ASSERT_TRUE(device);
+  EXPECT_EQ(AudioDeviceOpenCount(), opens + 1);
+  EXPECT_EQ(device->OutputFormat().samplesPerSec, 44100u);
+  EXPECT_EQ(device->SetOutputFormat(MakePcmFormat(2, 22050, 8)), kAudioBadFormat);
+}
+
 TEST(AudioDevice, SdlDeviceMixesInItsCallback) {
   // Tests run with SDL's dummy audio driver, which calls back in real time.
   SetAudioBackend(AudioBackend::Sdl);

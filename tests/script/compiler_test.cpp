@@ -5,6 +5,7 @@
 #include "base/error.h"
 #include "script/command_dump.h"
 #include "script/script_command.h"
+#include "script/script_lexer.h"
 #include "script/text_script.h"
 #include "script_test_support.h"
 
@@ -153,10 +154,45 @@ TEST_F(Compiler, TextBehindAHeaderAndTheEndOfTheText) {
       {"header skipped", std::string(128, '\0') + ".GRP x\n", "2|2|-|0|X\n2|0|-|0\n"},
       {"short text starting with NUL is empty", std::string("\0.GRP x\n", 8), "1|0|-|0\n"},
       {"header alone", std::string(128, '\0'), "1|0|-|0\n"},
-      {"NUL ends the text", std::string(".SED\n\0.GRP x\n", 13), "2|30|-|0\n2|0|-|0\n"},
+      {"NULs that pad the end", std::string(".SED\n\0\0\0", 8), "2|30|-|0\n2|0|-|0\n"},
+      {"NULs that pad the end of a message", Sjis(u8"あ") + std::string(3, '\0'), u8"1|1|-|0|あ\n1|0|-|0\n"},
+      {"header, text and padding", std::string(128, '\0') + ".SED\n" + std::string(500, '\0'), "2|30|-|0\n2|0|-|0\n"},
       {"full stop before the end", ".SED\n.", "2|30|-|0\n2|0|-|0\n"},
   };
   for (const Row& row : rows) EXPECT_EQ(CompileAndDump(row.source), DumpRows(row.dump)) << row.name;
+}
+
+// A NUL byte with anything but more NULs after it would end the text unseen: a compile error on
+// the NUL's line.
+TEST_F(Compiler, NulWithTextAfterItIsACompileError) {
+  using namespace std::string_literals;
+  struct Row {
+    const char* name;
+    std::string source;
+    int line;
+  } rows[] = {
+      {"NUL in the middle of a line", ".SED\n.GRP a\0b\n"s, 2},
+      {"NUL, then text on a later line", ".SED\n\0\n\n.GRP x\n"s, 2},
+      {"NUL inside a message", Sjis(u8"あ\n\nい") + "\0"s + Sjis(u8"う\n"), 3},
+      {"NUL inside a comment", ".SED\n// c\0x\n"s, 2},
+      {"NUL then a line feed", ".SED\n\0\0\n"s, 2},
+      {"a thousand NULs in the middle", ".SED\n\n.SED\n"s + std::string(1000, '\0') + ".GRP x\n"s, 4},
+      {"NUL behind a header", std::string(128, '\0') + ".SED\n\0x"s, 2},
+  };
+  for (const Row& row : rows) {
+    TextScript script;
+    DebugCapture debug;
+    try {
+      script.Compile(row.source, "nul.txt");
+      ADD_FAILURE() << "compiled: " << row.name;
+    } catch (const ExceptionHandle& e) {
+      EXPECT_EQ(e.message, std::string(kNulInTextMessage)) << row.name;
+      EXPECT_EQ(e.line, row.line) << row.name;
+      EXPECT_EQ(debug.All(),
+                "nul.txt(" + std::to_string(row.line) + "): Compile Error: " + std::string(kNulInTextMessage) + "\n")
+          << row.name;
+    }
+  }
 }
 
 TEST_F(Compiler, LongTokensAreKeptWhole) {

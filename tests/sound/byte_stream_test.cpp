@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "archive/archive.h"
+#include "archive/archive_fixture.h"
 #include "archive/archive_writer.h"
 #include "ogg_fixture.h"
 #include "sound/ogg_source.h"
@@ -114,4 +115,19 @@ TEST(ByteStreams, TwoChannelsStreamFromOnePackedArchive) {
     }
     ArchiveClose(archive);
   }
+}
+
+// An entry that is there but cannot be inflated gives no stream (the sound stays silent, as a
+// missing one does) and a debug line naming it with the archive's error.
+TEST(ByteStreams, AnEntryThatDoesNotInflateSaysSo) {
+  TempDir dir;
+  ArchiveHolder archive(OpenArchive(WriteImage(dir, ArchiveStatingUnpackedSize("se/x.ogg", Pattern(3600), 1))));
+  ASSERT_TRUE(archive);
+  ByteStream* stream = CreateArchiveEntryStream(archive.get());
+  DebugCapture debug;
+  EXPECT_EQ(stream->Open("se/x.ogg"), 0);
+  EXPECT_EQ(debug.All(), "'se/x.ogg': Archive6::ReadDecode: inflate error 'data goes past its size'.\n");
+  EXPECT_EQ(stream->Open("se/none.ogg"), 0);
+  EXPECT_EQ(debug.Lines().size(), 1u);  // a missing entry says nothing
+  stream->Release();
 }

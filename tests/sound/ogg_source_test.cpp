@@ -159,6 +159,49 @@ TEST(OggSource, DamagedFilesEndCleanlyWithoutStaleAudio) {
   }
 }
 
+// A sound that is there but does not play stays silent, as before, and a debug line names it and
+// says why; a missing one says nothing.
+TEST(OggSource, DamagedFilesLeaveADebugLineNamingThem) {
+  const std::string good = EncodeOgg(TonePcm(2, 44100, 60000, 3), 2, 44100);
+  auto Flipped = [](std::string bytes) {
+    for (size_t i = bytes.size() / 2; i < bytes.size() / 2 + 64; ++i) bytes[i] = static_cast<char>(bytes[i] ^ 0x5A);
+    return bytes;
+  };
+  std::string noise(20000, '\0');
+  std::mt19937 random(7);
+  for (char& c : noise) c = static_cast<char>(random());
+  struct Row {
+    const char* what;
+    std::string bytes;
+    bool opens;
+    const char* why;
+  } rows[] = {
+      {"random bytes", noise, false, "not Ogg Vorbis data"},
+      {"empty", "", false, "not Ogg Vorbis data"},
+      {"a WAVE file", "RIFF\x24\0\0\0WAVEfmt " + std::string(40, '\0'), false, "not Ogg Vorbis data"},
+      {"three channels", EncodeOgg(TonePcm(3, 22050, 3000), 3, 22050), false, "not mono or stereo"},
+      {"links of two formats",
+       EncodeOgg(TonePcm(2, 44100, 5000), 2, 44100, 1) + EncodeOgg(TonePcm(1, 22050, 5000), 1, 22050, 2), false,
+       "its chained streams differ in format"},
+      {"damage in the middle", Flipped(good), true, "the data breaks off, the rest is silent"},
+  };
+  TempDir dir;
+  for (const Row& row : rows) {
+    const std::string path = dir.Write("bad.ogg", row.bytes);
+    OfflineSound sound;
+    DebugCapture debug;
+    const int32_t id = PlayOggLocked(nullptr, path.c_str(), 2, 0, kNormalSpeed, 0, 0);
+    EXPECT_EQ(id != -1, row.opens) << row.what;
+    sound.Run(44100 * 2);
+    EXPECT_EQ(debug.All(), "Ogg Vorbis source: " + std::string(row.why) + ": '" + path + "'\n") << row.what;
+    EXPECT_TRUE(sound.Boxes().empty()) << row.what;
+  }
+  OfflineSound sound;
+  DebugCapture debug;
+  EXPECT_EQ(PlayOggLocked(nullptr, (dir.Prefix() + "missing.ogg").c_str(), 2, 0, kNormalSpeed, 0, 0), -1);
+  EXPECT_EQ(debug.All(), "");
+}
+
 TEST(OggSource, ChainedLinksOfOneFormatPlayOnAsOne) {
   std::string chained =
       EncodeOgg(TonePcm(1, 22050, 90000, 1), 1, 22050, 1) + EncodeOgg(TonePcm(1, 22050, 7000, 2), 1, 22050, 2);

@@ -148,6 +148,23 @@ TEST(StreamChannels, SoundOffAnswersWithoutADevice) {
   SetAudioBackend(AudioBackend::Sdl);
 }
 
+TEST(StreamChannels, SoundInitOpensTheOutputOnceAtTheConfiguredRate) {
+  // Tests run with SDL's dummy audio driver.
+  SetAudioBackend(AudioBackend::Sdl);
+  for (int32_t rate : {22050, 44100, 11025}) {
+    SoundConfig config;
+    config.enable = 1;
+    config.sampleRate = rate;
+    const uint32_t opensBefore = AudioDeviceOpenCount();
+    ASSERT_EQ(SoundInit(nullptr, config), 0);
+    if (!IsSoundEnabled()) GTEST_SKIP() << "no SDL audio driver";
+    EXPECT_EQ(AudioDeviceOpenCount() - opensBefore, 1u) << rate;
+    EXPECT_EQ(SoundDevice()->OutputFormat().samplesPerSec, static_cast<uint32_t>(rate));
+    EXPECT_EQ(SoundDevice()->OutputFormat().channels, 2);
+    SoundTerm();
+  }
+}
+
 TEST(StreamChannels, SetUpFailuresShowTheirBoxAndAnswerTheCode) {
   SetAudioBackend(AudioBackend::Offline);
   std::vector<std::string> boxes;

@@ -76,3 +76,39 @@ TEST(SystemSounds, SoundOffReadsNothing) {
   EXPECT_FALSE(GetSoundSlotBuffer(kSubmitSoundSlot));
   EXPECT_EQ(PlaySystemSound(kSubmitSoundSlot), -1);
 }
+
+// A damaged system sound stays silent, as one that does not parse does, and the debug lines name
+// it and say why after the parser's own line.
+TEST(SystemSounds, ADamagedFileStaysSilentAndItsDebugLineNamesIt) {
+  const std::string fmt = WaveChunk("fmt ", WaveFormatBody(1, 1, 44100, 16));
+  const std::string data = WaveChunk("data", std::string(200, '\x01'));
+  struct Row {
+    const char* what;
+    std::string image;
+    const char* why;
+  } rows[] = {
+      {"not a WAVE file", "OggS and more bytes", "not a RIFF WAVE image"},
+      {"no data chunk", RiffImage(fmt), "no \"data\" chunk"},
+      {"no fmt chunk", RiffImage(data), "no \"fmt \" chunk"},
+      {"a short fmt chunk", RiffImage(WaveChunk("fmt ", std::string(12, '\x01')) + data),
+       "the \"fmt \" chunk is shorter than 14 bytes"},
+      {"float samples", RiffImage(WaveChunk("fmt ", WaveFormatBody(3, 1, 44100, 32)) + data),
+       "the samples are not PCM"},
+      {"data cut off", RiffImage(fmt + data).substr(0, 100), "a chunk runs past the end of the data"},
+  };
+  for (const Row& row : rows) {
+    TempDir dir;
+    std::vector<FixtureFile> files = {{"SUBMIT.WAV", row.image}, {"CANCEL.WAV", EncodeWave(Blip(100, 500), 1, 44100)}};
+    ArchiveHolder archive(OpenArchive(WriteImage(dir, BuildArchive({}, files), "system.saf")));
+    ASSERT_TRUE(archive);
+    OfflineSound sound;
+    DebugCapture debug;
+    LoadSystemSounds(archive.get());
+    EXPECT_FALSE(GetSoundSlotBuffer(kSubmitSoundSlot)) << row.what;
+    EXPECT_TRUE(GetSoundSlotBuffer(kCancelSoundSlot)) << row.what;
+    EXPECT_EQ(debug.All(),
+              "Could not parse wave resource!\nCould not load wave 'SUBMIT.WAV': " + std::string(row.why) + "\n")
+        << row.what;
+    EXPECT_TRUE(sound.Boxes().empty()) << row.what;
+  }
+}

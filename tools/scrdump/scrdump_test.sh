@@ -40,5 +40,11 @@ printf '　最初のページ。\n\n.JMP 駅 a\n' | iconv -f UTF-8 -t CP932 >"$d
 check "a syntax error" "" "$dir/syntax.txt(3): Compile Error: syntax error
     3 | .JMP 駅 a" 1 $?
 
+# A NUL byte with text after it: a compile error on the NUL's line, not a dump cut short there.
+printf '.SED\n\n.SED\n\0\0.GRP x\n' >"$dir/nul.txt"
+"$scrdump" "$dir/nul.txt" >"$dir/out" 2>"$dir/err"
+check "a NUL in the middle" "" "$dir/nul.txt(4): Compile Error: テキストの途中に NUL 文字 (0x00) があります。
+    4 | \x00\x00.GRP x" 1 $?
+
 [ $failed -eq 0 ] && echo "$passed passed, 0 failed"
 exit $failed
