@@ -699,13 +699,28 @@ void Runner::OnPump(InputScript& script) {
     lastFade_ = std::exchange(fading_, 0);
   }
   if (!script.Empty()) return;  // the events of earlier steps go first
-  if (relaunching_) return;     // the program is ending; the next steps are for the next launch
+  if (relaunching_) {
+    // The program is ending; the next steps are for the next launch. One that does not end fails.
+    if (++waited_ > 3000) {
+      Fail(steps_[next_ - 1], "the program did not end for the relaunch");
+      relaunching_ = false;
+    }
+    return;
+  }
   if (failed_ || next_ >= steps_.size()) {
     // Done or failed: the program must end by itself soon, else it is stopped with F12.
     if (!quitting_ && (failed_ || ++waited_ > 3000)) {
       if (!failed_) Fail(steps_.empty() ? Step{} : steps_.back(), "the program did not end after the last step");
       quitting_ = true;
+      waited_ = 0;
       script.KeyDown(0x58);
+    } else if (quitting_ && ++waited_ == 3000) {
+      // F12 did not end it either: a quit signal, which ends the game in order from any pump.
+      std::cout << "F12 did not end the program; SIGTERM\n";
+      std::raise(SIGTERM);
+    } else if (quitting_ && waited_ > 6000) {
+      std::cout << "the program does not end\n";
+      std::_Exit(1);
     }
     return;
   }
