@@ -40,12 +40,18 @@ endif()
 # One static library per subsystem folder: sn_<name> from every .cpp in src/<name>. DEPS are seen
 # by the library's users too; PRIVATE_DEPS only by the library (its users link them, but get no
 # include path or definition of theirs).
+# The include path a library gives is a folder holding one link, <name> -> src/<name>, not src/
+# itself: "<folder>/x.h" resolves only for the library's own folder and those of its DEPS, so an
+# include of a layer above (or of a sibling) stops the build.
 function(sn_subsystem name)
   cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  set(layer ${PROJECT_BINARY_DIR}/layers/${name})
+  file(MAKE_DIRECTORY ${layer})
+  file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${layer}/${name} SYMBOLIC)
   if(sources)
     add_library(sn_${name} STATIC ${sources})
-    target_include_directories(sn_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_include_directories(sn_${name} PUBLIC ${layer})
     target_link_libraries(sn_${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
     sn_options(sn_${name})
   else()
@@ -53,7 +59,7 @@ function(sn_subsystem name)
       message(FATAL_ERROR "sn_${name} has no sources to keep PRIVATE_DEPS to")
     endif()
     add_library(sn_${name} INTERFACE)
-    target_include_directories(sn_${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+    target_include_directories(sn_${name} INTERFACE ${layer})
     target_link_libraries(sn_${name} INTERFACE ${ARG_DEPS})
   endif()
 endfunction()

@@ -25,6 +25,8 @@
 
 namespace {
 
+constexpr int kQuitKeyCode = 0x58;  // F12, in the system's key codes
+
 // Whether an OpenGL renderer draws on the processor (Mesa's llvmpipe, softpipe or swrast, as under
 // Xvfb or on a machine without a GPU driver).
 bool RendersOnProcessor(SDL_Renderer* renderer) {
@@ -329,7 +331,8 @@ struct GameWindow::Impl {
         }
         // A key that sends a menu command is the command's: Alt+Enter does not also advance the text.
         if (Accelerate(e.key)) break;
-        if (MenuOpen()) {
+        // F12 quits at once, an open menu or not; the menu takes every other key.
+        if (MenuOpen() && code != kQuitKeyCode) {
           if (code == 0x01) closeMenus = true;  // Escape
           break;
         }

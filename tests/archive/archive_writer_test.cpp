@@ -10,8 +10,9 @@ TEST(ArchiveWriter, FoldersDifferingInCaseAreOneFolder) {
     auto image = BuildArchive({version, false, true}, {{"BG/a.png", "A"}, {"bg/b.png", "B"}});
     ArchiveHolder archive(OpenArchive(WriteImage(dir, image)));
     ASSERT_TRUE(archive) << version;
-    for (auto [name, bytes] : {std::pair{"BG/a.png", "A"}, std::pair{"bg/b.png", "B"}}) {
-      std::string message = ThrownMessage([&] { EXPECT_EQ(ArchiveLoad(archive.get(), name), Bytes(bytes)); });
+    for (const auto& entry : {std::pair{"BG/a.png", "A"}, std::pair{"bg/b.png", "B"}}) {
+      const char* name = entry.first;
+      std::string message = ThrownMessage([&] { EXPECT_EQ(ArchiveLoad(archive.get(), name), Bytes(entry.second)); });
       EXPECT_EQ(message, "") << version << " " << name;
     }
   }

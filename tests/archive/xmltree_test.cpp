@@ -14,12 +14,18 @@ std::string Tool() {
   return binary ? std::string(binary) + "/tools/xmltree/xmltree" : "";
 }
 
-// Runs the tool on the file; answers the exit code and puts what it printed into out.
-int RunTool(const TempDir& dir, const std::string& file, std::string* out) {
-  const std::string output = dir.Prefix() + "out.txt";
-  const int status = std::system((Tool() + " " + file + " > " + output + " 2>/dev/null").c_str());
-  auto bytes = LoadWholeFile(output);
-  *out = bytes ? std::string(bytes->begin(), bytes->end()) : "<missing>";
+std::string FileText(const std::string& path) {
+  auto bytes = LoadWholeFile(path);
+  return bytes ? std::string(bytes->begin(), bytes->end()) : "<missing>";
+}
+
+// Runs the tool on the file; answers the exit code and puts what it printed into out (and what it
+// wrote on stderr into err).
+int RunTool(const TempDir& dir, const std::string& file, std::string* out, std::string* err = nullptr) {
+  const std::string output = dir.Prefix() + "out.txt", errors = dir.Prefix() + "err.txt";
+  const int status = std::system((Tool() + " " + file + " > " + output + " 2>" + errors).c_str());
+  *out = FileText(output);
+  if (err) *err = FileText(errors);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
@@ -47,10 +53,11 @@ TEST(Xmltree, PrintsTheTreeInUtf8) {
 TEST(Xmltree, ExitCodes) {
   if (Tool().empty() || !FileExists(Tool())) GTEST_SKIP() << "xmltree not built (run through ctest)";
   TempDir dir;
-  std::string out;
-  // A syntax error: the tree as far as it was built.
-  EXPECT_EQ(RunTool(dir, dir.Write("cut.xml", "<a><b x='1'/><c"), &out), 1);
+  std::string out, err;
+  // A syntax error: the tree as far as it was built, and where and why the reading stopped.
+  EXPECT_EQ(RunTool(dir, dir.Write("cut.xml", "<a><b x='1'/>\n<c"), &out, &err), 1);
   EXPECT_EQ(out, "a\n  b x=\"1\"\n");
+  EXPECT_NE(err.find("line 2: "), std::string::npos) << err;
   EXPECT_EQ(RunTool(dir, dir.Prefix() + "none.xml", &out), 2);
   EXPECT_EQ(RunTool(dir, "", &out), 2);
 }

@@ -131,6 +131,7 @@ class Runner {
   bool StageData(const std::vector<std::string>& missing, bool ownScenario);
   bool CopyRaw(const Step& step);
   bool MakeFolder(const Step& step);
+  bool UseDataFolder(const Step& step);
   int Launch();
   void Relaunch(InputScript& script);
   void Signal(const Step& step);
@@ -148,6 +149,7 @@ class Runner {
   size_t next_ = 0;
   int waited_ = 0;
   int pumps_ = 0;
+  int mark_ = 0;      // pumps_ at the last mark step
   int fading_ = 0;    // pumps in a row the title has been seen fading, up to now
   int lastFade_ = 0;  // pumps the title's last finished fade was seen
   bool failed_ = false;
@@ -159,6 +161,7 @@ class Runner {
   bool rolling_ = false;
   int rolls_ = 0;  // staff rolls seen starting at pumps
   fs::path program_;
+  fs::path dataFolder_;   // where the data is staged: the program's folder unless told
   fs::path startFolder_;  // where the program is started from; empty: anywhere, by its full path
   bool relaunching_ = false;
   bool heldElsewhere_ = false;
@@ -198,6 +201,7 @@ bool Runner::Prepare() {
   fs::remove_all(prog, ec);
   fs::create_directories(prog);
   program_ = prog / "soranagi03";
+  dataFolder_ = prog;
   std::string scenario;
   std::vector<std::string> missing;
   std::vector<std::string> plainFiles;
@@ -228,6 +232,8 @@ bool Runner::Prepare() {
       heldElsewhere_ = true;
     } else if (w[0] == "plainfile" && w.size() == 2) {
       plainFiles.push_back(w[1]);
+    } else if (w[0] == "datafolder" && w.size() == 2) {
+      if (!UseDataFolder(s)) return false;
     } else {
       std::cerr << options_.casePath.string() << ":" << s.line << ": unknown set-up line\n";
       return false;
@@ -259,7 +265,7 @@ bool Runner::Prepare() {
   }
   std::stringstream text;
   text << source.rdbuf();
-  const fs::path folder = prog / "script/data";
+  const fs::path folder = dataFolder_ / "script/data";
   fs::remove(folder / "_start.txt", ec);
   std::ofstream(folder / "_start.txt", std::ios::binary) << Utf8ToCp932(text.str());
   auto stageFile = [&](const fs::path& from, const char* name) {
@@ -283,14 +289,14 @@ bool Runner::Prepare() {
     }
   };
   linkAll(stage, folder);
-  linkAll(stage.parent_path() / "sound", prog / "script/sound");
+  linkAll(stage.parent_path() / "sound", dataFolder_ / "script/sound");
   return copyRaws();
 }
 
-// The archives are linked into the program's folder; plain folders become real folders of links
-// to their entries, so that a file copied in never writes into the data.
+// The archives are linked into the data folder (the program's unless told); plain folders become
+// real folders of links to their entries, so that a file copied in never writes into the data.
 bool Runner::StageData(const std::vector<std::string>& missing, bool ownScenario) {
-  const fs::path prog = program_.parent_path();
+  const fs::path& to = dataFolder_;
   auto wanted = [&](const std::string& name) {
     return std::find(missing.begin(), missing.end(), name) == missing.end();
   };
@@ -299,16 +305,16 @@ bool Runner::StageData(const std::vector<std::string>& missing, bool ownScenario
   for (const char* name : {"system.saf", "script.saf", "sound.saf"}) {
     const fs::path from = options_.data / name;
     if (wanted(name) && fs::exists(from) && (!ownScenario || std::string(name) == "system.saf"))
-      fs::create_symlink(fs::absolute(from), prog / name, ec);
+      fs::create_symlink(fs::absolute(from), to / name, ec);
   }
   for (const char* name : {"script/data", "script/sound"}) {
     const fs::path from = options_.data / name;
     const bool has = fs::is_directory(from);
     if (!wanted(name) || (!has && !ownScenario)) continue;
-    fs::create_directories(prog / name);
+    fs::create_directories(to / name);
     if (!has) continue;
     for (const fs::directory_entry& entry : fs::directory_iterator(from, ec))
-      fs::create_symlink(fs::absolute(entry.path()), prog / name / entry.path().filename(), ec);
+      fs::create_symlink(fs::absolute(entry.path()), to / name / entry.path().filename(), ec);
   }
   return true;
 }
@@ -336,6 +342,24 @@ bool Runner::CopyRaw(const Step& step) {
     std::cerr << where << "cannot copy " << step.words[2] << "\n";
     return false;
   }
+  return true;
+}
+
+// datafolder FOLDER: the data is staged in FOLDER (relative to the program's folder, inside the
+// output folder) instead of beside the program.
+bool Runner::UseDataFolder(const Step& step) {
+  const fs::path prog = program_.parent_path();
+  const fs::path folder = (prog / step.words[1]).lexically_normal();
+  const fs::path inside = folder.lexically_relative(options_.out);
+  if (inside.empty() || *inside.begin() == ".." || inside == ".") {
+    std::cerr << options_.casePath.string() << ":" << step.line << ": " << step.words[1]
+              << " leaves the output folder\n";
+    return false;
+  }
+  std::error_code ec;
+  if (folder != prog.lexically_normal()) fs::remove_all(folder, ec);
+  fs::create_directories(folder, ec);
+  dataFolder_ = folder;
   return true;
 }
 
@@ -484,6 +508,13 @@ bool Runner::Condition(const Step& step, size_t first, std::string* why) {
     const std::string label = item ? Cp932ToUtf8(item->label) : std::string();
     holds = item && label.find(wanted(first + 2)) != std::string::npos;
     seen << "label '" << label << "'";
+  } else if (c == "enabled" || c == "greyed") {
+    const MenuEntry* item = MainMenu ? MainMenu->Find(uint32_t(number(first + 1))) : nullptr;
+    holds = item && item->enabled == (c == "enabled");
+    seen << "menu " << number(first + 1) << (!item ? " has no item" : item->enabled ? " enabled" : " greyed");
+  } else if (c == "pumps") {
+    holds = pumps_ - mark_ == number(first + 1);
+    seen << "pumps " << pumps_ - mark_;
   } else if (c == "answered") {
     const int want = wanted(first + 1) == "yes" ? 1 : wanted(first + 1) == "no" ? 0 : -1;
     holds = shown.lastAnswer == want;
@@ -525,28 +556,27 @@ bool Runner::Do(const Step& step, InputScript& script) {
     // until the title asks whether to skip the prologue.
     const GameData* game = RunningGame();
     const ModalScreenKind shown = game ? game->shownScreen.kind : ModalScreenKind::None;
-    if (shown == ModalScreenKind::BrandLogo) {
-      script.ClickAt(400, 300, 0);
-      return false;
-    }
-    if (shown == ModalScreenKind::Title) {
-      // Once: the title fades out after it, and a later click would reach the story.
-      if (game->shownScreen.takesClicks && !startClicked_) {
-        script.ClickAt(kStartButtonX, kStartButtonY, 0);
-        startClicked_ = true;
-      }
-      return false;
-    }
     const GuiScript* running = RunningScript();
     if ((running && running->display.messageWindow) || (startClicked_ && shown == ModalScreenKind::YesNo)) {
       waited_ = 0;
       startClicked_ = false;
       return true;
     }
-    if (++waited_ < 3000) return false;
-    waited_ = 0;
-    Fail(step, "no title and no story");
-    return true;
+    // Also when the title stays (a dialog over it takes the clicks).
+    if (++waited_ >= 3000) {
+      waited_ = 0;
+      startClicked_ = false;
+      Fail(step, "the story did not start");
+      return true;
+    }
+    if (shown == ModalScreenKind::BrandLogo) {
+      script.ClickAt(400, 300, 0);
+    } else if (shown == ModalScreenKind::Title && game->shownScreen.takesClicks && !startClicked_) {
+      // Once: the title fades out after it, and a later click would reach the story.
+      script.ClickAt(kStartButtonX, kStartButtonY, 0);
+      startClicked_ = true;
+    }
+    return false;
   }
   if (verb == "click") {
     int button = w.size() > 3 && w[3] == "right" ? 1 : 0;
@@ -572,7 +602,20 @@ bool Runner::Do(const Step& step, InputScript& script) {
     return true;
   }
   if (verb == "menu") {
-    GameWindow::Get().PostMessage(WM_COMMAND, uintptr_t(number(1)), 0);
+    // A click on the item: a greyed one does nothing. An id without an item (Ctrl+Z's step back,
+    // the flag dialog) is sent as its key or caller sends it.
+    const uint32_t id = uint32_t(number(1));
+    const MenuEntry* item = MainMenu ? MainMenu->Find(id) : nullptr;
+    if (item && !item->enabled) {
+      std::cout << options_.casePath.filename().string() << ":" << step.line << ": menu " << id
+                << " is greyed: nothing happens\n";
+      return true;
+    }
+    GameWindow::Get().PostMessage(WM_COMMAND, uintptr_t(id), 0);
+    return true;
+  }
+  if (verb == "mark") {
+    mark_ = pumps_;
     return true;
   }
   if (verb == "control" || verb == "dclick") {
@@ -656,13 +699,28 @@ void Runner::OnPump(InputScript& script) {
     lastFade_ = std::exchange(fading_, 0);
   }
   if (!script.Empty()) return;  // the events of earlier steps go first
-  if (relaunching_) return;     // the program is ending; the next steps are for the next launch
+  if (relaunching_) {
+    // The program is ending; the next steps are for the next launch. One that does not end fails.
+    if (++waited_ > 3000) {
+      Fail(steps_[next_ - 1], "the program did not end for the relaunch");
+      relaunching_ = false;
+    }
+    return;
+  }
   if (failed_ || next_ >= steps_.size()) {
     // Done or failed: the program must end by itself soon, else it is stopped with F12.
     if (!quitting_ && (failed_ || ++waited_ > 3000)) {
       if (!failed_) Fail(steps_.empty() ? Step{} : steps_.back(), "the program did not end after the last step");
       quitting_ = true;
+      waited_ = 0;
       script.KeyDown(0x58);
+    } else if (quitting_ && ++waited_ == 3000) {
+      // F12 did not end it either: a quit signal, which ends the game in order from any pump.
+      std::cout << "F12 did not end the program; SIGTERM\n";
+      std::raise(SIGTERM);
+    } else if (quitting_ && waited_ > 6000) {
+      std::cout << "the program does not end\n";
+      std::_Exit(1);
     }
     return;
   }

@@ -351,7 +351,7 @@ TEST_F(ExtraScreens, ReplayRunsFromThePageBeforeTheLabelToTheSceneEndAndBack) {
     }
     return false;
   };
-  auto click = [this](int x, int y) {
+  auto click = [](int x, int y) {
     return [=] {
       Point(x, y);
       Press(kInputLeftClick);

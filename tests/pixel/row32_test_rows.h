@@ -15,8 +15,7 @@ inline uint32_t Grey32(uint32_t t, uint32_t c) { return Pixel32(t, c, c, c); }
 class PixelRows {
  public:
   PixelRows(int width, int height, int shift = 0, bool bottom_up = false)
-      : width_(width),
-        height_(height),
+      : height_(height),
         stride_(width * 4 + 16),
         shift_(shift),
         bottom_up_(bottom_up),
@@ -35,7 +34,7 @@ class PixelRows {
   const std::vector<uint8_t>& Bytes() const { return bytes_; }
 
  private:
-  int width_, height_, stride_, shift_;
+  int height_, stride_, shift_;
   bool bottom_up_;
   std::vector<uint8_t> bytes_;
 };

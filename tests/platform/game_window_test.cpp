@@ -262,6 +262,12 @@ TEST_F(GameWindowTest, EscapeClosesAnOpenMenuAndStaysFromTheGame) {
   EXPECT_FALSE(procedure.Has(WM_COMMAND, 101));
 }
 
+TEST_F(GameWindowTest, F12ReachesTheGameThroughAnOpenMenu) {
+  OpenFirstMenu();
+  script.KeyDown(0x58).NextPump().KeyUp(0x58);
+  EXPECT_TRUE(KeySeenDown(0x58, 4));
+}
+
 // An open menu hides the picture under it: between its items, where it has no text, it is one
 // colour over a picture of fine stripes.
 TEST_F(GameWindowTest, AnOpenMenuHidesThePictureUnderIt) {

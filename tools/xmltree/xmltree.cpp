@@ -1,7 +1,7 @@
 // xmltree FILE: reads a CP932 XML file as the game reads config.xml (text lines trimmed) and prints
 // its tree in UTF-8: one line per element (its name and name="value" attributes) or text (quoted),
 // indented two spaces a level. A document the reader refuses is printed as far as it was built,
-// followed on stderr by the line where the reading stopped.
+// followed on stderr by the line where the reading stopped and what was wrong there.
 //
 // Exit code: 0 complete, 1 a syntax error, 2 a bad command line or a file that cannot be read.
 #include <cstdio>
@@ -26,7 +26,9 @@ int main(int argc, char** argv) {
   const std::string dump = Cp932ToUtf8(DumpXmlTree(document.root.get()));
   std::fwrite(dump.data(), 1, dump.size(), stdout);
   if (document.result == XmlResult::SyntaxError) {
-    std::fprintf(stderr, "xmltree: %s: syntax error, reading stopped at line %d\n", argv[1], document.line);
+    const std::string why = Cp932ToUtf8(document.error);
+    std::fprintf(stderr, "xmltree: %s: syntax error, reading stopped at line %d%s%s\n", argv[1], document.line,
+                 why.empty() ? "" : ": ", why.c_str());
     return 1;
   }
   return 0;
