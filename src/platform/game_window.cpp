@@ -19,6 +19,7 @@
 #include "platform/imgui_setup.h"
 #include "platform/input_device.h"
 #include "platform/input_script.h"
+#include "platform/present_pacer.h"
 #include "platform/quit_signal.h"
 #include "platform/renderer_choice.h"
 #include "platform/shown_characters.h"
@@ -91,8 +92,6 @@ struct GameWindow::Impl {
   bool fullScreen = false;
   bool vsync = false;
   bool barCache = true;
-  int refreshRate = 0;
-  double nextRefreshMs = 0;
   uint32_t virtualStep = 17;
   uint32_t lastImGuiMs = 0;
   int modalDepth = 0;
@@ -109,6 +108,7 @@ struct GameWindow::Impl {
   bool uploaded = false;  // a picture went to a texture
   bool frameDrawn = false;
   uint64_t presents = 0;
+  PresentPacer pacer;
   bool textureFiltered = false;
   bool needImGuiFrame = true;
   std::vector<char32_t> fontCharacters;  // what the menu font's atlas holds beside ASCII
@@ -674,30 +674,6 @@ struct GameWindow::Impl {
     stripKey.clear();
   }
 
-  double RefreshPeriodMs() const { return 1000.0 / (refreshRate > 0 ? refreshRate : 60); }
-
-  // Waits for the next tick of the refresh timer.
-  void WaitRefreshTimer() {
-    if (IsVirtualClock()) return;
-    double period = RefreshPeriodMs();
-    double now = TimeGetTime();
-    if (nextRefreshMs > now + period || nextRefreshMs < now - period) nextRefreshMs = now;
-    if (nextRefreshMs > now) SleepMs(uint32_t(nextRefreshMs - now + 0.5));
-    nextRefreshMs += period;
-  }
-
-  // After a present: a present that waited for the vertical blank sets the pace; one that returned
-  // at once (a renderer that claims vsync but does not block, or no vsync) is paced by the timer.
-  void PaceAfterPresent(double presentMs) {
-    if (IsVirtualClock()) return;
-    double period = RefreshPeriodMs();
-    if (vsync && presentMs >= period / 4) {
-      nextRefreshMs = double(TimeGetTime()) + period;
-      return;
-    }
-    WaitRefreshTimer();
-  }
-
   static void RunModalLoop(Impl& m, ModalBody& body, const std::function<bool()>& pass);
 
   // A frame drawn afresh for a test to read back, a running dialog shown in it, inert.
@@ -725,7 +701,8 @@ struct GameWindow::Impl {
     uint64_t start = SDL_GetPerformanceCounter();
     SDL_RenderPresent(renderer);
     ++presents;
-    PaceAfterPresent(double(SDL_GetPerformanceCounter() - start) * 1000.0 / double(SDL_GetPerformanceFrequency()));
+    pacer.PaceAfterPresent(double(SDL_GetPerformanceCounter() - start) * 1000.0 / double(SDL_GetPerformanceFrequency()),
+                           vsync);
     return done;
   }
 
@@ -938,7 +915,7 @@ int GameWindow::DesktopRefreshRate() const {
   return mode.refresh_rate;
 }
 
-void GameWindow::SetRefreshRate(int hz) { impl_->refreshRate = hz; }
+void GameWindow::SetRefreshRate(int hz) { impl_->pacer.SetRefreshRate(hz); }
 Presenter* GameWindow::WindowPresenter() {
   if (impl_->presenterOverride) return impl_->presenterOverride;
   return impl_->renderer ? &impl_->presenter : nullptr;
@@ -968,7 +945,7 @@ void GameWindow::BeginPump() {
   if (m.NeedsPresent())
     m.Render(nullptr);
   else if (drawn && m.renderer)
-    m.WaitRefreshTimer();
+    m.pacer.WaitRefreshTimer();
   // Presses and releases within one pump each get their ImGui frame.
   while (!complete) {
     complete = m.Consume(false);
