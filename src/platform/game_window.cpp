@@ -23,6 +23,7 @@
 #include "platform/quit_signal.h"
 #include "platform/renderer_choice.h"
 #include "platform/shown_characters.h"
+#include "platform/window_probe.h"
 
 namespace {
 
@@ -1067,49 +1068,6 @@ bool GameWindow::InModalLoop() const { return impl_->modalDepth > 0; }
 void GameWindow::SetQuitCheck(bool (*check)()) { impl_->quitCheck = check; }
 void GameWindow::SetVirtualPumpStep(uint32_t ms) { impl_->virtualStep = ms; }
 
-bool GameWindow::ReadClient(FrameImage* out) {
-  Impl& m = *impl_;
-  if (!m.renderer || out->Width() != m.clientWidth || out->Height() != m.clientHeight) return false;
-  m.DrawForReading();
-  SDL_Rect g = m.GameRect();
-  bool ok =
-      g.w == m.clientWidth && g.h == m.clientHeight &&
-      SDL_RenderReadPixels(m.renderer, &g, SDL_PIXELFORMAT_ARGB8888, out->Pixels().data(), m.clientWidth * 4) == 0;
-  SDL_RenderPresent(m.renderer);
-  return ok;
-}
-
-bool GameWindow::ReadMenuBar(std::vector<uint32_t>* out) {
-  Impl& m = *impl_;
-  if (!m.renderer || !m.MenuShown() || m.fullScreen) return false;
-  m.DrawForReading();
-  int w = 0, h = 0;
-  SDL_GetRendererOutputSize(m.renderer, &w, &h);
-  out->assign(size_t(w) * size_t(m.barHeight + 1), 0);
-  SDL_Rect bar{0, 0, w, m.barHeight + 1};
-  bool ok = SDL_RenderReadPixels(m.renderer, &bar, SDL_PIXELFORMAT_ARGB8888, out->data(), w * 4) == 0;
-  SDL_RenderPresent(m.renderer);
-  return ok;
-}
-
-void GameWindow::SetMenuBarCache(bool on) { impl_->barCache = on; }
-
-uint64_t GameWindow::PresentCount() const { return impl_->presents; }
-
-bool GameWindow::MenuItemRect(uint32_t id, Rect* out) const {
-  auto it = impl_->itemRects.find(id);
-  if (it == impl_->itemRects.end()) return false;
-  *out = impl_->WindowRectToClient(it->second);
-  return true;
-}
-
-bool GameWindow::DialogControlRect(int id, Rect* out, int part) const {
-  auto it = impl_->dialogRects.find({id, part});
-  if (it == impl_->dialogRects.end()) return false;
-  *out = it->second;
-  return true;
-}
-
 void GameWindow::ClearDialogRects() {
   impl_->dialogRects.clear();
   impl_->dialogGroups.clear();
@@ -1122,15 +1080,6 @@ void GameWindow::NoteDialogGroup(const Rect& frame, const Rect& caption, int gap
   m.WindowToClient(gapLeft, frame.top, &box.gapLeft, &y);
   m.WindowToClient(gapRight, frame.top, &box.gapRight, &y);
   m.dialogGroups.push_back(box);
-}
-
-std::vector<GameWindow::DialogGroupBox> GameWindow::DialogGroups() const { return impl_->dialogGroups; }
-
-bool GameWindow::MenuSeparatorRect(uint32_t afterId, Rect* out) const {
-  auto it = impl_->separatorRects.find(afterId);
-  if (it == impl_->separatorRects.end()) return false;
-  *out = impl_->WindowRectToClient(it->second);
-  return true;
 }
 
 void GameWindow::NoteDialogRect(int id, int part, float left, float top, float right, float bottom) {
@@ -1156,9 +1105,65 @@ void* GameWindow::DialogTexture(int id, const uint32_t* pixels, int width, int h
   return texture;
 }
 
-bool GameWindow::MenuTitleRect(size_t position, Rect* out) const {
-  auto it = impl_->titleRects.find(position);
-  if (it == impl_->titleRects.end()) return false;
-  *out = impl_->WindowRectToClient(it->second);
+bool WindowProbe::ReadClient(FrameImage* out) {
+  GameWindow::Impl& m = *GameWindow::Get().impl_;
+  if (!m.renderer || out->Width() != m.clientWidth || out->Height() != m.clientHeight) return false;
+  m.DrawForReading();
+  SDL_Rect g = m.GameRect();
+  bool ok =
+      g.w == m.clientWidth && g.h == m.clientHeight &&
+      SDL_RenderReadPixels(m.renderer, &g, SDL_PIXELFORMAT_ARGB8888, out->Pixels().data(), m.clientWidth * 4) == 0;
+  SDL_RenderPresent(m.renderer);
+  return ok;
+}
+
+bool WindowProbe::ReadMenuBar(std::vector<uint32_t>* out) {
+  GameWindow::Impl& m = *GameWindow::Get().impl_;
+  if (!m.renderer || !m.MenuShown() || m.fullScreen) return false;
+  m.DrawForReading();
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(m.renderer, &w, &h);
+  out->assign(size_t(w) * size_t(m.barHeight + 1), 0);
+  SDL_Rect bar{0, 0, w, m.barHeight + 1};
+  bool ok = SDL_RenderReadPixels(m.renderer, &bar, SDL_PIXELFORMAT_ARGB8888, out->data(), w * 4) == 0;
+  SDL_RenderPresent(m.renderer);
+  return ok;
+}
+
+void WindowProbe::SetMenuBarCache(bool on) { GameWindow::Get().impl_->barCache = on; }
+
+uint64_t WindowProbe::PresentCount() { return GameWindow::Get().impl_->presents; }
+
+bool WindowProbe::MenuItemRect(uint32_t id, Rect* out) {
+  const GameWindow::Impl& m = *GameWindow::Get().impl_;
+  auto it = m.itemRects.find(id);
+  if (it == m.itemRects.end()) return false;
+  *out = m.WindowRectToClient(it->second);
   return true;
 }
+
+bool WindowProbe::MenuTitleRect(size_t position, Rect* out) {
+  const GameWindow::Impl& m = *GameWindow::Get().impl_;
+  auto it = m.titleRects.find(position);
+  if (it == m.titleRects.end()) return false;
+  *out = m.WindowRectToClient(it->second);
+  return true;
+}
+
+bool WindowProbe::MenuSeparatorRect(uint32_t afterId, Rect* out) {
+  const GameWindow::Impl& m = *GameWindow::Get().impl_;
+  auto it = m.separatorRects.find(afterId);
+  if (it == m.separatorRects.end()) return false;
+  *out = m.WindowRectToClient(it->second);
+  return true;
+}
+
+bool WindowProbe::DialogControlRect(int id, Rect* out, int part) {
+  const GameWindow::Impl& m = *GameWindow::Get().impl_;
+  auto it = m.dialogRects.find({id, part});
+  if (it == m.dialogRects.end()) return false;
+  *out = it->second;
+  return true;
+}
+
+std::vector<DialogGroupBox> WindowProbe::DialogGroups() { return GameWindow::Get().impl_->dialogGroups; }

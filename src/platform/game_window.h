@@ -43,6 +43,14 @@ class ModalBody {
   virtual void Interrupt() { Abandon(); }
 };
 
+// A group box of a dialog as last drawn, in client coordinates: the frame (its top line at the
+// caption's middle), the caption, and the stretch of the top line left open for the caption.
+struct DialogGroupBox {
+  Rect frame;
+  Rect caption;
+  int gapLeft, gapRight;
+};
+
 class GameWindow {
  public:
   static GameWindow& Get();
@@ -121,35 +129,6 @@ class GameWindow {
   // Under the virtual clock each pump advances it by this step (ms).
   void SetVirtualPumpStep(uint32_t ms);
 
-  // For tests: the client area as shown (0xFFRRGGBB words), drawn afresh.
-  bool ReadClient(FrameImage* out);
-  // For tests: the menu bar's rows and the picture's first row, which the bar's edge shades, as
-  // shown (0xFFRRGGBB words, the window's width), drawn afresh; and whether an unchanged bar is
-  // drawn from its last drawing (as it is unless told).
-  bool ReadMenuBar(std::vector<uint32_t>* out);
-  void SetMenuBarCache(bool on);
-  // How many times the window presented a frame.
-  uint64_t PresentCount() const;
-  // The last drawn rectangle, in client coordinates, of a menu item by command id, or of a top-level
-  // popup's title by position.
-  bool MenuItemRect(uint32_t id, Rect* out) const;
-  bool MenuTitleRect(size_t position, Rect* out) const;
-  // The last drawn rectangle, in client coordinates, of a dialog control by id; part picks a list
-  // box's row or an up-down control's arrow (0 up, 1 down), -1 the whole control.
-  bool DialogControlRect(int id, Rect* out, int part = -1) const;
-
-  // The group boxes of the dialog as last drawn, in client coordinates: the frame (its top line at the
-  // caption's middle), the caption, and the stretch of the top line left open for the caption.
-  struct DialogGroupBox {
-    Rect frame;
-    Rect caption;
-    int gapLeft, gapRight;
-  };
-  std::vector<DialogGroupBox> DialogGroups() const;
-  // The last drawn line, in client coordinates, of the menu separator that follows the item with
-  // this command id.
-  bool MenuSeparatorRect(uint32_t afterId, Rect* out) const;
-
   // For the dialog host: forgets the control rectangles and group boxes, notes one (window
   // coordinates; NoteDialogGroup's too), and
   // uploads a picture (0xAARRGGBB words, top row first) into the renderer's texture of that id,
@@ -162,6 +141,7 @@ class GameWindow {
   struct Impl;
 
  private:
+  friend class WindowProbe;
   GameWindow();
   std::unique_ptr<Impl> impl_;
 };

@@ -4,6 +4,7 @@
 #include "app_fixture.h"
 #include "platform/dialog_host.h"
 #include "platform/game_window.h"
+#include "platform/window_probe.h"
 
 namespace {
 
@@ -26,18 +27,18 @@ TEST_F(AppTest, PresentedFrameReadsBackEqualToTheBackSurface) {
   WaitFrame();
   WaitFrame();
   FrameImage shown(800, 600);
-  ASSERT_TRUE(app.Window()->ReadClient(&shown));
+  ASSERT_TRUE(WindowProbe::ReadClient(&shown));
   for (size_t i = 0; i < surface.size(); ++i) ASSERT_EQ(surface[i], shown.Pixels()[i] & 0xFFFFFF) << i;
 }
 
 TEST_F(AppTest, ScriptedClickOnMenuItemDispatchesItsCommand) {
   WaitFrame();
   Rect title;
-  ASSERT_TRUE(app.Window()->MenuTitleRect(1, &title));  // "シナリオ"
+  ASSERT_TRUE(WindowProbe::MenuTitleRect(1, &title));  // "シナリオ"
   script.ClickAt((title.left + title.right) / 2, (title.top + title.bottom) / 2).NextPump();
   Frames(3);
   Rect item;
-  ASSERT_TRUE(app.Window()->MenuItemRect(kCmdBackToTitle, &item));
+  ASSERT_TRUE(WindowProbe::MenuItemRect(kCmdBackToTitle, &item));
   script.ClickAt((item.left + item.right) / 2, (item.top + item.bottom) / 2).NextPump();
   try {
     Frames(4);
@@ -68,7 +69,7 @@ TEST_F(AppTest, AQuickClickComingFromTheMenuBarReachesTheGame) {
   for (bool menuOpened : {true, false}) {
     WaitFrame();
     Rect title;
-    ASSERT_TRUE(app.Window()->MenuTitleRect(0, &title));  // "システム"
+    ASSERT_TRUE(WindowProbe::MenuTitleRect(0, &title));  // "システム"
     if (menuOpened) {
       script.ClickAt(MidX(title), MidY(title)).NextPump();
       EXPECT_FALSE(LeftClickSeen(3));  // the menu's click
@@ -88,15 +89,15 @@ TEST_F(AppTest, AClickOnAnotherTitleOpensItsMenu) {
   for (bool hoverFirst : {true, false}) {
     WaitFrame();
     Rect system, scenario;
-    ASSERT_TRUE(app.Window()->MenuTitleRect(0, &system));
-    ASSERT_TRUE(app.Window()->MenuTitleRect(1, &scenario));
+    ASSERT_TRUE(WindowProbe::MenuTitleRect(0, &system));
+    ASSERT_TRUE(WindowProbe::MenuTitleRect(1, &scenario));
     script.ClickAt(MidX(system), MidY(system)).NextPump();
     Frames(3);
     if (hoverFirst) script.MoveTo(MidX(scenario), MidY(scenario)).NextPump().NextPump();
     script.ClickAt(MidX(scenario), MidY(scenario)).NextPump();
     Frames(4);
     Rect item;
-    ASSERT_TRUE(app.Window()->MenuItemRect(kCmdBackToTitle, &item));
+    ASSERT_TRUE(WindowProbe::MenuItemRect(kCmdBackToTitle, &item));
     script.ClickAt(MidX(item), MidY(item)).NextPump();
     try {
       Frames(4);
@@ -111,11 +112,11 @@ TEST_F(AppTest, AClickOnAnotherTitleOpensItsMenu) {
 TEST_F(AppTest, ASecondClickOnATitleClosesItsMenu) {
   WaitFrame();
   Rect scenario;
-  ASSERT_TRUE(app.Window()->MenuTitleRect(1, &scenario));
+  ASSERT_TRUE(WindowProbe::MenuTitleRect(1, &scenario));
   script.ClickAt(MidX(scenario), MidY(scenario)).NextPump();
   Frames(3);
   Rect item;
-  ASSERT_TRUE(app.Window()->MenuItemRect(kCmdBackToTitle, &item));
+  ASSERT_TRUE(WindowProbe::MenuItemRect(kCmdBackToTitle, &item));
   script.ClickAt(MidX(scenario), MidY(scenario)).NextPump();
   Frames(3);
   script.ClickAt(MidX(item), MidY(item)).NextPump();
@@ -130,13 +131,13 @@ TEST_F(AppTest, AMenuSeparatorKeepsClearOfItsItems) {
     app.Window()->DrawMenuBar();
     WaitFrame();
     Rect scenario;
-    ASSERT_TRUE(app.Window()->MenuTitleRect(1, &scenario));
+    ASSERT_TRUE(WindowProbe::MenuTitleRect(1, &scenario));
     script.ClickAt(MidX(scenario), MidY(scenario)).NextPump();
     Frames(3);
     Rect above, line, below;
-    ASSERT_TRUE(app.Window()->MenuItemRect(kCmdBackToTitle, &above));
-    ASSERT_TRUE(app.Window()->MenuSeparatorRect(kCmdBackToTitle, &line));
-    ASSERT_TRUE(app.Window()->MenuItemRect(kCmdSave, &below));
+    ASSERT_TRUE(WindowProbe::MenuItemRect(kCmdBackToTitle, &above));
+    ASSERT_TRUE(WindowProbe::MenuSeparatorRect(kCmdBackToTitle, &line));
+    ASSERT_TRUE(WindowProbe::MenuItemRect(kCmdSave, &below));
     EXPECT_GE(line.top - above.bottom, 3) << label;
     EXPECT_GE(below.top - line.bottom, 3) << label;
     EXPECT_LE(line.left, above.left) << label;
@@ -174,14 +175,14 @@ TEST_F(AppTest, TheFullScreenBarStaysWhileThePointerIsOnItOrItsMenu) {
   ASSERT_EQ(MainMenu, app.Window()->GetMenu());
   WaitFrame();
   Rect title;
-  ASSERT_TRUE(app.Window()->MenuTitleRect(1, &title));  // "シナリオ"
+  ASSERT_TRUE(WindowProbe::MenuTitleRect(1, &title));  // "シナリオ"
   script.MoveTo(MidX(title), title.bottom - 1).NextPump();
   Frames(2);
   ASSERT_EQ(MainMenu, app.Window()->GetMenu());
   script.ClickAt(MidX(title), MidY(title)).NextPump();
   Frames(3);
   Rect item;
-  ASSERT_TRUE(app.Window()->MenuItemRect(kCmdBackToTitle, &item));
+  ASSERT_TRUE(WindowProbe::MenuItemRect(kCmdBackToTitle, &item));
   EXPECT_GT(item.top, 2);
   script.MoveTo(MidX(item), MidY(item)).NextPump();
   Frames(2);

@@ -12,6 +12,7 @@
 #include "base/settings.h"
 #include "game/gui_script.h"
 #include "game/story_state.h"
+#include "platform/window_probe.h"
 #include "scene/message_window.h"
 #include "scene/text_pane.h"
 #include "story_fixture.h"
@@ -60,7 +61,7 @@ class PageWaitTest : public StoryTest {
 
   uint32_t Shown(int x, int y) {
     FrameImage image(800, 600);
-    EXPECT_TRUE(app.Window()->ReadClient(&image));
+    EXPECT_TRUE(WindowProbe::ReadClient(&image));
     return image.At(x, y) & 0xFFFFFF;
   }
 

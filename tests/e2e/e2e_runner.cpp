@@ -31,6 +31,7 @@
 #include "platform/instance_lock.h"
 #include "platform/menu.h"
 #include "platform/message_box.h"
+#include "platform/window_probe.h"
 #include "running_game.h"
 #include "scene/cell_sprite.h"
 #include "scene/message_window.h"
@@ -400,7 +401,7 @@ void Runner::Fail(const Step& step, const std::string& why) {
 
 uint32_t Runner::Pixel(int x, int y) {
   FrameImage image(800, 600);
-  if (!GameWindow::Get().ReadClient(&image) || x < 0 || y < 0 || x >= image.Width() || y >= image.Height()) return 0;
+  if (!WindowProbe::ReadClient(&image) || x < 0 || y < 0 || x >= image.Width() || y >= image.Height()) return 0;
   return image.At(x, y) & 0xFFFFFF;
 }
 
@@ -413,7 +414,7 @@ bool NearColour(uint32_t a, uint32_t b) {
 
 bool Runner::Bright(int x0, int y0, int x1, int y1) {
   FrameImage image(800, 600);
-  if (!GameWindow::Get().ReadClient(&image)) return false;
+  if (!WindowProbe::ReadClient(&image)) return false;
   for (int y = std::max(0, y0); y < std::min(image.Height(), y1); ++y)
     for (int x = std::max(0, x0); x < std::min(image.Width(), x1); ++x) {
       uint32_t p = image.At(x, y);
@@ -620,7 +621,7 @@ bool Runner::Do(const Step& step, InputScript& script) {
   }
   if (verb == "control" || verb == "dclick") {
     Rect r;
-    if (!GameWindow::Get().DialogControlRect(number(1), &r, w.size() > 2 ? number(2) : -1)) {
+    if (!WindowProbe::DialogControlRect(number(1), &r, w.size() > 2 ? number(2) : -1)) {
       Fail(step, "no dialog control " + (w.size() > 1 ? w[1] : std::string()));
       return true;
     }
@@ -665,7 +666,7 @@ bool Runner::Do(const Step& step, InputScript& script) {
   if (verb == "shot") {
     FrameImage image(800, 600);
     fs::path path = options_.out / ((w.size() > 1 ? w[1] : "shot") + ".png");
-    if (!GameWindow::Get().ReadClient(&image) || !WritePng(path, image)) Fail(step, "cannot write " + path.string());
+    if (!WindowProbe::ReadClient(&image) || !WritePng(path, image)) Fail(step, "cannot write " + path.string());
     return true;
   }
   if (verb == "expect" || verb == "until") {

@@ -12,6 +12,7 @@
 #include "platform/game_window.h"
 #include "platform/input_script.h"
 #include "platform/window_message.h"
+#include "platform/window_probe.h"
 
 class DialogWindowTest : public ::testing::Test {
  protected:
@@ -44,12 +45,12 @@ class DialogWindowTest : public ::testing::Test {
 
   Rect Control(int id, int part = -1) {
     Rect r;
-    EXPECT_TRUE(window.DialogControlRect(id, &r, part)) << id << " " << part;
+    EXPECT_TRUE(WindowProbe::DialogControlRect(id, &r, part)) << id << " " << part;
     return r;
   }
   bool Drawn(int id, int part = -1) {
     Rect r;
-    return window.DialogControlRect(id, &r, part);
+    return WindowProbe::DialogControlRect(id, &r, part);
   }
   void Click(InputScript& s, int id, int part = -1) {
     Rect r = Control(id, part);

@@ -13,6 +13,7 @@
 #include "platform/input_script.h"
 #include "platform/message_box.h"
 #include "platform/quit_signal.h"
+#include "platform/window_probe.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ class GameWindowTest : public ::testing::Test {
   void OpenFirstMenu() {
     Pump(1);
     Rect title;
-    ASSERT_TRUE(window.MenuTitleRect(0, &title));
+    ASSERT_TRUE(WindowProbe::MenuTitleRect(0, &title));
     script.ClickAt((title.left + title.right) / 2, (title.top + title.bottom) / 2).NextPump();
     Pump(3);
   }
@@ -91,7 +92,7 @@ TEST_F(GameWindowTest, PresentedFrameReadsBackEqual) {
   window.WindowPresenter()->Present(&bottomUp[size_t(599) * 800], -800 * 4, Rect{0, 0, 800, 600});
   Pump(1);
   FrameImage shown(800, 600);
-  ASSERT_TRUE(window.ReadClient(&shown));
+  ASSERT_TRUE(WindowProbe::ReadClient(&shown));
   for (size_t i = 0; i < surface.size(); ++i) ASSERT_EQ(surface[i] & 0xFFFFFF, shown.Pixels()[i] & 0xFFFFFF) << i;
 }
 
@@ -103,10 +104,10 @@ TEST_F(GameWindowTest, AMenuBarFromItsLastDrawingIsTheBarDrawnAnew) {
   window.WindowPresenter()->Present(picture.data(), 800 * 4, Rect{0, 0, 800, 600});
   Pump(2);
   auto read = [&](bool cache) {
-    window.SetMenuBarCache(cache);
+    WindowProbe::SetMenuBarCache(cache);
     std::vector<uint32_t> rows;
-    EXPECT_TRUE(window.ReadMenuBar(&rows));
-    window.SetMenuBarCache(true);
+    EXPECT_TRUE(WindowProbe::ReadMenuBar(&rows));
+    WindowProbe::SetMenuBarCache(true);
     return rows;
   };
   const std::vector<uint32_t> first = read(true), cached = read(true), fresh = read(false);
@@ -132,7 +133,7 @@ TEST_F(GameWindowTest, PresentsOnlyWhatChanged) {
   Presenter* presenter = window.WindowPresenter();
   std::vector<uint32_t> surface(800 * 600, 0x00336699);
   Pump(2);
-  const uint64_t settled = window.PresentCount();
+  const uint64_t settled = WindowProbe::PresentCount();
   struct Step {
     const char* what;
     bool pixels;
@@ -156,13 +157,13 @@ TEST_F(GameWindowTest, PresentsOnlyWhatChanged) {
     script.NextPump();
     presenter->MarkFrameDrawn();
     Pump(1);
-    const uint64_t now = window.PresentCount();
+    const uint64_t now = WindowProbe::PresentCount();
     EXPECT_EQ(now - count, s.presented ? 1u : 0u) << s.what;
     count = now;
   }
   // What was presented is still what the window shows.
   FrameImage shown(800, 600);
-  ASSERT_TRUE(window.ReadClient(&shown));
+  ASSERT_TRUE(WindowProbe::ReadClient(&shown));
   EXPECT_EQ(shown.At(120, 110) & 0xFFFFFF, 0x336699u);
 }
 
@@ -174,7 +175,7 @@ TEST_F(GameWindowTest, ANewRendererAsksForTheWholePictureAgain) {
   std::string error;
   ASSERT_TRUE(window.CreateRenderer(-1, &error)) << error;
   FrameImage shown(800, 600);
-  ASSERT_TRUE(window.ReadClient(&shown));
+  ASSERT_TRUE(WindowProbe::ReadClient(&shown));
   EXPECT_EQ(shown.At(400, 300) & 0xFFFFFF, 0u);  // nothing of the old texture
   Pump(1);
   EXPECT_TRUE(procedure.Has(WM_PAINT, 0));
@@ -183,12 +184,12 @@ TEST_F(GameWindowTest, ANewRendererAsksForTheWholePictureAgain) {
 TEST_F(GameWindowTest, ClickOnMenuItemSendsItsCommand) {
   Pump(1);
   Rect title;
-  ASSERT_TRUE(window.MenuTitleRect(0, &title));
+  ASSERT_TRUE(WindowProbe::MenuTitleRect(0, &title));
   EXPECT_LT(title.top, 0);  // the bar is above the client area
   script.ClickAt((title.left + title.right) / 2, (title.top + title.bottom) / 2).NextPump();
   Pump(3);
   Rect item;
-  ASSERT_TRUE(window.MenuItemRect(101, &item));
+  ASSERT_TRUE(WindowProbe::MenuItemRect(101, &item));
   script.ClickAt((item.left + item.right) / 2, (item.top + item.bottom) / 2).NextPump();
   Pump(3);
   EXPECT_TRUE(procedure.Has(WM_COMMAND, 101));
@@ -199,11 +200,11 @@ TEST_F(GameWindowTest, GreyItemSendsNothing) {
   menu.Enable(101, false);
   Pump(1);
   Rect title;
-  ASSERT_TRUE(window.MenuTitleRect(0, &title));
+  ASSERT_TRUE(WindowProbe::MenuTitleRect(0, &title));
   script.ClickAt(title.left + 2, title.top + 2).NextPump();
   Pump(3);
   Rect item;
-  ASSERT_TRUE(window.MenuItemRect(101, &item));
+  ASSERT_TRUE(WindowProbe::MenuItemRect(101, &item));
   script.ClickAt(item.left + 4, item.top + 4).NextPump();
   Pump(3);
   EXPECT_FALSE(procedure.Has(WM_COMMAND, 101));
@@ -234,7 +235,7 @@ TEST_F(GameWindowTest, QuickClickWithinOnePumpReadsAsAPress) {
 TEST_F(GameWindowTest, QuickClickOnMenuItemIsNoPressForTheGame) {
   OpenFirstMenu();
   Rect item;
-  ASSERT_TRUE(window.MenuItemRect(100, &item));
+  ASSERT_TRUE(WindowProbe::MenuItemRect(100, &item));
   script.MoveTo(item.left + 4, (item.top + item.bottom) / 2).NextPump().ButtonDown(0).ButtonUp(0);
   Pump(3);
   EXPECT_TRUE(procedure.Has(WM_COMMAND, 100));
@@ -253,7 +254,7 @@ TEST_F(GameWindowTest, AcceleratorKeyDoesNotReachTheGame) {
 TEST_F(GameWindowTest, EscapeClosesAnOpenMenuAndStaysFromTheGame) {
   OpenFirstMenu();
   Rect item;
-  ASSERT_TRUE(window.MenuItemRect(101, &item));
+  ASSERT_TRUE(WindowProbe::MenuItemRect(101, &item));
   script.KeyDown(0x01).NextPump().KeyUp(0x01);
   EXPECT_FALSE(KeySeenDown(0x01, 4));
   // The menu is closed: a click where its item was is a click on the game.
@@ -276,11 +277,11 @@ TEST_F(GameWindowTest, AnOpenMenuHidesThePictureUnderIt) {
   window.WindowPresenter()->Present(stripes.data(), 800 * 4, Rect{0, 0, 800, 600});
   OpenFirstMenu();
   Rect item, line;
-  ASSERT_TRUE(window.MenuItemRect(100, &item));
-  ASSERT_TRUE(window.MenuSeparatorRect(100, &line));
+  ASSERT_TRUE(WindowProbe::MenuItemRect(100, &item));
+  ASSERT_TRUE(WindowProbe::MenuSeparatorRect(100, &line));
   ASSERT_GT(line.top, item.bottom);
   FrameImage shown(800, 600);
-  ASSERT_TRUE(window.ReadClient(&shown));
+  ASSERT_TRUE(WindowProbe::ReadClient(&shown));
   const uint32_t background = shown.Pixels()[size_t(item.bottom) * 800 + size_t(item.left + 1)];
   for (int y = item.bottom; y < line.top; ++y)
     for (int x = item.left + 1; x < item.right - 1; ++x)
@@ -362,8 +363,8 @@ TEST_F(GameWindowTest, CharactersNeverShownBeforeGetTheirGlyphs) {
   window.DrawMenuBar();
   Pump(1);
   Rect novel, marks;
-  ASSERT_TRUE(window.MenuTitleRect(0, &novel));
-  ASSERT_TRUE(window.MenuTitleRect(1, &marks));
+  ASSERT_TRUE(WindowProbe::MenuTitleRect(0, &novel));
+  ASSERT_TRUE(WindowProbe::MenuTitleRect(1, &marks));
   EXPECT_EQ(marks.right - marks.left, novel.right - novel.left);
   EXPECT_GT(novel.right - novel.left, 0);
 }

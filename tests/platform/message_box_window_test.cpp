@@ -14,6 +14,7 @@
 #include "platform/input_script.h"
 #include "platform/message_box.h"
 #include "platform/quit_signal.h"
+#include "platform/window_probe.h"
 
 namespace {
 
@@ -182,7 +183,7 @@ TEST_F(MessageBoxWindowTest, TheGameWindowDrawsAsBeforeAfterABoxOfItsOwn) {
   windowScript.Idle(2).KeyDown(kY).NextPump().KeyUp(kY);
   EXPECT_EQ(IDYES, ShowMessageBox("sure?", "caption", MB_YESNO));
   std::vector<uint32_t> bar;
-  EXPECT_TRUE(window.ReadMenuBar(&bar));
+  EXPECT_TRUE(WindowProbe::ReadMenuBar(&bar));
   EXPECT_NE(std::count(bar.begin(), bar.end(), bar.front()), std::ptrdiff_t(bar.size()));  // titles drawn
   SetMessageBoxPresenter(nullptr);
   window.Destroy();
