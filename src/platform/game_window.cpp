@@ -19,67 +19,22 @@
 #include "platform/imgui_setup.h"
 #include "platform/input_device.h"
 #include "platform/input_script.h"
-#include "platform/present_pacer.h"
 #include "platform/quit_signal.h"
-#include "platform/renderer_choice.h"
 #include "platform/shown_characters.h"
+#include "platform/window_presenter.h"
 #include "platform/window_probe.h"
 
 namespace {
 
 constexpr int kQuitKeyCode = 0x58;  // F12, in the system's key codes
 
-// Whether an OpenGL renderer draws on the processor (Mesa's llvmpipe, softpipe or swrast, as under
-// Xvfb or on a machine without a GPU driver).
-bool RendersOnProcessor(SDL_Renderer* renderer) {
-  SDL_RendererInfo info{};
-  if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name || std::strncmp(info.name, "opengl", 6) != 0)
-    return false;
-  constexpr unsigned kGlRenderer = 0x1F01;
-  using GetString = const unsigned char* (*)(unsigned);
-  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-  const char* name = getString ? reinterpret_cast<const char*>(getString(kGlRenderer)) : nullptr;
-  if (!name) return false;
-  for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"})
-    if (std::strstr(name, soft)) return true;
-  return false;
-}
-
-RendererFacts WindowRendererFacts(int requested) {
-  RendererFacts facts;
-  facts.requestedIndex = requested;
-  if (requested >= 0) return facts;
-  const int n = SDL_GetNumRenderDrivers();
-  for (int i = 0; i < n; ++i) {
-    SDL_RendererInfo info;
-    facts.drivers.emplace_back(SDL_GetRenderDriverInfo(i, &info) == 0 && info.name ? info.name : "");
-  }
-  if (const char* hint = SDL_GetHint(SDL_HINT_RENDER_DRIVER)) facts.hintedDriver = hint;
-  if (const char* video = SDL_GetCurrentVideoDriver()) facts.videoDriver = video;
-  if (const char* display = SDL_getenv("DISPLAY")) facts.displayName = display;
-  facts.devices = FindGpuDevices();
-  return facts;
-}
-
-int SoftwareDriverIndex() {
-  int n = SDL_GetNumRenderDrivers();
-  for (int i = 0; i < n; ++i) {
-    SDL_RendererInfo info;
-    if (SDL_GetRenderDriverInfo(i, &info) == 0 && info.name && std::strcmp(info.name, "software") == 0) return i;
-  }
-  return -1;
-}
-
 }  // namespace
 
 struct GameWindow::Impl {
-  SDL_Window* window = nullptr;
-  SDL_Renderer* renderer = nullptr;
-  SDL_Texture* texture = nullptr;
+  ::WindowPresenter screen;  // the type, not GameWindow::WindowPresenter()
   std::unique_ptr<ImGuiSdlRenderer> imguiRenderer;
   ImGuiContext* imgui = nullptr;
   WindowProcedure* procedure = nullptr;
-  Presenter* presenterOverride = nullptr;
   InputScript* inputScript = nullptr;
   DialogHost* dialogHost = nullptr;
   Menu* menu = nullptr;
@@ -87,11 +42,7 @@ struct GameWindow::Impl {
   std::deque<WindowMessage> messages;
   std::deque<SDL_Event> deferred;  // events held back until ImGui has seen the frame before them
 
-  int clientWidth = 800;
-  int clientHeight = 600;
   int barHeight = 22;
-  bool fullScreen = false;
-  bool vsync = false;
   bool barCache = true;
   uint32_t virtualStep = 17;
   uint32_t lastImGuiMs = 0;
@@ -103,14 +54,6 @@ struct GameWindow::Impl {
   bool focused = true;
   int windowX = 0, windowY = 0;  // the pointer, window coordinates
 
-  // What was uploaded to the texture since it was last shown, and whether a frame was drawn since
-  // the last pump.
-  Rect dirty;
-  bool uploaded = false;  // a picture went to a texture
-  bool frameDrawn = false;
-  uint64_t presents = 0;
-  PresentPacer pacer;
-  bool textureFiltered = false;
   bool needImGuiFrame = true;
   std::vector<char32_t> fontCharacters;  // what the menu font's atlas holds beside ASCII
   bool popupOpen = false;
@@ -129,50 +72,9 @@ struct GameWindow::Impl {
   std::map<int, SDL_Texture*> dialogTextures;
   std::vector<ModalBody*> modalStack;  // the running nested loops, innermost last
 
-  struct WindowPresenterImpl : Presenter {
-    Impl* impl;
-    explicit WindowPresenterImpl(Impl* i) : impl(i) {}
-    void Present(const void* rows, ptrdiff_t pitch, const Rect& rect) override { impl->Upload(rows, pitch, rect); }
-    void MarkFrameDrawn() override { impl->frameDrawn = true; }
-  } presenter{this};
-
   bool MenuShown() const { return menu != nullptr; }
-  int GameTop() const { return !fullScreen && MenuShown() ? barHeight : 0; }
-
-  SDL_Rect GameRect() const {
-    if (!fullScreen) return SDL_Rect{0, GameTop(), clientWidth, clientHeight};
-    int w = 0, h = 0;
-    if (renderer)
-      SDL_GetRendererOutputSize(renderer, &w, &h);
-    else
-      SDL_GetWindowSize(window, &w, &h);
-    if (w <= 0 || h <= 0) return SDL_Rect{0, 0, clientWidth, clientHeight};
-    double scale = std::min(double(w) / clientWidth, double(h) / clientHeight);
-    int sw = int(clientWidth * scale), sh = int(clientHeight * scale);
-    return SDL_Rect{(w - sw) / 2, (h - sh) / 2, sw, sh};
-  }
-
-  void WindowToClient(int wx, int wy, int* cx, int* cy) const {
-    SDL_Rect g = GameRect();
-    if (!fullScreen || g.w <= 0 || g.h <= 0) {
-      *cx = wx - g.x;
-      *cy = wy - g.y;
-      return;
-    }
-    *cx = int(std::floor(double(wx - g.x) * clientWidth / g.w));
-    *cy = int(std::floor(double(wy - g.y) * clientHeight / g.h));
-  }
-
-  void ClientToWindow(int cx, int cy, int* wx, int* wy) const {
-    SDL_Rect g = GameRect();
-    if (!fullScreen || clientWidth <= 0 || clientHeight <= 0) {
-      *wx = cx + g.x;
-      *wy = cy + g.y;
-      return;
-    }
-    *wx = g.x + int(std::lround((cx + 0.5) * g.w / clientWidth));
-    *wy = g.y + int(std::lround((cy + 0.5) * g.h / clientHeight));
-  }
+  void WindowToClient(int wx, int wy, int* cx, int* cy) const { screen.WindowToClient(wx, wy, cx, cy); }
+  void ClientToWindow(int cx, int cy, int* wx, int* wy) const { screen.ClientToWindow(cx, cy, wx, wy); }
 
   void Post(uint32_t message, uintptr_t wParam, intptr_t lParam) {
     if (modalDepth > 0) {
@@ -192,7 +94,8 @@ struct GameWindow::Impl {
   bool PointerOverGame() const {
     int cx = 0, cy = 0;
     WindowToClient(windowX, windowY, &cx, &cy);
-    return pointerInWindow && !wantMouse && cx >= 0 && cy >= 0 && cx < clientWidth && cy < clientHeight;
+    return pointerInWindow && !wantMouse && cx >= 0 && cy >= 0 && cx < screen.ClientWidth() &&
+           cy < screen.ClientHeight();
   }
 
   void UpdatePointer() {
@@ -207,12 +110,12 @@ struct GameWindow::Impl {
   void PointerMessages() {
     int cx = 0, cy = 0;
     WindowToClient(windowX, windowY, &cx, &cy);
-    bool inClient = cx >= 0 && cy >= 0 && cx < clientWidth && cy < clientHeight;
+    bool inClient = cx >= 0 && cy >= 0 && cx < screen.ClientWidth() && cy < screen.ClientHeight();
     Post(WM_SETCURSOR, 0, MakeLParam(inClient ? HTCLIENT : 0, WM_MOUSEMOVE));
     // In full screen the bar, once shown, and its open menus lie over the picture; as over a
     // window's menu bar, moves there are not the client's (the bar stays until the pointer
     // comes back to the picture).
-    if (fullScreen && MenuShown() && (windowY < barHeight || MenuOpen())) return;
+    if (screen.IsFullScreen() && MenuShown() && (windowY < barHeight || MenuOpen())) return;
     // Above the picture counts as its top row (the full-screen bar shows at the top edge).
     Post(WM_MOUSEMOVE, 0, MakeLParam(uint32_t(std::max(cx, 0)), uint32_t(std::max(cy, 0))));
   }
@@ -296,10 +199,10 @@ struct GameWindow::Impl {
                                                        : -1;
         if (b < 0) break;
         bool down = e.type == SDL_MOUSEBUTTONDOWN;
-        if (!down && buttonSeen[b] && imgui && renderer) return false;
+        if (!down && buttonSeen[b] && imgui && screen.HasRenderer()) return false;
         // Whether a press is the game's depends on what lies under the pointer, which ImGui knows
         // only after a frame at the pointer's new place (it may have left the bar or a closed menu).
-        if (down && pointerMoved && imgui && renderer) return false;
+        if (down && pointerMoved && imgui && screen.HasRenderer()) return false;
         if (io) io->MouseDown[b] = down;
         buttonSeen[b] = down;
         InputDeviceFeed::Button(b, down, modalDepth == 0 && PointerOverGame());
@@ -315,7 +218,8 @@ struct GameWindow::Impl {
       case SDL_KEYUP: {
         bool down = e.type == SDL_KEYDOWN;
         // A release in the pump of its press waits for ImGui's frame, which then sees the press.
-        if (!down && e.key.keysym.scancode < 512 && keySeen[e.key.keysym.scancode] && imgui && renderer) return false;
+        if (!down && e.key.keysym.scancode < 512 && keySeen[e.key.keysym.scancode] && imgui && screen.HasRenderer())
+          return false;
         if (e.key.keysym.scancode < 512) keySeen[e.key.keysym.scancode] = down;
         if (io && e.key.keysym.scancode < 512) {
           io->KeysDown[e.key.keysym.scancode] = down;
@@ -366,7 +270,7 @@ struct GameWindow::Impl {
     auto windowEvent = [&](uint8_t ev) {
       e.type = SDL_WINDOWEVENT;
       e.window.event = ev;
-      e.window.windowID = window ? SDL_GetWindowID(window) : 0;
+      e.window.windowID = screen.SdlWindowId();
     };
     switch (s.kind) {
       case ScriptedEvent::kKeyDown:
@@ -532,18 +436,10 @@ struct GameWindow::Impl {
     return Rect{int(a.x), int(a.y), int(b.x), int(b.y)};
   }
 
-  // A rectangle of the window in client coordinates (scaled in full screen).
-  Rect WindowRectToClient(const Rect& r) const {
-    Rect c;
-    WindowToClient(r.left, r.top, &c.left, &c.top);
-    WindowToClient(r.right, r.bottom, &c.right, &c.bottom);
-    return c;
-  }
-
   void NewImGuiFrame() {
     ImGuiIO& io = ImGui::GetIO();
     int w = 0, h = 0;
-    SDL_GetRendererOutputSize(renderer, &w, &h);
+    SDL_GetRendererOutputSize(screen.Renderer(), &w, &h);
     io.DisplaySize = ImVec2(float(w), float(h));
     uint32_t now = TimeGetTime();
     float dt = float(now - lastImGuiMs) / 1000.0f;
@@ -576,23 +472,6 @@ struct GameWindow::Impl {
     return true;
   }
 
-  // Copies a rectangle of the presented surface straight into the texture; the next pump shows it.
-  void Upload(const void* rows, ptrdiff_t pitch, const Rect& rect) {
-    const Rect r = IntersectRect(rect, Rect{0, 0, clientWidth, clientHeight});
-    if (r.IsEmpty() || !rows || !texture) return;
-    SDL_Rect area{r.left, r.top, r.Width(), r.Height()};
-    void* pixels = nullptr;
-    int texturePitch = 0;
-    if (SDL_LockTexture(texture, &area, &pixels, &texturePitch) != 0) return;
-    const auto* src = static_cast<const uint8_t*>(rows) + static_cast<ptrdiff_t>(r.top) * pitch + ptrdiff_t{r.left} * 4;
-    auto* dst = static_cast<uint8_t*>(pixels);
-    for (int y = 0; y < r.Height(); ++y, src += pitch, dst += texturePitch)
-      std::memcpy(dst, src, size_t(r.Width()) * 4);
-    SDL_UnlockTexture(texture);
-    dirty = UnionRect(dirty, r);
-    uploaded = true;
-  }
-
   // The whole picture must come again (a new texture, or its pixels lost): the game repaints it.
   void RequestRepaint() {
     Post(WM_PAINT, 0, 0);
@@ -600,29 +479,23 @@ struct GameWindow::Impl {
   }
 
   void DrawScene() {
+    const Rect dirty = screen.TakeDirty();
     const bool pictureTopChanged = !dirty.IsEmpty() && dirty.top == 0;
-    dirty = {};
-    SDL_Rect g = GameRect();
+    SDL_Rect g = screen.GameRect();
     const ImDrawData* data = ImGui::GetDrawData();
     const bool fromStrip = StripShowsBar(data, g);
+    SDL_Renderer* renderer = screen.Renderer();
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer, &w, &h);
     // The strip and the picture cover a window of their size: nothing shows through to clear.
-    if (!fromStrip || w != clientWidth || h != barHeight + clientHeight) {
+    if (!fromStrip || w != screen.ClientWidth() || h != barHeight + screen.ClientHeight()) {
       SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
       SDL_RenderClear(renderer);
     }
-    // Shown at its own size the picture needs no filtering (a software renderer samples much
-    // faster without it); scaled in full screen it is filtered.
-    bool scaled = g.w != clientWidth || g.h != clientHeight;
-    if (scaled != textureFiltered) {
-      SDL_SetTextureScaleMode(texture, scaled ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-      textureFiltered = scaled;
-    }
-    SDL_RenderCopy(renderer, texture, nullptr, &g);
+    screen.DrawPicture(g);
     if (fromStrip && DrawStrip(data, pictureTopChanged)) return;
     if (fromStrip) {
-      SDL_Rect bar{0, 0, clientWidth, barHeight};
+      SDL_Rect bar{0, 0, screen.ClientWidth(), barHeight};
       SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
       SDL_RenderFillRect(renderer, &bar);
     }
@@ -640,12 +513,14 @@ struct GameWindow::Impl {
 
   // Whether the data is the bar alone over the picture at its own place; makes its key.
   bool StripShowsBar(const ImDrawData* data, const SDL_Rect& picture) {
-    return barCache && MenuShown() && !fullScreen && picture.y == barHeight && picture.w == clientWidth &&
-           DrawDataKey(data, StripRows(), &drawKey);
+    return barCache && MenuShown() && !screen.IsFullScreen() && picture.y == barHeight &&
+           picture.w == screen.ClientWidth() && DrawDataKey(data, StripRows(), &drawKey);
   }
 
   // Copies the strip into the window, drawn first when the bar or the picture's first row changed.
   bool DrawStrip(const ImDrawData* data, bool pictureTopChanged) {
+    SDL_Renderer* renderer = screen.Renderer();
+    const int clientWidth = screen.ClientWidth();
     if (!strip || stripWidth != clientWidth) {
       ForgetStrip();
       strip = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, clientWidth, StripRows());
@@ -660,7 +535,7 @@ struct GameWindow::Impl {
       SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
       SDL_RenderClear(renderer);
       SDL_Rect top{0, 0, clientWidth, 1}, under{0, barHeight, clientWidth, 1};
-      SDL_RenderCopy(renderer, texture, &top, &under);
+      SDL_RenderCopy(renderer, screen.Picture(), &top, &under);
       imguiRenderer->Render(data);
       SDL_SetRenderTarget(renderer, target);
       stripKey.swap(drawKey);
@@ -689,7 +564,7 @@ struct GameWindow::Impl {
 
   // One frame of the window: ImGui (menu bar and modal content) over the presented picture.
   bool Render(ModalBody* body) {
-    if (!renderer) return body ? body->Frame() : false;
+    if (!screen.HasRenderer()) return body ? body->Frame() : false;
     bool done = false;
     for (int pass = 0; pass < 2; ++pass) {
       NewImGuiFrame();
@@ -699,17 +574,13 @@ struct GameWindow::Impl {
       if (!EndImGuiFrame() || done) break;
     }
     DrawScene();
-    uint64_t start = SDL_GetPerformanceCounter();
-    SDL_RenderPresent(renderer);
-    ++presents;
-    pacer.PaceAfterPresent(double(SDL_GetPerformanceCounter() - start) * 1000.0 / double(SDL_GetPerformanceFrequency()),
-                           vsync);
+    screen.Present();
     return done;
   }
 
   // Whether the window shows something other than what it last presented: new game pixels, a bar or
   // box that may have changed (input, window events), an open menu, or a lost render target.
-  bool NeedsPresent() const { return !dirty.IsEmpty() || needImGuiFrame || popupOpen; }
+  bool NeedsPresent() const { return screen.HasDirty() || needImGuiFrame || popupOpen; }
 };
 
 GameWindow::GameWindow() : impl_(std::make_unique<Impl>()) {}
@@ -722,33 +593,20 @@ GameWindow& GameWindow::Get() {
 bool GameWindow::Create(std::string_view titleCp932, int clientWidth, int clientHeight, Menu* menu,
                         WindowProcedure* procedure) {
   Impl& m = *impl_;
-  if (m.window) return false;
-  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // a signal ends the process, as for any other program
-  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
-  m.clientWidth = clientWidth;
-  m.clientHeight = clientHeight;
+  if (m.screen.Exists()) return false;
+  if (!m.screen.StartVideo(clientWidth, clientHeight)) return false;
   m.menu = menu;
   m.procedure = procedure;
-  m.fullScreen = false;
-  m.dirty = {};
 
   TakeShownCharacters(&m.fontCharacters);
   m.imgui = CreateWindowImGui(m.fontCharacters);
   m.barHeight = int(kWindowFontSize + ImGui::GetStyle().FramePadding.y * 2.0f);
 
-  std::string title = Cp932ToUtf8(titleCp932);
-  int height = clientHeight + (menu ? m.barHeight : 0);
-  m.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, clientWidth, height,
-                              SDL_WINDOW_SHOWN);
-  if (!m.window) {
+  if (!m.screen.Open(titleCp932, menu ? m.barHeight : 0)) {
     ImGui::DestroyContext(m.imgui);
     m.imgui = nullptr;
     return false;
   }
-  SDL_StartTextInput();
-  SDL_RaiseWindow(m.window);
   m.focused = true;
   InputDeviceFeed::Reset();
   m.lastImGuiMs = TimeGetTime();
@@ -762,11 +620,7 @@ void GameWindow::Destroy() {
     ImGui::DestroyContext(m.imgui);
     m.imgui = nullptr;
   }
-  if (m.window) {
-    SDL_StopTextInput();
-    SDL_DestroyWindow(m.window);
-    m.window = nullptr;
-  }
+  m.screen.Close();
   m.messages.clear();
   m.deferred.clear();
   m.closePending = false;
@@ -775,22 +629,17 @@ void GameWindow::Destroy() {
   m.separatorRects.clear();
   m.menu = nullptr;
   m.procedure = nullptr;
-  m.dirty = {};
-  m.uploaded = false;
-  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
-bool GameWindow::Exists() const { return impl_->window != nullptr; }
-uint32_t GameWindow::SdlWindowId() const { return impl_->window ? SDL_GetWindowID(impl_->window) : 0; }
-int GameWindow::ClientWidth() const { return impl_->clientWidth; }
-int GameWindow::ClientHeight() const { return impl_->clientHeight; }
+bool GameWindow::Exists() const { return impl_->screen.Exists(); }
+uint32_t GameWindow::SdlWindowId() const { return impl_->screen.SdlWindowId(); }
+int GameWindow::ClientWidth() const { return impl_->screen.ClientWidth(); }
+int GameWindow::ClientHeight() const { return impl_->screen.ClientHeight(); }
 
 void GameWindow::SetMenu(Menu* menu) {
   Impl& m = *impl_;
-  bool had = m.menu != nullptr;
   m.menu = menu;
-  if (m.window && !m.fullScreen && had != (menu != nullptr))
-    SDL_SetWindowSize(m.window, m.clientWidth, m.clientHeight + (menu ? m.barHeight : 0));
+  m.screen.SetBarRows(menu ? m.barHeight : 0);
   m.needImGuiFrame = true;
 }
 
@@ -801,76 +650,25 @@ void GameWindow::SetAccelerators(std::vector<Accelerator> accelerators) {
   impl_->accelerators = std::move(accelerators);
 }
 
-std::vector<std::string> GameWindow::RenderDriverNames() const {
-  std::vector<std::string> names;
-  int n = SDL_GetNumRenderDrivers();
-  for (int i = 0; i < n; ++i) {
-    SDL_RendererInfo info;
-    if (SDL_GetRenderDriverInfo(i, &info) == 0) names.emplace_back(info.name ? info.name : "");
-  }
-  return names;
-}
+std::vector<std::string> GameWindow::RenderDriverNames() const { return impl_->screen.RenderDriverNames(); }
 
 bool GameWindow::CreateRenderer(int driverIndex, std::string* error) {
   Impl& m = *impl_;
-  if (!m.window) {
+  if (!m.screen.Exists()) {
     if (error) *error = "no window";
     return false;
   }
   DestroyRenderer();
-  SDL_SetHint(SDL_HINT_RENDER_VSYNC, IsVirtualClock() ? "0" : "1");
-  auto create = [&](int index) {
-    m.renderer = SDL_CreateRenderer(m.window, index, IsVirtualClock() ? 0 : SDL_RENDERER_PRESENTVSYNC);
-    if (!m.renderer && !IsVirtualClock()) m.renderer = SDL_CreateRenderer(m.window, index, 0);
-  };
-  // When OpenGL would only rasterize on the processor, SDL's own software renderer does the same
-  // work without a GL pipeline and its threads: the primary driver takes it, presenting through
-  // the window system's shared memory rather than a GL texture.
-  auto software = [&](int index) {
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    create(index);
-  };
-  const RendererChoice choice = ChooseRenderer(WindowRendererFacts(driverIndex));
-  if (choice.plan == RendererPlan::Software) {
-    software(choice.index);
-    if (!m.renderer) create(driverIndex);
-  } else {
-    create(choice.index);
-    if (m.renderer && choice.plan == RendererPlan::ProbeOpenGl && RendersOnProcessor(m.renderer)) {
-      int index = SoftwareDriverIndex();
-      if (index >= 0) {
-        SDL_DestroyRenderer(m.renderer);
-        software(index);
-        if (!m.renderer) create(driverIndex);
-      }
-    }
-  }
-  if (!m.renderer) {
-    if (error) *error = SDL_GetError();
-    return false;
-  }
-  SDL_RendererInfo info{};
-  SDL_GetRendererInfo(m.renderer, &info);
-  m.vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-  m.texture =
-      SDL_CreateTexture(m.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, m.clientWidth, m.clientHeight);
-  m.imguiRenderer = std::make_unique<ImGuiSdlRenderer>(m.renderer);
-  if (!m.texture || !m.imguiRenderer->CreateFontTexture()) {
+  if (!m.screen.CreateRenderer(driverIndex, error)) return false;
+  m.imguiRenderer = std::make_unique<ImGuiSdlRenderer>(m.screen.Renderer());
+  if (!m.screen.Picture() || !m.imguiRenderer->CreateFontTexture()) {
     if (error) *error = SDL_GetError();
     DestroyRenderer();
     return false;
   }
-  SDL_SetTextureScaleMode(m.texture, SDL_ScaleModeNearest);
-  m.textureFiltered = false;
   // A new texture starts black; when a picture was shown before, the game repaints it.
-  void* pixels = nullptr;
-  int pitch = 0;
-  if (SDL_LockTexture(m.texture, nullptr, &pixels, &pitch) == 0) {
-    for (int y = 0; y < m.clientHeight; ++y)
-      std::memset(static_cast<uint8_t*>(pixels) + y * pitch, 0, size_t(m.clientWidth) * 4);
-    SDL_UnlockTexture(m.texture);
-  }
-  if (m.uploaded) m.RequestRepaint();
+  m.screen.ClearPicture();
+  if (m.screen.Uploaded()) m.RequestRepaint();
   m.needImGuiFrame = true;
   return true;
 }
@@ -881,47 +679,25 @@ void GameWindow::DestroyRenderer() {
   m.dialogTextures.clear();
   m.ForgetStrip();
   m.imguiRenderer.reset();
-  if (m.texture) SDL_DestroyTexture(m.texture);
-  m.texture = nullptr;
-  if (m.renderer) SDL_DestroyRenderer(m.renderer);
-  m.renderer = nullptr;
-  m.vsync = false;
+  m.screen.DestroyRenderer();
 }
 
-bool GameWindow::HasRenderer() const { return impl_->renderer != nullptr; }
-bool GameWindow::HasVsync() const { return impl_->vsync; }
+bool GameWindow::HasRenderer() const { return impl_->screen.HasRenderer(); }
+bool GameWindow::HasVsync() const { return impl_->screen.HasVsync(); }
 
 bool GameWindow::SetFullScreen(bool on) {
   Impl& m = *impl_;
-  if (!m.window) return false;
-  if (on == m.fullScreen) return true;
-  if (on) {
-    if (SDL_SetWindowFullscreen(m.window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) return false;
-    m.fullScreen = true;
-  } else {
-    if (SDL_SetWindowFullscreen(m.window, 0) != 0) return false;
-    m.fullScreen = false;
-    SDL_SetWindowSize(m.window, m.clientWidth, m.clientHeight + (m.menu ? m.barHeight : 0));
-  }
-  m.needImGuiFrame = true;
+  const bool was = m.screen.IsFullScreen();
+  if (!m.screen.SetFullScreen(on)) return false;
+  if (m.screen.IsFullScreen() != was) m.needImGuiFrame = true;
   return true;
 }
 
-bool GameWindow::IsFullScreen() const { return impl_->fullScreen; }
-
-int GameWindow::DesktopRefreshRate() const {
-  SDL_DisplayMode mode{};
-  int display = impl_->window ? SDL_GetWindowDisplayIndex(impl_->window) : 0;
-  if (SDL_GetDesktopDisplayMode(display < 0 ? 0 : display, &mode) != 0) return 0;
-  return mode.refresh_rate;
-}
-
-void GameWindow::SetRefreshRate(int hz) { impl_->pacer.SetRefreshRate(hz); }
-Presenter* GameWindow::WindowPresenter() {
-  if (impl_->presenterOverride) return impl_->presenterOverride;
-  return impl_->renderer ? &impl_->presenter : nullptr;
-}
-void GameWindow::SetPresenter(Presenter* presenter) { impl_->presenterOverride = presenter; }
+bool GameWindow::IsFullScreen() const { return impl_->screen.IsFullScreen(); }
+int GameWindow::DesktopRefreshRate() const { return impl_->screen.DesktopRefreshRate(); }
+void GameWindow::SetRefreshRate(int hz) { impl_->screen.SetRefreshRate(hz); }
+Presenter* GameWindow::WindowPresenter() { return impl_->screen.FramePresenter(); }
+void GameWindow::SetPresenter(Presenter* presenter) { impl_->screen.SetPresenter(presenter); }
 
 void GameWindow::SetInputScript(InputScript* script) { impl_->inputScript = script; }
 InputScript* GameWindow::GetInputScript() const { return impl_->inputScript; }
@@ -937,16 +713,15 @@ int GameWindow::RunDialog(Dialog& dialog) {
 
 void GameWindow::BeginPump() {
   Impl& m = *impl_;
-  if (!m.window) return;
-  bool drawn = m.frameDrawn;
-  m.frameDrawn = false;
+  if (!m.screen.Exists()) return;
+  bool drawn = m.screen.TakeFrameDrawn();
   if (IsVirtualClock()) AdvanceVirtualClock(m.virtualStep);
   bool complete = m.Consume(true);
   // A drawn frame that changed nothing is not presented again, only paced.
   if (m.NeedsPresent())
     m.Render(nullptr);
-  else if (drawn && m.renderer)
-    m.pacer.WaitRefreshTimer();
+  else if (drawn && m.screen.HasRenderer())
+    m.screen.WaitRefreshTimer();
   // Presses and releases within one pump each get their ImGui frame.
   while (!complete) {
     complete = m.Consume(false);
@@ -964,7 +739,7 @@ bool GameWindow::PeekMessage(WindowMessage* out) {
 
 void GameWindow::WaitMessage() {
   Impl& m = *impl_;
-  if (!m.window) return;
+  if (!m.screen.Exists()) return;
   if (m.inputScript) {
     if (IsVirtualClock()) AdvanceVirtualClock(m.virtualStep);
     m.Consume(true);
@@ -973,7 +748,7 @@ void GameWindow::WaitMessage() {
     if (SDL_WaitEventTimeout(&e, 100)) m.deferred.push_back(e);
     m.Consume(false);
   }
-  if (m.needImGuiFrame || !m.dirty.IsEmpty()) m.Render(nullptr);
+  if (m.needImGuiFrame || m.screen.HasDirty()) m.Render(nullptr);
 }
 
 intptr_t GameWindow::SendMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) {
@@ -989,9 +764,7 @@ intptr_t GameWindow::DefaultHandler(uint32_t message, uintptr_t, intptr_t) {
   return 0;
 }
 
-void GameWindow::ShowSystemCursor(bool shown) {
-  if (impl_->window) SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
-}
+void GameWindow::ShowSystemCursor(bool shown) { impl_->screen.ShowSystemCursor(shown); }
 
 void GameWindow::RunModal(ModalBody& body) {
   Impl& m = *impl_;
@@ -1018,7 +791,7 @@ void GameWindow::RunModal(ModalBody& body) {
   leave.Now();
   // One frame without the loop's window, after which the pointer is the game's again at once
   // (ImGui counts it over the window of the frame before).
-  if (m.renderer) m.Render(nullptr);
+  if (m.screen.HasRenderer()) m.Render(nullptr);
   m.wantMouse = false;
 }
 
@@ -1051,7 +824,7 @@ void GameWindow::Impl::RunModalLoop(Impl& m, ModalBody& body, const std::functio
       if (m.deferred.empty() && SDL_WaitEventTimeout(&e, 50)) m.deferred.push_back(e);
       complete = m.Consume(false);
     }
-    if (!m.renderer) {
+    if (!m.screen.HasRenderer()) {
       body.Abandon();
       return;
     }
@@ -1075,7 +848,7 @@ void GameWindow::ClearDialogRects() {
 
 void GameWindow::NoteDialogGroup(const Rect& frame, const Rect& caption, int gapLeft, int gapRight) {
   Impl& m = *impl_;
-  DialogGroupBox box{m.WindowRectToClient(frame), m.WindowRectToClient(caption), 0, 0};
+  DialogGroupBox box{m.screen.WindowRectToClient(frame), m.screen.WindowRectToClient(caption), 0, 0};
   int y = 0;
   m.WindowToClient(gapLeft, frame.top, &box.gapLeft, &y);
   m.WindowToClient(gapRight, frame.top, &box.gapRight, &y);
@@ -1091,7 +864,7 @@ void GameWindow::NoteDialogRect(int id, int part, float left, float top, float r
 
 void* GameWindow::DialogTexture(int id, const uint32_t* pixels, int width, int height) {
   Impl& m = *impl_;
-  if (!m.renderer || width <= 0 || height <= 0) return nullptr;
+  if (!m.screen.HasRenderer() || width <= 0 || height <= 0) return nullptr;
   SDL_Texture*& texture = m.dialogTextures[id];
   int w = 0, h = 0;
   if (texture && (SDL_QueryTexture(texture, nullptr, nullptr, &w, &h) != 0 || w != width || h != height)) {
@@ -1099,7 +872,8 @@ void* GameWindow::DialogTexture(int id, const uint32_t* pixels, int width, int h
     texture = nullptr;
   }
   if (!texture)
-    texture = SDL_CreateTexture(m.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+    texture =
+        SDL_CreateTexture(m.screen.Renderer(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
   if (!texture) return nullptr;
   SDL_UpdateTexture(texture, nullptr, pixels, width * 4);
   return texture;
@@ -1107,38 +881,40 @@ void* GameWindow::DialogTexture(int id, const uint32_t* pixels, int width, int h
 
 bool WindowProbe::ReadClient(FrameImage* out) {
   GameWindow::Impl& m = *GameWindow::Get().impl_;
-  if (!m.renderer || out->Width() != m.clientWidth || out->Height() != m.clientHeight) return false;
+  const WindowPresenter& screen = m.screen;
+  const int width = screen.ClientWidth(), height = screen.ClientHeight();
+  if (!screen.HasRenderer() || out->Width() != width || out->Height() != height) return false;
   m.DrawForReading();
-  SDL_Rect g = m.GameRect();
-  bool ok =
-      g.w == m.clientWidth && g.h == m.clientHeight &&
-      SDL_RenderReadPixels(m.renderer, &g, SDL_PIXELFORMAT_ARGB8888, out->Pixels().data(), m.clientWidth * 4) == 0;
-  SDL_RenderPresent(m.renderer);
+  SDL_Rect g = screen.GameRect();
+  bool ok = g.w == width && g.h == height &&
+            SDL_RenderReadPixels(screen.Renderer(), &g, SDL_PIXELFORMAT_ARGB8888, out->Pixels().data(), width * 4) == 0;
+  SDL_RenderPresent(screen.Renderer());
   return ok;
 }
 
 bool WindowProbe::ReadMenuBar(std::vector<uint32_t>* out) {
   GameWindow::Impl& m = *GameWindow::Get().impl_;
-  if (!m.renderer || !m.MenuShown() || m.fullScreen) return false;
+  SDL_Renderer* renderer = m.screen.Renderer();
+  if (!renderer || !m.MenuShown() || m.screen.IsFullScreen()) return false;
   m.DrawForReading();
   int w = 0, h = 0;
-  SDL_GetRendererOutputSize(m.renderer, &w, &h);
+  SDL_GetRendererOutputSize(renderer, &w, &h);
   out->assign(size_t(w) * size_t(m.barHeight + 1), 0);
   SDL_Rect bar{0, 0, w, m.barHeight + 1};
-  bool ok = SDL_RenderReadPixels(m.renderer, &bar, SDL_PIXELFORMAT_ARGB8888, out->data(), w * 4) == 0;
-  SDL_RenderPresent(m.renderer);
+  bool ok = SDL_RenderReadPixels(renderer, &bar, SDL_PIXELFORMAT_ARGB8888, out->data(), w * 4) == 0;
+  SDL_RenderPresent(renderer);
   return ok;
 }
 
 void WindowProbe::SetMenuBarCache(bool on) { GameWindow::Get().impl_->barCache = on; }
 
-uint64_t WindowProbe::PresentCount() { return GameWindow::Get().impl_->presents; }
+uint64_t WindowProbe::PresentCount() { return GameWindow::Get().impl_->screen.presents_; }
 
 bool WindowProbe::MenuItemRect(uint32_t id, Rect* out) {
   const GameWindow::Impl& m = *GameWindow::Get().impl_;
   auto it = m.itemRects.find(id);
   if (it == m.itemRects.end()) return false;
-  *out = m.WindowRectToClient(it->second);
+  *out = m.screen.WindowRectToClient(it->second);
   return true;
 }
 
@@ -1146,7 +922,7 @@ bool WindowProbe::MenuTitleRect(size_t position, Rect* out) {
   const GameWindow::Impl& m = *GameWindow::Get().impl_;
   auto it = m.titleRects.find(position);
   if (it == m.titleRects.end()) return false;
-  *out = m.WindowRectToClient(it->second);
+  *out = m.screen.WindowRectToClient(it->second);
   return true;
 }
 
@@ -1154,7 +930,7 @@ bool WindowProbe::MenuSeparatorRect(uint32_t afterId, Rect* out) {
   const GameWindow::Impl& m = *GameWindow::Get().impl_;
   auto it = m.separatorRects.find(afterId);
   if (it == m.separatorRects.end()) return false;
-  *out = m.WindowRectToClient(it->second);
+  *out = m.screen.WindowRectToClient(it->second);
   return true;
 }
 
