@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 #include <imgui.h>
-#include <imgui_internal.h>
 
 #include <algorithm>
 #include <cmath>
@@ -19,6 +18,7 @@
 #include "platform/imgui_setup.h"
 #include "platform/input_device.h"
 #include "platform/input_script.h"
+#include "platform/menu_bar.h"
 #include "platform/quit_signal.h"
 #include "platform/shown_characters.h"
 #include "platform/window_presenter.h"
@@ -32,18 +32,15 @@ constexpr int kQuitKeyCode = 0x58;  // F12, in the system's key codes
 
 struct GameWindow::Impl {
   ::WindowPresenter screen;  // the type, not GameWindow::WindowPresenter()
+  MenuBar bar{screen};
   std::unique_ptr<ImGuiSdlRenderer> imguiRenderer;
   ImGuiContext* imgui = nullptr;
   WindowProcedure* procedure = nullptr;
   InputScript* inputScript = nullptr;
   DialogHost* dialogHost = nullptr;
-  Menu* menu = nullptr;
-  std::vector<Accelerator> accelerators;
   std::deque<WindowMessage> messages;
   std::deque<SDL_Event> deferred;  // events held back until ImGui has seen the frame before them
 
-  int barHeight = 22;
-  bool barCache = true;
   uint32_t virtualStep = 17;
   uint32_t lastImGuiMs = 0;
   int modalDepth = 0;
@@ -56,23 +53,17 @@ struct GameWindow::Impl {
 
   bool needImGuiFrame = true;
   std::vector<char32_t> fontCharacters;  // what the menu font's atlas holds beside ASCII
-  bool popupOpen = false;
-  bool closeMenus = false;    // Escape was pressed over an open menu
-  int hoverOpenedTitle = -1;  // the bar's menu that the pointer opened by passing over its title
   bool wantMouse = false;
   bool buttonSeen[5] = {};    // a press ImGui has not had a frame for yet
   bool keySeen[512] = {};     // likewise for keys, by scancode
   bool pointerMoved = false;  // the pointer moved since ImGui's last frame
 
-  std::map<uint32_t, Rect> itemRects;  // window coordinates
-  std::map<size_t, Rect> titleRects;
-  std::map<uint32_t, Rect> separatorRects;  // window coordinates, by the id of the item before
   std::map<std::pair<int, int>, Rect> dialogRects;
   std::vector<DialogGroupBox> dialogGroups;
   std::map<int, SDL_Texture*> dialogTextures;
   std::vector<ModalBody*> modalStack;  // the running nested loops, innermost last
 
-  bool MenuShown() const { return menu != nullptr; }
+  bool MenuShown() const { return bar.Shown(); }
   void WindowToClient(int wx, int wy, int* cx, int* cy) const { screen.WindowToClient(wx, wy, cx, cy); }
   void ClientToWindow(int cx, int cy, int* wx, int* wy) const { screen.ClientToWindow(cx, cy, wx, wy); }
 
@@ -105,7 +96,7 @@ struct GameWindow::Impl {
   }
 
   // An open menu of the bar (not a modal box) takes the keyboard.
-  bool MenuOpen() const { return popupOpen && modalDepth == 0; }
+  bool MenuOpen() const { return bar.PopupOpen() && modalDepth == 0; }
 
   void PointerMessages() {
     int cx = 0, cy = 0;
@@ -115,22 +106,18 @@ struct GameWindow::Impl {
     // In full screen the bar, once shown, and its open menus lie over the picture; as over a
     // window's menu bar, moves there are not the client's (the bar stays until the pointer
     // comes back to the picture).
-    if (screen.IsFullScreen() && MenuShown() && (windowY < barHeight || MenuOpen())) return;
+    if (screen.IsFullScreen() && MenuShown() && (windowY < bar.MenuBarHeight() || MenuOpen())) return;
     // Above the picture counts as its top row (the full-screen bar shows at the top edge).
     Post(WM_MOUSEMOVE, 0, MakeLParam(uint32_t(std::max(cx, 0)), uint32_t(std::max(cy, 0))));
   }
 
   bool Accelerate(const SDL_KeyboardEvent& key) {
     int code = KeyCodeFromScancode(key.keysym.scancode);
-    if (code == 0x9C) code = 0x1C;  // either Enter
     bool ctrl = (key.keysym.mod & KMOD_CTRL) != 0, alt = (key.keysym.mod & KMOD_ALT) != 0;
-    for (const Accelerator& a : accelerators) {
-      if (a.keyCode == code && a.ctrl == ctrl && a.alt == alt) {
-        Post(WM_COMMAND, a.command, 0);
-        return true;
-      }
-    }
-    return false;
+    uint32_t command = 0;
+    if (!bar.Accelerate(code, ctrl, alt, &command)) return false;
+    Post(WM_COMMAND, command, 0);
+    return true;
   }
 
   // Feeds one event to the devices, ImGui and the message queue. Answers false when the event
@@ -141,7 +128,7 @@ struct GameWindow::Impl {
       case SDL_QUIT: Post(WM_CLOSE, 0, 0); break;
       case SDL_RENDER_TARGETS_RESET:
       case SDL_RENDER_DEVICE_RESET:
-        ForgetStrip();
+        bar.ForgetStrip();
         RequestRepaint();
         break;
       case SDL_WINDOWEVENT:
@@ -238,7 +225,7 @@ struct GameWindow::Impl {
         if (Accelerate(e.key)) break;
         // F12 quits at once, an open menu or not; the menu takes every other key.
         if (MenuOpen() && code != kQuitKeyCode) {
-          if (code == 0x01) closeMenus = true;  // Escape
+          if (code == 0x01) bar.CloseMenus();  // Escape
           break;
         }
         InputDeviceFeed::Key(code, true, modalDepth == 0);
@@ -356,86 +343,6 @@ struct GameWindow::Impl {
     return true;
   }
 
-  void DrawMenuEntries(std::vector<MenuEntry>& entries, bool enabled, int depth) {
-    size_t position = 0;
-    uint32_t previousId = 0;
-    for (MenuEntry& e : entries) {
-      std::string label = MenuLabelUtf8(e.label) + "##" + std::to_string(e.id) + "_" + std::to_string(position);
-      switch (e.kind) {
-        case MenuEntry::kSeparator: MenuSeparator(previousId); break;
-        case MenuEntry::kPopup: {
-          bool open = depth == 0 ? BeginBarMenu(label, position, enabled && e.enabled)
-                                 : ImGui::BeginMenu(label.c_str(), enabled && e.enabled);
-          if (open && depth == 0 && closeMenus) ImGui::CloseCurrentPopup();
-          if (open) {
-            DrawMenuEntries(e.children, enabled, depth + 1);
-            ImGui::EndMenu();
-          }
-          break;
-        }
-        case MenuEntry::kItem: {
-          bool clicked = ImGui::MenuItem(label.c_str(), nullptr, e.checked, enabled && e.enabled);
-          itemRects[e.id] = LastItemRect();
-          if (clicked) Post(WM_COMMAND, e.id, 0);
-          break;
-        }
-      }
-      previousId = e.id;
-      ++position;
-    }
-  }
-
-  // A line with room above and below it: ImGui's own separator touches the highlight of the item
-  // over it.
-  void MenuSeparator(uint32_t afterId) {
-    constexpr float kRoom = 5.0f;
-    const ImVec2 at = ImGui::GetCursorScreenPos();
-    ImGui::Dummy(ImVec2(1, kRoom));  // the line spans the menu, whatever its width
-    ImGuiWindow* popup = ImGui::GetCurrentWindow();
-    const float left = popup->Pos.x + ImGui::GetStyle().WindowPadding.x * 0.5f;
-    const float right = popup->Pos.x + popup->Size.x - ImGui::GetStyle().WindowPadding.x * 0.5f;
-    const float y = std::floor(at.y + kRoom * 0.5f);
-    ImGui::GetWindowDrawList()->AddLine(ImVec2(left, y + 0.5f), ImVec2(right, y + 0.5f),
-                                        ImGui::GetColorU32(ImGuiCol_Separator));
-    separatorRects[afterId] = Rect{int(left), int(y), int(right), int(y) + 1};
-  }
-
-  // A menu of the bar. ImGui takes a click on the title of an open menu as the second click that
-  // closes it, even when the menu opened only because the pointer passed over the title while
-  // another was open; as on a desktop's menu bar, that click keeps it open instead.
-  bool BeginBarMenu(const std::string& label, size_t position, bool enabled) {
-    ImGuiIO& io = ImGui::GetIO();
-    const bool wasOpen = ImGui::IsPopupOpen(label.c_str());
-    const bool clicked = io.MouseClicked[0] && OverTitle(position);
-    const bool keep = clicked && wasOpen && int(position) == hoverOpenedTitle;
-    if (keep) io.MouseClicked[0] = false;
-    bool open = ImGui::BeginMenu(label.c_str(), enabled);
-    if (keep) io.MouseClicked[0] = true;
-    // An open menu's title is the item before its popup: its place is kept from when it was closed.
-    if (!open) titleRects[position] = LastItemRect();
-    // ImGui may open a menu one frame after it is asked to.
-    const bool nowOpen = open || ImGui::IsPopupOpen(label.c_str());
-    if (clicked)
-      hoverOpenedTitle = -1;
-    else if (nowOpen && !wasOpen)
-      hoverOpenedTitle = int(position);
-    return open;
-  }
-
-  // Whether the pointer is over a title of the bar, where it was last drawn.
-  bool OverTitle(size_t position) const {
-    auto it = titleRects.find(position);
-    if (it == titleRects.end()) return false;
-    const Rect& r = it->second;
-    return ImGui::IsMouseHoveringRect(ImVec2(float(r.left), float(r.top)), ImVec2(float(r.right), float(r.bottom)),
-                                      false);
-  }
-
-  static Rect LastItemRect() {
-    ImVec2 a = ImGui::GetItemRectMin(), b = ImGui::GetItemRectMax();
-    return Rect{int(a.x), int(a.y), int(b.x), int(b.y)};
-  }
-
   void NewImGuiFrame() {
     ImGuiIO& io = ImGui::GetIO();
     int w = 0, h = 0;
@@ -446,11 +353,7 @@ struct GameWindow::Impl {
     io.DeltaTime = dt > 0.0005f ? std::min(dt, 1.0f) : 0.0005f;
     lastImGuiMs = now;
     ImGui::NewFrame();
-    if (MenuShown() && ImGui::BeginMainMenuBar()) {
-      DrawMenuEntries(menu->Entries(), modalDepth == 0, 0);
-      ImGui::EndMainMenuBar();
-    }
-    closeMenus = false;
+    for (uint32_t command : bar.Draw(modalDepth == 0)) Post(WM_COMMAND, command, 0);
   }
 
   // Answers whether the frame showed characters the font lacked: the atlas is then rebuilt with them
@@ -458,7 +361,7 @@ struct GameWindow::Impl {
   bool EndImGuiFrame() {
     ImGui::Render();
     ImGuiIO& io = ImGui::GetIO();
-    popupOpen = ImGui::IsPopupOpen(nullptr, ImGuiPopupFlags_AnyPopupId | ImGuiPopupFlags_AnyPopupLevel);
+    bar.NoteFrame();
     wantMouse = io.WantCaptureMouse;
     for (bool& b : buttonSeen) b = false;
     pointerMoved = false;
@@ -468,7 +371,7 @@ struct GameWindow::Impl {
     if (!TakeShownCharacters(&fontCharacters)) return false;
     BuildImGuiFont(kWindowFontSize, fontCharacters);
     imguiRenderer->CreateFontTexture();
-    ForgetStrip();  // a new font texture may have the old one's address
+    bar.ForgetStrip();  // a new font texture may have the old one's address
     return true;
   }
 
@@ -483,71 +386,23 @@ struct GameWindow::Impl {
     const bool pictureTopChanged = !dirty.IsEmpty() && dirty.top == 0;
     SDL_Rect g = screen.GameRect();
     const ImDrawData* data = ImGui::GetDrawData();
-    const bool fromStrip = StripShowsBar(data, g);
+    const bool fromStrip = bar.StripShowsBar(data, g);
     SDL_Renderer* renderer = screen.Renderer();
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer, &w, &h);
     // The strip and the picture cover a window of their size: nothing shows through to clear.
-    if (!fromStrip || w != screen.ClientWidth() || h != barHeight + screen.ClientHeight()) {
+    if (!fromStrip || w != screen.ClientWidth() || h != bar.MenuBarHeight() + screen.ClientHeight()) {
       SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
       SDL_RenderClear(renderer);
     }
     screen.DrawPicture(g);
-    if (fromStrip && DrawStrip(data, pictureTopChanged)) return;
+    if (fromStrip && bar.DrawStrip(data, pictureTopChanged, *imguiRenderer)) return;
     if (fromStrip) {
-      SDL_Rect bar{0, 0, screen.ClientWidth(), barHeight};
+      SDL_Rect area{0, 0, screen.ClientWidth(), bar.MenuBarHeight()};
       SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-      SDL_RenderFillRect(renderer, &bar);
+      SDL_RenderFillRect(renderer, &area);
     }
     imguiRenderer->Render(data);
-  }
-
-  // The menu bar alone (no menu or box open) is drawn from the strip of its last drawing while it
-  // and the picture's first row, which its lower edge shades, are unchanged: a software renderer
-  // spends more on the bar's triangles than on all the rest of a present.
-  SDL_Texture* strip = nullptr;
-  int stripWidth = 0;
-  std::vector<uint8_t> stripKey, drawKey;
-
-  int StripRows() const { return barHeight + 1; }
-
-  // Whether the data is the bar alone over the picture at its own place; makes its key.
-  bool StripShowsBar(const ImDrawData* data, const SDL_Rect& picture) {
-    return barCache && MenuShown() && !screen.IsFullScreen() && picture.y == barHeight &&
-           picture.w == screen.ClientWidth() && DrawDataKey(data, StripRows(), &drawKey);
-  }
-
-  // Copies the strip into the window, drawn first when the bar or the picture's first row changed.
-  bool DrawStrip(const ImDrawData* data, bool pictureTopChanged) {
-    SDL_Renderer* renderer = screen.Renderer();
-    const int clientWidth = screen.ClientWidth();
-    if (!strip || stripWidth != clientWidth) {
-      ForgetStrip();
-      strip = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, clientWidth, StripRows());
-      if (!strip) return false;
-      SDL_SetTextureBlendMode(strip, SDL_BLENDMODE_NONE);
-      stripWidth = clientWidth;
-    }
-    if (pictureTopChanged || drawKey != stripKey) {
-      // The same drawing as into the window, into the strip.
-      SDL_Texture* target = SDL_GetRenderTarget(renderer);
-      if (SDL_SetRenderTarget(renderer, strip) != 0) return false;
-      SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-      SDL_RenderClear(renderer);
-      SDL_Rect top{0, 0, clientWidth, 1}, under{0, barHeight, clientWidth, 1};
-      SDL_RenderCopy(renderer, screen.Picture(), &top, &under);
-      imguiRenderer->Render(data);
-      SDL_SetRenderTarget(renderer, target);
-      stripKey.swap(drawKey);
-    }
-    SDL_Rect area{0, 0, clientWidth, StripRows()};
-    return SDL_RenderCopy(renderer, strip, nullptr, &area) == 0;
-  }
-
-  void ForgetStrip() {
-    if (strip) SDL_DestroyTexture(strip);
-    strip = nullptr;
-    stripKey.clear();
   }
 
   static void RunModalLoop(Impl& m, ModalBody& body, const std::function<bool()>& pass);
@@ -580,7 +435,7 @@ struct GameWindow::Impl {
 
   // Whether the window shows something other than what it last presented: new game pixels, a bar or
   // box that may have changed (input, window events), an open menu, or a lost render target.
-  bool NeedsPresent() const { return screen.HasDirty() || needImGuiFrame || popupOpen; }
+  bool NeedsPresent() const { return screen.HasDirty() || needImGuiFrame || bar.PopupOpen(); }
 };
 
 GameWindow::GameWindow() : impl_(std::make_unique<Impl>()) {}
@@ -595,14 +450,13 @@ bool GameWindow::Create(std::string_view titleCp932, int clientWidth, int client
   Impl& m = *impl_;
   if (m.screen.Exists()) return false;
   if (!m.screen.StartVideo(clientWidth, clientHeight)) return false;
-  m.menu = menu;
   m.procedure = procedure;
 
   TakeShownCharacters(&m.fontCharacters);
   m.imgui = CreateWindowImGui(m.fontCharacters);
-  m.barHeight = int(kWindowFontSize + ImGui::GetStyle().FramePadding.y * 2.0f);
+  m.bar.Open(menu);
 
-  if (!m.screen.Open(titleCp932, menu ? m.barHeight : 0)) {
+  if (!m.screen.Open(titleCp932, menu ? m.bar.MenuBarHeight() : 0)) {
     ImGui::DestroyContext(m.imgui);
     m.imgui = nullptr;
     return false;
@@ -624,10 +478,7 @@ void GameWindow::Destroy() {
   m.messages.clear();
   m.deferred.clear();
   m.closePending = false;
-  m.itemRects.clear();
-  m.titleRects.clear();
-  m.separatorRects.clear();
-  m.menu = nullptr;
+  m.bar.Close();
   m.procedure = nullptr;
 }
 
@@ -637,17 +488,15 @@ int GameWindow::ClientWidth() const { return impl_->screen.ClientWidth(); }
 int GameWindow::ClientHeight() const { return impl_->screen.ClientHeight(); }
 
 void GameWindow::SetMenu(Menu* menu) {
-  Impl& m = *impl_;
-  m.menu = menu;
-  m.screen.SetBarRows(menu ? m.barHeight : 0);
-  m.needImGuiFrame = true;
+  impl_->bar.SetMenu(menu);
+  impl_->needImGuiFrame = true;
 }
 
-Menu* GameWindow::GetMenu() const { return impl_->menu; }
+Menu* GameWindow::GetMenu() const { return impl_->bar.GetMenu(); }
 void GameWindow::DrawMenuBar() { impl_->needImGuiFrame = true; }
-int GameWindow::MenuBarHeight() const { return impl_->barHeight; }
+int GameWindow::MenuBarHeight() const { return impl_->bar.MenuBarHeight(); }
 void GameWindow::SetAccelerators(std::vector<Accelerator> accelerators) {
-  impl_->accelerators = std::move(accelerators);
+  impl_->bar.SetAccelerators(std::move(accelerators));
 }
 
 std::vector<std::string> GameWindow::RenderDriverNames() const { return impl_->screen.RenderDriverNames(); }
@@ -677,7 +526,7 @@ void GameWindow::DestroyRenderer() {
   Impl& m = *impl_;
   for (auto& [id, texture] : m.dialogTextures) SDL_DestroyTexture(texture);
   m.dialogTextures.clear();
-  m.ForgetStrip();
+  m.bar.ForgetStrip();
   m.imguiRenderer.reset();
   m.screen.DestroyRenderer();
 }
@@ -895,41 +744,42 @@ bool WindowProbe::ReadClient(FrameImage* out) {
 bool WindowProbe::ReadMenuBar(std::vector<uint32_t>* out) {
   GameWindow::Impl& m = *GameWindow::Get().impl_;
   SDL_Renderer* renderer = m.screen.Renderer();
-  if (!renderer || !m.MenuShown() || m.screen.IsFullScreen()) return false;
+  const int rows = m.bar.MenuBarHeight() + 1;
+  if (!renderer || !m.bar.Shown() || m.screen.IsFullScreen()) return false;
   m.DrawForReading();
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer, &w, &h);
-  out->assign(size_t(w) * size_t(m.barHeight + 1), 0);
-  SDL_Rect bar{0, 0, w, m.barHeight + 1};
+  out->assign(size_t(w) * size_t(rows), 0);
+  SDL_Rect bar{0, 0, w, rows};
   bool ok = SDL_RenderReadPixels(renderer, &bar, SDL_PIXELFORMAT_ARGB8888, out->data(), w * 4) == 0;
   SDL_RenderPresent(renderer);
   return ok;
 }
 
-void WindowProbe::SetMenuBarCache(bool on) { GameWindow::Get().impl_->barCache = on; }
+void WindowProbe::SetMenuBarCache(bool on) { GameWindow::Get().impl_->bar.cache_ = on; }
 
 uint64_t WindowProbe::PresentCount() { return GameWindow::Get().impl_->screen.presents_; }
 
 bool WindowProbe::MenuItemRect(uint32_t id, Rect* out) {
   const GameWindow::Impl& m = *GameWindow::Get().impl_;
-  auto it = m.itemRects.find(id);
-  if (it == m.itemRects.end()) return false;
+  auto it = m.bar.itemRects_.find(id);
+  if (it == m.bar.itemRects_.end()) return false;
   *out = m.screen.WindowRectToClient(it->second);
   return true;
 }
 
 bool WindowProbe::MenuTitleRect(size_t position, Rect* out) {
   const GameWindow::Impl& m = *GameWindow::Get().impl_;
-  auto it = m.titleRects.find(position);
-  if (it == m.titleRects.end()) return false;
+  auto it = m.bar.titleRects_.find(position);
+  if (it == m.bar.titleRects_.end()) return false;
   *out = m.screen.WindowRectToClient(it->second);
   return true;
 }
 
 bool WindowProbe::MenuSeparatorRect(uint32_t afterId, Rect* out) {
   const GameWindow::Impl& m = *GameWindow::Get().impl_;
-  auto it = m.separatorRects.find(afterId);
-  if (it == m.separatorRects.end()) return false;
+  auto it = m.bar.separatorRects_.find(afterId);
+  if (it == m.bar.separatorRects_.end()) return false;
   *out = m.screen.WindowRectToClient(it->second);
   return true;
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/menu.h"
+#include "platform/menu_bar.h"
 #include "platform/presenter.h"
 #include "platform/rect.h"
 #include "platform/window_message.h"
@@ -18,13 +19,6 @@
 class Dialog;
 class DialogHost;
 class InputScript;
-
-struct Accelerator {
-  int keyCode;  // the system's key code (input_device.h); Enter matches either Enter key
-  bool ctrl;
-  bool alt;
-  uint32_t command;
-};
 
 // One pass of a nested loop's ImGui content.
 class ModalBody {
