@@ -13,9 +13,8 @@
 #include "platform/clock.h"
 #include "platform/cp932.h"
 #include "platform/dialog_host.h"
-#include "platform/imgui_font.h"
+#include "platform/imgui_layer.h"
 #include "platform/imgui_renderer.h"
-#include "platform/imgui_setup.h"
 #include "platform/input_device.h"
 #include "platform/input_script.h"
 #include "platform/menu_bar.h"
@@ -33,8 +32,7 @@ constexpr int kQuitKeyCode = 0x58;  // F12, in the system's key codes
 struct GameWindow::Impl {
   ::WindowPresenter screen;  // the type, not GameWindow::WindowPresenter()
   MenuBar bar{screen};
-  std::unique_ptr<ImGuiSdlRenderer> imguiRenderer;
-  ImGuiContext* imgui = nullptr;
+  ImGuiLayer imgui;
   WindowProcedure* procedure = nullptr;
   InputScript* inputScript = nullptr;
   DialogHost* dialogHost = nullptr;
@@ -42,7 +40,6 @@ struct GameWindow::Impl {
   std::deque<SDL_Event> deferred;  // events held back until ImGui has seen the frame before them
 
   uint32_t virtualStep = 17;
-  uint32_t lastImGuiMs = 0;
   int modalDepth = 0;
   // The close button under a nested loop, handled by the loop between its passes.
   bool closePending = false;
@@ -52,7 +49,6 @@ struct GameWindow::Impl {
   int windowX = 0, windowY = 0;  // the pointer, window coordinates
 
   bool needImGuiFrame = true;
-  std::vector<char32_t> fontCharacters;  // what the menu font's atlas holds beside ASCII
   bool wantMouse = false;
   bool buttonSeen[5] = {};    // a press ImGui has not had a frame for yet
   bool keySeen[512] = {};     // likewise for keys, by scancode
@@ -123,7 +119,7 @@ struct GameWindow::Impl {
   // Feeds one event to the devices, ImGui and the message queue. Answers false when the event
   // has to wait for the next ImGui frame (ImGui samples buttons once per frame).
   bool Process(const SDL_Event& e) {
-    ImGuiIO* io = imgui ? &ImGui::GetIO() : nullptr;
+    ImGuiIO* io = imgui.Exists() ? &ImGui::GetIO() : nullptr;
     switch (e.type) {
       case SDL_QUIT: Post(WM_CLOSE, 0, 0); break;
       case SDL_RENDER_TARGETS_RESET:
@@ -186,10 +182,10 @@ struct GameWindow::Impl {
                                                        : -1;
         if (b < 0) break;
         bool down = e.type == SDL_MOUSEBUTTONDOWN;
-        if (!down && buttonSeen[b] && imgui && screen.HasRenderer()) return false;
+        if (!down && buttonSeen[b] && imgui.Exists() && screen.HasRenderer()) return false;
         // Whether a press is the game's depends on what lies under the pointer, which ImGui knows
         // only after a frame at the pointer's new place (it may have left the bar or a closed menu).
-        if (down && pointerMoved && imgui && screen.HasRenderer()) return false;
+        if (down && pointerMoved && imgui.Exists() && screen.HasRenderer()) return false;
         if (io) io->MouseDown[b] = down;
         buttonSeen[b] = down;
         InputDeviceFeed::Button(b, down, modalDepth == 0 && PointerOverGame());
@@ -205,7 +201,8 @@ struct GameWindow::Impl {
       case SDL_KEYUP: {
         bool down = e.type == SDL_KEYDOWN;
         // A release in the pump of its press waits for ImGui's frame, which then sees the press.
-        if (!down && e.key.keysym.scancode < 512 && keySeen[e.key.keysym.scancode] && imgui && screen.HasRenderer())
+        if (!down && e.key.keysym.scancode < 512 && keySeen[e.key.keysym.scancode] && imgui.Exists() &&
+            screen.HasRenderer())
           return false;
         if (e.key.keysym.scancode < 512) keySeen[e.key.keysym.scancode] = down;
         if (io && e.key.keysym.scancode < 512) {
@@ -344,33 +341,24 @@ struct GameWindow::Impl {
   }
 
   void NewImGuiFrame() {
-    ImGuiIO& io = ImGui::GetIO();
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(screen.Renderer(), &w, &h);
-    io.DisplaySize = ImVec2(float(w), float(h));
-    uint32_t now = TimeGetTime();
-    float dt = float(now - lastImGuiMs) / 1000.0f;
-    io.DeltaTime = dt > 0.0005f ? std::min(dt, 1.0f) : 0.0005f;
-    lastImGuiMs = now;
-    ImGui::NewFrame();
+    imgui.BeginFrame(w, h);
     for (uint32_t command : bar.Draw(modalDepth == 0)) Post(WM_COMMAND, command, 0);
   }
 
   // Answers whether the frame showed characters the font lacked: the atlas is then rebuilt with them
   // and the frame must be made again before it is drawn.
   bool EndImGuiFrame() {
-    ImGui::Render();
-    ImGuiIO& io = ImGui::GetIO();
+    imgui.EndFrame();
     bar.NoteFrame();
-    wantMouse = io.WantCaptureMouse;
+    wantMouse = imgui.WantsMouse();
     for (bool& b : buttonSeen) b = false;
     pointerMoved = false;
     for (bool& k : keySeen) k = false;
     UpdatePointer();
     needImGuiFrame = false;
-    if (!TakeShownCharacters(&fontCharacters)) return false;
-    BuildImGuiFont(kWindowFontSize, fontCharacters);
-    imguiRenderer->CreateFontTexture();
+    if (!imgui.UpdateFont()) return false;
     bar.ForgetStrip();  // a new font texture may have the old one's address
     return true;
   }
@@ -385,7 +373,7 @@ struct GameWindow::Impl {
     const Rect dirty = screen.TakeDirty();
     const bool pictureTopChanged = !dirty.IsEmpty() && dirty.top == 0;
     SDL_Rect g = screen.GameRect();
-    const ImDrawData* data = ImGui::GetDrawData();
+    const ImDrawData* data = imgui.DrawData();
     const bool fromStrip = bar.StripShowsBar(data, g);
     SDL_Renderer* renderer = screen.Renderer();
     int w = 0, h = 0;
@@ -396,13 +384,13 @@ struct GameWindow::Impl {
       SDL_RenderClear(renderer);
     }
     screen.DrawPicture(g);
-    if (fromStrip && bar.DrawStrip(data, pictureTopChanged, *imguiRenderer)) return;
+    if (fromStrip && bar.DrawStrip(data, pictureTopChanged, imgui.Renderer())) return;
     if (fromStrip) {
       SDL_Rect area{0, 0, screen.ClientWidth(), bar.MenuBarHeight()};
       SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
       SDL_RenderFillRect(renderer, &area);
     }
-    imguiRenderer->Render(data);
+    imgui.Renderer().Render(data);
   }
 
   static void RunModalLoop(Impl& m, ModalBody& body, const std::function<bool()>& pass);
@@ -452,28 +440,23 @@ bool GameWindow::Create(std::string_view titleCp932, int clientWidth, int client
   if (!m.screen.StartVideo(clientWidth, clientHeight)) return false;
   m.procedure = procedure;
 
-  TakeShownCharacters(&m.fontCharacters);
-  m.imgui = CreateWindowImGui(m.fontCharacters);
+  m.imgui.Create();
   m.bar.Open(menu);
 
   if (!m.screen.Open(titleCp932, menu ? m.bar.MenuBarHeight() : 0)) {
-    ImGui::DestroyContext(m.imgui);
-    m.imgui = nullptr;
+    m.imgui.Destroy();
     return false;
   }
   m.focused = true;
   InputDeviceFeed::Reset();
-  m.lastImGuiMs = TimeGetTime();
+  m.imgui.StartClock();
   return true;
 }
 
 void GameWindow::Destroy() {
   Impl& m = *impl_;
   DestroyRenderer();
-  if (m.imgui) {
-    ImGui::DestroyContext(m.imgui);
-    m.imgui = nullptr;
-  }
+  m.imgui.Destroy();
   m.screen.Close();
   m.messages.clear();
   m.deferred.clear();
@@ -509,8 +492,8 @@ bool GameWindow::CreateRenderer(int driverIndex, std::string* error) {
   }
   DestroyRenderer();
   if (!m.screen.CreateRenderer(driverIndex, error)) return false;
-  m.imguiRenderer = std::make_unique<ImGuiSdlRenderer>(m.screen.Renderer());
-  if (!m.screen.Picture() || !m.imguiRenderer->CreateFontTexture()) {
+  m.imgui.AttachRenderer(m.screen.Renderer());
+  if (!m.screen.Picture() || !m.imgui.CreateFontTexture()) {
     if (error) *error = SDL_GetError();
     DestroyRenderer();
     return false;
@@ -527,7 +510,7 @@ void GameWindow::DestroyRenderer() {
   for (auto& [id, texture] : m.dialogTextures) SDL_DestroyTexture(texture);
   m.dialogTextures.clear();
   m.bar.ForgetStrip();
-  m.imguiRenderer.reset();
+  m.imgui.DetachRenderer();
   m.screen.DestroyRenderer();
 }
 
