@@ -140,7 +140,8 @@ bool PressButton(GuiScript& gui, MessageWindow& window, int32_t item) {
     case kButtonAuto: gui.autoMode = true; return true;
     case kButtonQuickSave:
       // A failed save says so too: the player must not believe the game was kept.
-      if (!ReplayMode) ShowNotice(gui.Game(), QuickSave(gui) ? "セーブしました" : "セーブできませんでした", kNoticeMs);
+      if (!gui.replayMode)
+        ShowNotice(gui.Game(), QuickSave(gui) ? "セーブしました" : "セーブできませんでした", kNoticeMs);
       return false;
     case kButtonQuickLoad:
       if (!AskYesNo(gui.Game(), "ロードしてもよろしいですか？")) return false;
@@ -166,7 +167,7 @@ void ClickWait(GuiScript& gui, int32_t followingPage) {
   cursor->SetPos(752, 160);
   window.AddChild(cursor.get());
   ShowIf(window.buttons[kButtonSkip], SkipOffered(gui, followingPage));
-  ShowIf(window.buttons[kButtonQuickSave], !ReplayMode);
+  ShowIf(window.buttons[kButtonQuickSave], !gui.replayMode);
 
   HoverTracker hover;
   hover.Reset();
@@ -289,11 +290,11 @@ ScriptCommand* GuiCommand::Message() {
 }
 
 ScriptCommand* GuiCommand::PageBreak() {
-  if (type == CMD_SED && !ReplayMode) return NextCommand();
   GuiScript& gui = *Gui();
-  if (type == CMD_PAGE) gui.Game().pageRead.SetRead(CurrentPage);
+  if (type == CMD_SED && !gui.replayMode) return NextCommand();
+  if (type == CMD_PAGE) gui.Game().pageRead.SetRead(gui.currentPage);
   EnableGameMenuItem(kMenuDebugWindow, true);
-  if (!ReplayMode) EnableGameMenuItem(kMenuSave, true);
+  if (!gui.replayMode) EnableGameMenuItem(kMenuSave, true);
 
   if (gui.messageShown) {
     MessageWindow& window = *gui.display.messageWindow;
@@ -310,7 +311,7 @@ ScriptCommand* GuiCommand::PageBreak() {
   EnableGameMenuItem(kMenuDebugWindow, false);
   SnapshotVariables();
   if (type == CMD_SED) return nullptr;
-  CurrentPage = page;
+  gui.currentPage = page;
   gui.Session().KeepPageStartBackLog();
 
   if (ScriptCommand* jump = TakeDebugJump(gui)) return jump;

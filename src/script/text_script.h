@@ -46,6 +46,12 @@ class TextScript : public LinkedList {
   ScriptCommand* FindLabel(std::string_view label) const;
   ScriptCommand* CurrentCommand() const { return current_; }
 
+  // The page break this run has reached: Prepare sets 0, Run the start page, and the game's page
+  // break its own number. A save stores it.
+  int32_t currentPage = 0;
+  // Non-zero while a scene is replayed: PST and PJP change nothing then.
+  int32_t replayMode = 0;
+
   // Reads the branch table (20 default lines, then #key blocks). Errors leave as ExceptionHandle
   // with name as source. Answers 0.
   int LoadIvTable(std::string_view text, const char* name);
@@ -110,7 +116,7 @@ class TextScript : public LinkedList {
   ParkedTaskFrame* frame_ = nullptr;
   ScriptCommand* current_ = nullptr;
 
-  ScriptCommand* StartCommand(int32_t startPage) const;
+  ScriptCommand* StartCommand(int32_t startPage);
   void ServiceParkedTask();
   void FreeParkedTask();
   void ReadIvDefaults();
