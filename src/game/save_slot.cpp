@@ -51,7 +51,7 @@ int WriteSaveFile(const GuiScript& gui, std::string_view path, std::string_view 
   data.thumbnail = MakeSaveThumbnail(gui);
   std::copy(gui.Session().screenState.begin(), gui.Session().screenState.end(), data.blocks.begin());
   // The back log is not kept: a loaded game starts its log afresh.
-  for (const auto& [hash, entry] : SavedVariables) data.variables.emplace_back(entry->name, entry->value);
+  for (const auto& [hash, entry] : gui.Variables().saved) data.variables.emplace_back(entry->name, entry->value);
   return ReplaceFileContents(path, EncodeSaveSlot(data)) ? 1 : 0;
 }
 

@@ -7,6 +7,7 @@
 #include "script/branch_table.h"
 #include "script/linked_list.h"
 #include "script/script_command.h"
+#include "script/variables.h"
 
 struct ACT;
 class ParkedTaskFrame;
@@ -51,6 +52,8 @@ class TextScript : public LinkedList {
   int32_t currentPage = 0;
   // Non-zero while a scene is replayed: PST and PJP change nothing then.
   int32_t replayMode = 0;
+  // The variables this run changes, and those its page breaks committed (what a save stores).
+  ScriptVariables Variables() const { return {LiveVariables, SavedVariables}; }
 
   // Reads the branch table (20 default lines, then #key blocks). Errors leave as ExceptionHandle
   // with name as source. Answers 0.

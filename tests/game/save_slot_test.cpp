@@ -317,6 +317,15 @@ TEST_F(SaveSlot, TheListReadsOnlyTheHeadAndThePreviewOnlyAValidThumbnail) {
   EXPECT_EQ(ReadSaveSlotHeader(13, head), 0);
 }
 
+// The page comes from the script the save is given, whatever another script has reached.
+TEST_F(SaveSlot, TheSaveStoresThePageOfTheScriptItIsGiven) {
+  GuiScript other(game_, session_);
+  other.currentPage = 9;
+  script_.currentPage = 3;
+  ASSERT_EQ(SaveToSlot(script_, 15, ""), 1);
+  EXPECT_EQ(U32At(FileBytes("save/save15.dat"), 56), 3u);
+}
+
 TEST_F(SaveSlot, AFailedWriteLeavesThePreviousSave) {
   if (!Exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
   script_.currentPage = 3;
