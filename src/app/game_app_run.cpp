@@ -139,7 +139,7 @@ int GameApp::Main() {
   config.enable = SoundSwitch;
   config.sampleRate = SampleRate(SoundFreqSetting);
   config.highPriority = SoundPrioritySetting > 0 ? 1 : 0;
-  StreamSizeSetting = StreamSizeValue;
+  config.streamSizeSetting = StreamSizeValue;
   if (SoundInit(Window(), config) != 0) {
     WorldRoot->Destroy();
     WorldRoot = nullptr;
