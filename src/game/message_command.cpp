@@ -51,11 +51,11 @@ std::optional<std::string> VoiceOf(const ScriptCommand* node) {
 }
 
 // Takes the settings' font face, keeping the pane's size and line gap.
-void ApplySettingsFont(TextPane& pane) {
+void ApplySettingsFont(GuiScript& gui, TextPane& pane) {
   Point size;
   pane.GetFontSize(&size);
   pane.SetFont(size.x, size.y - size.x, SettingsBlock.fontName);
-  SettingsChanged &= ~kSettingsChangedFont;
+  gui.settingsChanged &= ~kSettingsChangedFont;
 }
 
 void SetButtonLevel(CellSprite* button, int16_t level) {
@@ -121,8 +121,8 @@ bool NeedsClickWait(GuiScript& gui, int32_t followingPage) {
 }
 
 // The current message again, at once, in the settings' new face.
-void RedrawInNewFont(const GuiScript& gui, TextPane& pane) {
-  ApplySettingsFont(pane);
+void RedrawInNewFont(GuiScript& gui, TextPane& pane) {
+  ApplySettingsFont(gui, pane);
   pane.Clear(0);
   pane.SetPen(0, 0);
   const auto& backLog = gui.Session().backLog;
@@ -185,9 +185,9 @@ void ClickWait(GuiScript& gui, int32_t followingPage) {
         ShowIf(cursor.get(), blink != 0);
         blink = (blink + 1) % 2;
       }
-      if (SettingsChanged & kSettingsChangedStopSkip) {
+      if (gui.settingsChanged & kSettingsChangedStopSkip) {
         ShowIf(window.buttons[kButtonSkip], SkipOffered(gui, followingPage));
-        SettingsChanged &= ~kSettingsChangedStopSkip;
+        gui.settingsChanged &= ~kSettingsChangedStopSkip;
       }
       int32_t item = hover.Update(window.hitRects.data(), kMessageWindowButtons, InputState.pointerX,
                                   InputState.pointerY, nullptr);
@@ -212,7 +212,7 @@ void ClickWait(GuiScript& gui, int32_t followingPage) {
         done = true;
       } else if (pressed & kAdvanceKeys) {
         done = true;
-      } else if (SettingsChanged & kSettingsChangedFont) {
+      } else if (gui.settingsChanged & kSettingsChangedFont) {
         RedrawInNewFont(gui, *window.Pane());
       }
     }
@@ -254,7 +254,7 @@ ScriptCommand* GuiCommand::Message() {
     entry.voice = VoiceOf(next);
   gui.Session().AddBackLogEntry(std::move(entry));
 
-  if (SettingsChanged & kSettingsChangedFont) ApplySettingsFont(pane);
+  if (gui.settingsChanged & kSettingsChangedFont) ApplySettingsFont(gui, pane);
   pane.SetStyle(pane.GetStyle() | kAntialiasStyle);
 
   std::optional<ScriptRequest> held;
@@ -271,6 +271,7 @@ ScriptCommand* GuiCommand::Message() {
       pane.SetColor(colour);
       pane.delay = window.baseCharDelay * gui.Game().speeds.messageSpeed / 100;
       pane.callback = AbortOnFontChange;
+      pane.callbackData = &gui.settingsChanged;
       pane.delayEnabled = 1;
       try {
         pane.RunTokens(this, tokens->data());
@@ -281,7 +282,7 @@ ScriptCommand* GuiCommand::Message() {
       // The face changed while printing: the whole message again in the new face.
       pane.Clear(0);
       pane.SetPen(0, 0);
-      ApplySettingsFont(pane);
+      ApplySettingsFont(gui, pane);
     }
   }
   gui.messageShown = true;
