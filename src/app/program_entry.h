@@ -18,5 +18,6 @@ int WinMain(int argc, const char* const* argv);
 
 // Start-up and the story loop over the opened window: data, SYSTEM sheet, fonts, save folder and
 // passes. Clean-up runs on every way out; an ExceptionHandle that ended it is thrown again.
+// useArchives: the archives even where the plain script folder exists.
 struct GameData;
-void GameMain(GameData& game);
+void GameMain(GameData& game, bool useArchives);

@@ -3,7 +3,6 @@
 #include <memory>
 #include <optional>
 
-#include "base/command_line.h"
 #include "base/frame_wait.h"
 #include "base/input.h"
 #include "base/services.h"

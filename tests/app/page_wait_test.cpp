@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "base/command_line.h"
 #include "base/input.h"
 #include "base/settings.h"
 #include "game/gui_script.h"
@@ -31,7 +30,7 @@ class PageWaitTest : public StoryTest {
   void TearDown() override {
     script.SetPumpHandler(nullptr);
     app.Window()->SetVirtualPumpStep(17);
-    DebugLevel = 0;
+    app.game.debugLevel = 0;
     StoryTest::TearDown();
   }
 
@@ -283,7 +282,7 @@ TEST_F(PageWaitTest, TheDebugJumpIsTakenOnlyWithTheDebuggingSwitch) {
     const char* second;  // the message after the first page
   };
   for (const Case c : {Case{0, "　二。"}, Case{1, "　三。"}}) {
-    DebugLevel = c.debugLevel;
+    app.game.debugLevel = c.debugLevel;
     std::vector<std::string> messages;
     RunStory("　一。\n\n　二。\n\n.LAB THERE\n　三。\n\n", [&](GuiScript& gui) {
       if (gui.pageWaiting && !gui.debugJump.pending && gui.Session().backLog.size() == 1 && waited_ == 0) {
