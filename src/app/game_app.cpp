@@ -11,9 +11,6 @@
 #include "platform/message_box.h"
 #include "scene/buffered_screen.h"
 
-GameWindow* MainHwnd = nullptr;
-Menu* MainMenu = nullptr;
-
 GameApp::GameApp() {
   InstallFrameState(&frame);
   GameWindow::Get().SetQuitCheck(QuitPending);
@@ -30,8 +27,6 @@ bool GameApp::CreateGameWindow(bool debug) {
   if (!Create("そらなぎ３", 800, 600, &menu_)) return false;
   SetMenuBar(&menu_);
   Window()->SetAccelerators(LoadGameAccelerators());
-  MainHwnd = Window();
-  MainMenu = &menu_;
   return true;
 }
 
@@ -85,7 +80,7 @@ bool GameApp::Command(uint32_t id) {
       return true;
     default: break;
   }
-  if (RunMenuDialog(id, game, frame)) return true;
+  if (RunMenuDialog(id, game, frame, mainDisplay_)) return true;
   if (id >= kCmdSpeedNormal && id <= kCmdSpeedAuto) {
     static constexpr int32_t settings[] = {1, 2, 4, 8, 16, 0};
     menu_.CheckRadio(kCmdSpeedNormal, kCmdSpeedAuto, id);

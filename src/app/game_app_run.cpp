@@ -44,21 +44,6 @@ int32_t SampleRate(int32_t setting) {
   }
 }
 
-void EnableMenuBarItem(uint32_t id, bool enabled) {
-  if (!MainMenu) return;
-  MainMenu->Enable(id, enabled);
-  if (MainHwnd) MainHwnd->DrawMenuBar();
-}
-
-std::string RelabelMenuBarItem(uint32_t id, std::string_view label) {
-  if (!MainMenu) return {};
-  MenuEntry* item = MainMenu->Find(id);
-  if (!item) return {};
-  std::string before = std::exchange(item->label, std::string(label));
-  if (MainHwnd) MainHwnd->DrawMenuBar();
-  return before;
-}
-
 void WriteExceptionLines(const ExceptionHandle& e) {
   DebugPrintf("Exception Error:\n");
   DebugPrintf("    Type: %d\n", e.type);
@@ -81,8 +66,8 @@ int GameApp::Run(std::string_view processCommandLine) {
   InstallWindowMessageBoxes();
   Window()->SetDialogHost(WindowDialogHost());
   ShowDeferredMessageBoxes();
-  SetMenuItemEnabler(EnableMenuBarItem);
-  SetMenuItemLabeler(RelabelMenuBarItem);
+  SetMenuItemEnabler([this](uint32_t id, bool enabled) { EnableMenuBarItem(id, enabled); });
+  SetMenuItemLabeler([this](uint32_t id, std::string_view label) { return RelabelMenuBarItem(id, label); });
   game.systemArchive = game.scriptArchive = game.soundArchive = nullptr;
   WorldRoot = nullptr;
   MainScreen = nullptr;
@@ -111,6 +96,22 @@ void GameApp::WriteSettingsAtExit() {
   });
 }
 
+void GameApp::EnableMenuBarItem(uint32_t id, bool enabled) {
+  Menu* menu = MainMenu();
+  if (!menu) return;
+  menu->Enable(id, enabled);
+  if (Window()) Window()->DrawMenuBar();
+}
+
+std::string GameApp::RelabelMenuBarItem(uint32_t id, std::string_view label) {
+  Menu* menu = MainMenu();
+  MenuEntry* item = menu ? menu->Find(id) : nullptr;
+  if (!item) return {};
+  std::string before = std::exchange(item->label, std::string(label));
+  if (Window()) Window()->DrawMenuBar();
+  return before;
+}
+
 int GameApp::Main() {
   InitACT();
   const uint32_t version = GetDirectXVersion();
@@ -127,7 +128,7 @@ int GameApp::Main() {
     ShowMessageBox("ディスプレイの初期化に失敗しました。", "エラー", MB_OK);
     return 1;
   }
-  MainDisplay = display.get();
+  mainDisplay_ = display.get();
   if (!display->IsWindowed()) Window()->SetMenu(nullptr);
   display->Clear(0);
   InitBlitters();
@@ -144,13 +145,13 @@ int GameApp::Main() {
   if (SoundInit(Window(), config) != 0) {
     WorldRoot->Destroy();
     WorldRoot = nullptr;
-    MainDisplay = nullptr;
+    mainDisplay_ = nullptr;
     return 1;
   }
   if (InitInput(InputParams{}) == 0) {
     WorldRoot->Destroy();
     WorldRoot = nullptr;
-    MainDisplay = nullptr;
+    mainDisplay_ = nullptr;
     SoundTerm();
     return 1;
   }
@@ -201,7 +202,7 @@ int GameApp::Main() {
   // While the window can still draw the box that tells of a failure.
   WriteSettingsAtExit();
   SetDisplay(nullptr);
-  MainDisplay = nullptr;
+  mainDisplay_ = nullptr;
   display.reset();
   SoundTerm();
   return 0;

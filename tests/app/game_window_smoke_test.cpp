@@ -9,11 +9,11 @@
 namespace {
 
 TEST_F(AppTest, WindowOpensWithTheGameMenuWithoutTheDebugPopup) {
-  ASSERT_NE(nullptr, MainMenu);
-  ASSERT_EQ(2u, MainMenu->Entries().size());
-  EXPECT_EQ(std::string("システム"), MainMenu->Entries()[0].label);
-  EXPECT_EQ(std::string("シナリオ"), MainMenu->Entries()[1].label);
-  EXPECT_EQ(nullptr, MainMenu->Find(kCmdVariables));
+  ASSERT_NE(nullptr, app.MainMenu());
+  ASSERT_EQ(2u, app.MainMenu()->Entries().size());
+  EXPECT_EQ(std::string("システム"), app.MainMenu()->Entries()[0].label);
+  EXPECT_EQ(std::string("シナリオ"), app.MainMenu()->Entries()[1].label);
+  EXPECT_EQ(nullptr, app.MainMenu()->Find(kCmdVariables));
   EXPECT_EQ(3u, LoadGameMenu(true).Entries().size());
   EXPECT_EQ(800, app.Window()->ClientWidth());
   EXPECT_EQ(600, app.Window()->ClientHeight());
@@ -127,7 +127,7 @@ TEST_F(AppTest, ASecondClickOnATitleClosesItsMenu) {
 // "シナリオ" too.
 TEST_F(AppTest, AMenuSeparatorKeepsClearOfItsItems) {
   for (const char* label : {"タイトルに戻る(&X)", "再生メニューに戻る(&X)"}) {
-    MainMenu->Find(kCmdBackToTitle)->label = label;
+    app.MainMenu()->Find(kCmdBackToTitle)->label = label;
     app.Window()->DrawMenuBar();
     WaitFrame();
     Rect scenario;
@@ -155,13 +155,13 @@ TEST_F(AppTest, AltEnterTogglesFullScreenAndTheMenuBar) {
   // At the top edge the bar shows, lower down it goes.
   script.MoveTo(400, 0).NextPump();
   WaitFrame();
-  EXPECT_EQ(MainMenu, app.Window()->GetMenu());
+  EXPECT_EQ(app.MainMenu(), app.Window()->GetMenu());
   script.MoveTo(400, 300).NextPump();
   WaitFrame();
   EXPECT_EQ(nullptr, app.Window()->GetMenu());
   app.HandleMessage(WM_COMMAND, kCmdToggleScreen, 0);
   EXPECT_TRUE(display.IsWindowed());
-  EXPECT_EQ(MainMenu, app.Window()->GetMenu());
+  EXPECT_EQ(app.MainMenu(), app.Window()->GetMenu());
   EXPECT_TRUE(boxes.empty());
 }
 
@@ -172,13 +172,13 @@ TEST_F(AppTest, TheFullScreenBarStaysWhileThePointerIsOnItOrItsMenu) {
   ASSERT_FALSE(display.IsWindowed());
   script.MoveTo(400, 0).NextPump();
   WaitFrame();
-  ASSERT_EQ(MainMenu, app.Window()->GetMenu());
+  ASSERT_EQ(app.MainMenu(), app.Window()->GetMenu());
   WaitFrame();
   Rect title;
   ASSERT_TRUE(WindowProbe::MenuTitleRect(1, &title));  // "シナリオ"
   script.MoveTo(MidX(title), title.bottom - 1).NextPump();
   Frames(2);
-  ASSERT_EQ(MainMenu, app.Window()->GetMenu());
+  ASSERT_EQ(app.MainMenu(), app.Window()->GetMenu());
   script.ClickAt(MidX(title), MidY(title)).NextPump();
   Frames(3);
   Rect item;
@@ -186,7 +186,7 @@ TEST_F(AppTest, TheFullScreenBarStaysWhileThePointerIsOnItOrItsMenu) {
   EXPECT_GT(item.top, 2);
   script.MoveTo(MidX(item), MidY(item)).NextPump();
   Frames(2);
-  ASSERT_EQ(MainMenu, app.Window()->GetMenu());
+  ASSERT_EQ(app.MainMenu(), app.Window()->GetMenu());
   script.ClickAt(MidX(item), MidY(item)).NextPump();
   try {
     Frames(4);
@@ -206,14 +206,13 @@ TEST_F(AppTest, PaintRepaintsThroughTheScreen) {
 }
 
 TEST(DisplayModes, CheckAnswersTheClosestMatch) {
-  DisplayModeList = {{800, 600, 16, 60}, {800, 600, 32, 60}};
+  const std::vector<DisplayMode> modes = {{800, 600, 16, 60}, {800, 600, 32, 60}};
   struct Case {
     int width, height, depth, refresh, answer;
   };
   for (const Case& c : {Case{800, 600, 32, 60, 0}, Case{800, 600, 32, 0, 0}, Case{800, 600, 32, 75, 1},
                         Case{800, 600, 24, 60, 2}, Case{640, 480, 16, 0, 3}})
-    EXPECT_EQ(c.answer, CheckDisplayMode(c.width, c.height, c.depth, c.refresh)) << c.depth << " " << c.refresh;
-  DisplayModeList.clear();
+    EXPECT_EQ(c.answer, CheckDisplayMode(modes, c.width, c.height, c.depth, c.refresh)) << c.depth << " " << c.refresh;
   EXPECT_GE(GetDirectXVersion(), 0x700u);
 }
 
@@ -251,13 +250,13 @@ TEST_F(DisplayTest, DriverDialogListsTheDriversAndCancelTakesTheFirst) {
   EXPECT_EQ(102, host.Log()[0].resourceId);
   EXPECT_EQ(-1, host.Log()[0].result);
   ASSERT_EQ(1u, host.Log()[0].comboItems.size());
-  EXPECT_EQ(size_t(DisplayDriverCount), host.Log()[0].comboItems[0].size());
+  EXPECT_EQ(size_t(display.Drivers().count), host.Log()[0].comboItems[0].size());
   EXPECT_EQ(std::string("Primary Display Driver"), host.Log()[0].comboItems[0][0]);
   // Choosing the last driver (SDL's software renderer comes last) and OK.
-  host.Queue({{1000, DisplayDriverCount - 1, {}}, {1, 0, {}}});
+  host.Queue({{1000, display.Drivers().count - 1, {}}, {1, 0, {}}});
   display.ReleaseAll();
   EXPECT_EQ(0, display.Init(app.Window(), 800, 600, 24, false, SelectDisplayDriver, 0));
-  EXPECT_EQ(DisplayDriverCount - 1, host.Log()[1].result);
+  EXPECT_EQ(display.Drivers().count - 1, host.Log()[1].result);
   GameWindow::Get().SetDialogHost(nullptr);
 }
 

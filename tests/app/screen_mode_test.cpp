@@ -14,7 +14,7 @@ TEST_F(AppTest, AFailedSwitchToFullScreenLeavesTheMenuBarShown) {
   app.HandleMessage(WM_COMMAND, kCmdToggleScreen, 0);
   EXPECT_TRUE(display.IsWindowed());
   EXPECT_FALSE(app.Window()->IsFullScreen());
-  EXPECT_EQ(MainMenu, app.Window()->GetMenu());
+  EXPECT_EQ(app.MainMenu(), app.Window()->GetMenu());
   EXPECT_FALSE(boxes.empty());  // the display says why
 }
 

@@ -506,12 +506,12 @@ bool Runner::Condition(const Step& step, size_t first, std::string* why) {
     holds = (replaying != 0) == (number(first + 1) != 0);
     seen << "replaying " << replaying;
   } else if (c == "label") {
-    const MenuEntry* item = MainMenu ? MainMenu->Find(uint32_t(number(first + 1))) : nullptr;
+    const MenuEntry* item = RunningMenu() ? RunningMenu()->Find(uint32_t(number(first + 1))) : nullptr;
     const std::string label = item ? Cp932ToUtf8(item->label) : std::string();
     holds = item && label.find(wanted(first + 2)) != std::string::npos;
     seen << "label '" << label << "'";
   } else if (c == "enabled" || c == "greyed") {
-    const MenuEntry* item = MainMenu ? MainMenu->Find(uint32_t(number(first + 1))) : nullptr;
+    const MenuEntry* item = RunningMenu() ? RunningMenu()->Find(uint32_t(number(first + 1))) : nullptr;
     holds = item && item->enabled == (c == "enabled");
     seen << "menu " << number(first + 1) << (!item ? " has no item" : item->enabled ? " enabled" : " greyed");
   } else if (c == "pumps") {
@@ -607,7 +607,7 @@ bool Runner::Do(const Step& step, InputScript& script) {
     // A click on the item: a greyed one does nothing. An id without an item (Ctrl+Z's step back,
     // the flag dialog) is sent as its key or caller sends it.
     const uint32_t id = uint32_t(number(1));
-    const MenuEntry* item = MainMenu ? MainMenu->Find(id) : nullptr;
+    const MenuEntry* item = RunningMenu() ? RunningMenu()->Find(id) : nullptr;
     if (item && !item->enabled) {
       std::cout << options_.casePath.filename().string() << ":" << step.line << ": menu " << id
                 << " is greyed: nothing happens\n";
