@@ -56,13 +56,14 @@ bool IsUnwindingRequest(MenuRequest request) {
 }
 }  // namespace
 
-void InstallFrameState(FrameState* s) { state = s ? s : &ownState; }
+void InstallFrameState(FrameState* s) {
+  state = s ? s : &ownState;
+  SetFrameWait(s);
+}
 FrameState& CurrentFrameState() { return *state; }
 
 void SetFrameScene(FrameScene* s) { state->scene = s; }
 FrameScene* CurrentFrameScene() { return state->scene; }
-
-void PostMenuRequest(MenuRequest request) { state->menuRequest = request; }
 
 bool QuitPending() { return QuitAsked(true) && !state->quitRaised; }
 
@@ -131,7 +132,9 @@ int32_t FrameSkipReload(int32_t setting) {
   return std::clamp(setting, 1, kMaxFrameSkip) - 1;
 }
 
-int32_t WaitFrame() {
+const InputSnapshot& FrameState::Snapshot() const { return InputState; }
+
+int32_t FrameState::RunFrame() {
   if (!YieldToWorkers()) {
     SleepMs(0);
     return 0;

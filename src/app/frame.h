@@ -23,9 +23,15 @@ class FrameScene {
   virtual void Repaint(const Rect& rect) = 0;
 };
 
-// What the frames of one application share. The application object owns it and installs it for
-// the frame wait; until one is installed frames run on a state of their own.
-struct FrameState {
+// What the frames of one application share, and the frame wait the lower layers are given. The
+// application object owns it and installs it; until one is installed no frames run, and the quit
+// and activation flags are read from a state of their own.
+struct FrameState final : FrameWait {
+  // WaitFrame's frame: the worker threads' turn first, then DoFrame on the main thread.
+  int32_t RunFrame() override;
+  void PostMenuRequest(MenuRequest request) override { menuRequest = request; }
+  const InputSnapshot& Snapshot() const override;
+
   MenuRequest menuRequest = MenuRequest::None;
   bool quitConfirmed = false;   // the player confirmed closing the window; never cleared
   bool quitKeyPressed = false;  // F12 was seen down; never cleared
@@ -43,7 +49,8 @@ inline constexpr int32_t kMaxFrameSkip = 16;
 // kMaxFrameSkip), 0 (automatic) starts at 1 until the first drawing is measured.
 int32_t FrameSkipReload(int32_t setting);
 
-// Null goes back to the frames' own state.
+// Installs the state as the frame wait too; null goes back to the frames' own state, with no frame
+// wait.
 void InstallFrameState(FrameState* state);
 FrameState& CurrentFrameState();
 

@@ -387,7 +387,7 @@ TEST_F(BackLog, ShowBackLogRunsUntilEscAndWaitsOneFrameAfter) {
   ::Node* const last = MainScreen->GetLastChild();
   const int livingSurfaces = LiveSurfaces;
   int closed = 0;
-  StoryFrames::onFrame = [&](int n) {
+  frames_.onFrame = [&](int n) {
     if (n == 2) PlayStream(game_, kVoiceChannel, "A1", 1);
     if (n == 3) InputState.repeat = kInputUp;
     if (n == 4) InputState.repeat = 0;
@@ -395,7 +395,7 @@ TEST_F(BackLog, ShowBackLogRunsUntilEscAndWaitsOneFrameAfter) {
     if (n == 6) closed = MainScreen->GetLastChild() == last && !VoicePlaying();
   };
   ShowBackLog(*script_);
-  EXPECT_EQ(StoryFrames::count, 6);
+  EXPECT_EQ(frames_.count, 6);
   EXPECT_TRUE(closed);
   EXPECT_EQ(LiveSurfaces, livingSurfaces);
 }
@@ -403,7 +403,7 @@ TEST_F(BackLog, ShowBackLogRunsUntilEscAndWaitsOneFrameAfter) {
 TEST_F(BackLog, AScriptExceptionTearsTheScreenDownAndIsThrownOn) {
   Fill(40, {"A1"});
   ::Node* const last = MainScreen->GetLastChild();
-  StoryFrames::onFrame = [&](int n) {
+  frames_.onFrame = [&](int n) {
     if (n == 1) PlayStream(game_, kVoiceChannel, "A1", 1);
     if (n == 3) throw ScriptException{ScriptRequest::StepBack};
   };
@@ -414,7 +414,7 @@ TEST_F(BackLog, AScriptExceptionTearsTheScreenDownAndIsThrownOn) {
     EXPECT_EQ(e.code, ScriptRequest::StepBack);
   }
   // No frame after the request.
-  EXPECT_EQ(StoryFrames::count, 3);
+  EXPECT_EQ(frames_.count, 3);
   EXPECT_EQ(MainScreen->GetLastChild(), last);
   EXPECT_FALSE(VoicePlaying());
 }

@@ -97,7 +97,7 @@ TEST_F(MessageWindowTest, FontChangeWhilePrintingLeavesThePaneUsable) {
   TextPane& pane = *window_->Pane();
   pane.SetFont(16, 0, {});
   pane.SetStyle(pane.GetStyle() | kTextAntialiased);
-  TestFrames::onFrame = [](int frame) {
+  frames_.onFrame = [](int frame) {
     if (frame == 25) SettingsChanged = kSettingsChangedFont;
   };
   MessageTokenArray tokens;

@@ -44,7 +44,7 @@ class ClickWaitTest : public TextTest {
   }
   // Input of a frame at a time.
   void PressAt(uint32_t when, uint32_t bits) {
-    TestFrames::onFrame = [this, when, bits](int) {
+    frames_.onFrame = [this, when, bits](int) {
       if (Now() == when) InputState.pressed = bits;
     };
   }
@@ -55,8 +55,8 @@ class ClickWaitTest : public TextTest {
 
 TEST_F(ClickWaitTest, BlinksBesideThePaneUntilAnAdvancePress) {
   std::vector<int32_t> cellsSeen;
-  TestFrames::stepMs = 10;
-  TestFrames::onFrame = [&](int) {
+  frames_.stepMs = 10;
+  frames_.onFrame = [&](int) {
     if (CellSprite* cursor = Cursor()) {
       if (cellsSeen.empty() || cellsSeen.back() != cursor->Cell().source.left)
         cellsSeen.push_back(cursor->Cell().source.left);
@@ -91,21 +91,21 @@ TEST_F(ClickWaitTest, EndingInputs) {
   };
   for (const Case& c : cases) {
     pane_->autoAdvanceTime = c.autoAdvance;
-    TestFrames::count = 0;
-    TestFrames::onFrame = [&](int frame) {
+    frames_.count = 0;
+    frames_.onFrame = [&](int frame) {
       if (frame == 3) InputState.pressed = c.pressed;
       if (frame == 20) InputState.pressed = kInputEnter;  // ends the cases that do not end
     };
     const uint32_t bits = pane_->WaitClick(0, -1);
-    EXPECT_EQ(TestFrames::count < 20, c.ends) << c.name;
+    EXPECT_EQ(frames_.count < 20, c.ends) << c.name;
     EXPECT_EQ(bits, c.ends ? c.bits : kInputEnter) << c.name;
   }
 }
 
 TEST_F(ClickWaitTest, AHeldSkipKeyEndsTheWaitAfterTheAutoAdvanceTime) {
   pane_->autoAdvanceTime = 300;
-  TestFrames::stepMs = 10;
-  TestFrames::onFrame = [&](int) {
+  frames_.stepMs = 10;
+  frames_.onFrame = [&](int) {
     if (Now() >= 100) InputState.held = kInputLeftShift;
   };
   pane_->WaitClick(0, -1);
@@ -114,20 +114,20 @@ TEST_F(ClickWaitTest, AHeldSkipKeyEndsTheWaitAfterTheAutoAdvanceTime) {
 
   InputState.held = 0;
   pane_->autoAdvanceTime = 0;
-  TestFrames::onFrame = [&](int frame) {
+  frames_.onFrame = [&](int frame) {
     InputState.held = kInputLeftShift;
     if (frame == 200) InputState.pressed = kInputLeftClick;
   };
-  TestFrames::count = 0;
+  frames_.count = 0;
   pane_->WaitClick(0, -1);
-  EXPECT_GE(TestFrames::count, 200);  // without auto-advance the skip keys do nothing
+  EXPECT_GE(frames_.count, 200);  // without auto-advance the skip keys do nothing
 }
 
 TEST_F(ClickWaitTest, EndsWhenTheVoiceStopsAndStopsItsChannel) {
   FakeVoice voice;
   voice.until = 80;
   pane_->voiceChannels = &voice;
-  TestFrames::stepMs = 10;
+  frames_.stepMs = 10;
   EXPECT_EQ(pane_->WaitClick(0, 3), 0u);
   EXPECT_EQ(Now(), 100u);  // seen stopped at 80, finished by the step at 90, then one more frame
   EXPECT_EQ(voice.stopped, (std::vector<int32_t>{3}));
@@ -145,7 +145,7 @@ TEST_F(ClickWaitTest, WithoutTheSoundLayerNoVoicePlays) {
 }
 
 TEST_F(ClickWaitTest, AnExceptionInAFrameFreesTheTaskAndTheCursor) {
-  TestFrames::onFrame = [](int frame) {
+  frames_.onFrame = [](int frame) {
     if (frame == 5) throw ScriptException{ScriptRequest::LoadSlot};
   };
   EXPECT_THROW(pane_->WaitClick(0, -1), ScriptException);

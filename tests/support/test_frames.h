@@ -1,0 +1,33 @@
+// The frame wait of the tests that run no application: installed while it lives, each frame
+// advances the virtual clock by stepMs and counts itself, runs the test's drawing, clears the newly
+// pressed word when asked and then lets the test's hook set the input of that frame (or throw).
+#pragma once
+#include <cstdint>
+#include <functional>
+
+#include "base/frame_wait.h"
+
+class TestFrames final : public FrameWait {
+ public:
+  explicit TestFrames(uint32_t stepMs = 1, bool clearPressed = false);
+  ~TestFrames() override;
+  TestFrames(const TestFrames&) = delete;
+  TestFrames& operator=(const TestFrames&) = delete;
+
+  int32_t RunFrame() override;
+  void PostMenuRequest(MenuRequest request) override { posted = request; }
+  const InputSnapshot& Snapshot() const override;
+
+  // The count, the step and the hook as they were made.
+  void Reset();
+
+  uint32_t stepMs;
+  int count = 0;
+  bool clearPressed;
+  std::function<void()> draw;
+  std::function<void(int frame)> onFrame;
+  MenuRequest posted = MenuRequest::None;  // the last request posted
+
+ private:
+  uint32_t firstStepMs_;
+};
