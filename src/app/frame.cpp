@@ -97,8 +97,8 @@ void DoFrame() {
   CountFrame();
   PumpMessages();
   TakeMenuRequest();
-  ReadInputState(InputState);
-  if (InputState.held & kInputF12) {
+  ReadInputState(InputState());
+  if (InputState().held & kInputF12) {
     state->quitKeyPressed = true;
     QuitIfAsked(false);
   }
@@ -132,7 +132,7 @@ int32_t FrameSkipReload(int32_t setting) {
   return std::clamp(setting, 1, kMaxFrameSkip) - 1;
 }
 
-const InputSnapshot& FrameState::Snapshot() const { return InputState; }
+const InputSnapshot& FrameState::Snapshot() const { return InputState(); }
 
 int32_t FrameState::RunFrame() {
   if (!YieldToWorkers()) {

@@ -3,7 +3,11 @@
 #include "platform/clock.h"
 #include "platform/input_device.h"
 
-InputSnapshot InputState;
+namespace {
+InputSnapshot snapshot;
+}  // namespace
+
+InputSnapshot& InputState() { return snapshot; }
 bool TypedCharReported = false;
 
 const std::array<KeyTableRow, 24> KeyTable = {{

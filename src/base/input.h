@@ -62,7 +62,8 @@ struct InputSnapshot {
   int32_t wheel = 0;  // wheel movement of the last poll (120 a notch)
 };
 
-extern InputSnapshot InputState;
+// The frame's snapshot every screen and wait reads.
+InputSnapshot& InputState();
 // Set by the window when a character was typed; the next snapshot reports it and clears it.
 extern bool TypedCharReported;
 

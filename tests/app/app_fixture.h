@@ -68,7 +68,7 @@ class AppTest : public ::testing::Test {
     SetFrameScene(&scene);
     InitACT();
     InitInput(InputParams{});
-    InputState = InputSnapshot{};
+    InputState() = InputSnapshot{};
   }
   void TearDown() override {
     FreeAllACT();

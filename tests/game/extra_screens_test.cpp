@@ -158,10 +158,10 @@ class ExtraScreens : public StoryTest {
     };
   }
   static void Point(int x, int y) {
-    InputState.pointerX = x;
-    InputState.pointerY = y;
+    InputState().pointerX = x;
+    InputState().pointerY = y;
   }
-  static void Press(uint32_t bits) { InputState.pressed |= bits; }
+  static void Press(uint32_t bits) { InputState().pressed |= bits; }
   std::vector<std::string> boxes_;
   int children_ = 0;
 };
@@ -322,9 +322,9 @@ struct ReplayDriver {
     if (ReplayMode) {
       if (replayFrame++ == 0) ++replays;
       if (during && during(replayFrame)) return;
-      InputState.pointerX = 10;
-      InputState.pointerY = 10;
-      InputState.pressed |= kInputLeftClick;
+      InputState().pointerX = 10;
+      InputState().pointerY = 10;
+      InputState().pressed |= kInputLeftClick;
       return;
     }
     replayFrame = 0;

@@ -47,7 +47,7 @@ void StoryTest::SetUp() {
   freeTasks_ = FreeACTCount();
   UseVirtualClock(true, 1000);
   frames_.Reset();
-  InputState = {};
+  InputState() = {};
   ResetSettings();
   SettingsBlock.fastGraphics = 0;
   SettingsBlock.cancelSkipOnChoice = 0;
@@ -89,7 +89,7 @@ void StoryTest::TearDown() {
   FreeAllACT();
   EXPECT_EQ(MatrixStackDepth(), 0);
   FreeMatrixStack();
-  InputState = {};
+  InputState() = {};
   UseVirtualClock(false);
 }
 
@@ -142,10 +142,10 @@ void StoryTest::ClickAt(int frame, int x, int y) {
   frames_.onFrame = [=](int n) {
     if (previous) previous(n);
     if (n == frame) {
-      InputState.pointerX = x;
-      InputState.pointerY = y;
+      InputState().pointerX = x;
+      InputState().pointerY = y;
     } else if (n == frame + 1) {
-      InputState.pressed |= kInputLeftClick;
+      InputState().pressed |= kInputLeftClick;
     }
   };
 }

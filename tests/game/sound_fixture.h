@@ -50,7 +50,7 @@ class SoundGame : public ::testing::Test {
     ASSERT_NE(game_.soundArchive, nullptr);
     SettingsBlock.voiceOn = SettingsBlock.bgmOn = SettingsBlock.seOn = 1;
     SettingsBlock.voiceVolume = SettingsBlock.bgmVolume = SettingsBlock.seVolume = 100;
-    InputState = InputSnapshot{};
+    InputState() = InputSnapshot{};
   }
 
   void TearDown() override { Close(); }

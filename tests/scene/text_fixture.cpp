@@ -26,7 +26,7 @@ void TextTest::SetUp() {
   freeTasks_ = FreeACTCount();
   UseVirtualClock(true, 1000);
   frames_.Reset();
-  InputState = {};
+  InputState() = {};
   DefaultFont = &font_;
   sheet_ = new Surface32;
   sheet_->Create(800, 600);
@@ -46,7 +46,7 @@ void TextTest::TearDown() {
   FreeAllACT();
   FreeMatrixStack();
   frames_.Reset();
-  InputState = {};
+  InputState() = {};
   UseVirtualClock(false);
 }
 

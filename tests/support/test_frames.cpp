@@ -13,12 +13,12 @@ int32_t TestFrames::RunFrame() {
   AdvanceVirtualClock(stepMs);
   ++count;
   if (draw) draw();
-  if (clearPressed) InputState.pressed = 0;
+  if (clearPressed) InputState().pressed = 0;
   if (onFrame) onFrame(count);
   return 1;
 }
 
-const InputSnapshot& TestFrames::Snapshot() const { return InputState; }
+const InputSnapshot& TestFrames::Snapshot() const { return InputState(); }
 
 void TestFrames::Reset() {
   count = 0;
