@@ -52,7 +52,7 @@ struct KeyBits {
 
 struct InputSnapshot {
   uint32_t held = 0;
-  uint32_t pressed = 0;  // the waits replace it with the OR over their frames
+  uint32_t pressed = 0;
   uint32_t released = 0;
   uint32_t repeat = 0;
   uint8_t typedChar = 0;  // low byte of the last WM_CHAR (the window writes it)
@@ -99,10 +99,12 @@ void ReadInputState(InputSnapshot& state);
 bool QuitKeyDown();
 
 // The input waits over the frame wait. mode bit 0 ends on an advance press, bit 1 while a skip key
-// is held; they answer the word that ended them, 0 when frames or time ran out.
-uint32_t WaitInput(int frames, int mode);
-uint32_t WaitInputTimeout(uint32_t milliseconds, int mode);
-uint32_t WaitClickRelease();
+// is held; they answer the word that ended them, 0 when frames or time ran out. Every key pressed
+// during the wait (the OR of its frames' pressed words) goes to *pressedDuring when given; the
+// snapshot stays as the last frame took it.
+uint32_t WaitInput(int frames, int mode, uint32_t* pressedDuring = nullptr);
+uint32_t WaitInputTimeout(uint32_t milliseconds, int mode, uint32_t* pressedDuring = nullptr);
+uint32_t WaitClickRelease(uint32_t* pressedDuring = nullptr);
 // WaitInputTimeout, then frames until no advance key or button is held any more, so that the press
 // that ended it does not reach the next wait.
-uint32_t WaitInputTimeoutReleased(uint32_t milliseconds, int mode);
+uint32_t WaitInputTimeoutReleased(uint32_t milliseconds, int mode, uint32_t* pressedDuring = nullptr);

@@ -18,9 +18,13 @@ uint32_t Ending(int mode, bool advanceWithoutBit) {
   return 0;
 }
 
+void Report(uint32_t accumulated, uint32_t* pressedDuring) {
+  if (pressedDuring) *pressedDuring = accumulated;
+}
+
 }  // namespace
 
-uint32_t WaitInput(int frames, int mode) {
+uint32_t WaitInput(int frames, int mode, uint32_t* pressedDuring) {
   uint32_t accumulated = 0, answer = 0;
   if (frames == 0) {
     for (;;) {
@@ -36,12 +40,12 @@ uint32_t WaitInput(int frames, int mode) {
       if ((answer = Ending(mode, false)) != 0) break;
     }
   }
-  InputState().pressed = accumulated;
+  Report(accumulated, pressedDuring);
   return answer;
 }
 
-uint32_t WaitInputTimeout(uint32_t milliseconds, int mode) {
-  if (milliseconds == 0) return WaitInput(0, mode);
+uint32_t WaitInputTimeout(uint32_t milliseconds, int mode, uint32_t* pressedDuring) {
+  if (milliseconds == 0) return WaitInput(0, mode, pressedDuring);
   uint32_t accumulated = 0, answer = 0;
   const uint32_t start = TimeGetTime();
   for (;;) {
@@ -49,11 +53,11 @@ uint32_t WaitInputTimeout(uint32_t milliseconds, int mode) {
     if ((answer = Ending(mode, false)) != 0) break;
     if (TimeGetTime() - start >= milliseconds) break;
   }
-  InputState().pressed = accumulated;
+  Report(accumulated, pressedDuring);
   return answer;
 }
 
-uint32_t WaitClickRelease() {
+uint32_t WaitClickRelease(uint32_t* pressedDuring) {
   uint32_t accumulated = 0, answer = 0;
   do {
     Step(accumulated);
@@ -62,14 +66,14 @@ uint32_t WaitClickRelease() {
   while (InputState().held & kInputAdvanceMask) Step(accumulated);
   // Keys still held are waited out too; what they press still counts for the wait.
   while (InputState().held != 0) Step(accumulated);
-  InputState().pressed = accumulated;
+  Report(accumulated, pressedDuring);
   return answer;
 }
 
-uint32_t WaitInputTimeoutReleased(uint32_t milliseconds, int mode) {
-  const uint32_t answer = WaitInputTimeout(milliseconds, mode);
-  uint32_t accumulated = InputState().pressed;
+uint32_t WaitInputTimeoutReleased(uint32_t milliseconds, int mode, uint32_t* pressedDuring) {
+  uint32_t accumulated = 0;
+  const uint32_t answer = WaitInputTimeout(milliseconds, mode, &accumulated);
   while (InputState().held & kInputAdvanceMask) Step(accumulated);
-  InputState().pressed = accumulated;
+  Report(accumulated, pressedDuring);
   return answer;
 }

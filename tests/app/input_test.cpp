@@ -112,8 +112,10 @@ TEST_F(AppTest, WaitInputTimeoutModes) {
   EXPECT_EQ(uint32_t(kInputLeftShift), WaitInputTimeout(3000, 3));
   script.KeyUp(0x2A).NextPump().KeyDown(0x01).NextPump().KeyUp(0x01);
   start = TimeGetTime();
-  EXPECT_EQ(0u, WaitInputTimeout(200, 0));                  // mode 0 waits out the time
-  EXPECT_EQ(uint32_t(kInputEscape), InputState().pressed);  // but keeps what was pressed
+  uint32_t pressed = 0;
+  EXPECT_EQ(0u, WaitInputTimeout(200, 0, &pressed));  // mode 0 waits out the time
+  EXPECT_EQ(uint32_t(kInputEscape), pressed);         // but keeps what was pressed
+  EXPECT_EQ(0u, InputState().pressed);                // the snapshot is the last frame's
   script.KeyDown(0x2A).NextPump().KeyDown(0x01).NextPump().KeyUp(0x01).KeyUp(0x2A);
   EXPECT_EQ(uint32_t(kInputEscape), WaitInputTimeout(1000, 1));  // mode 1 ignores Shift
 }
@@ -126,22 +128,26 @@ TEST_F(AppTest, WaitInputWaitsForTheReleaseWithModeOne) {
   EXPECT_GE(TimeGetTime() - start, 6u * 17u);
   // Frames run out: 0, with mode 0 never ending early.
   script.KeyDown(0x1C).NextPump().KeyUp(0x1C);
-  EXPECT_EQ(0u, WaitInput(4, 0));
-  EXPECT_EQ(uint32_t(kInputEnter), InputState().pressed);
+  uint32_t pressed = 0;
+  EXPECT_EQ(0u, WaitInput(4, 0, &pressed));
+  EXPECT_EQ(uint32_t(kInputEnter), pressed);
 }
 
 TEST_F(AppTest, WaitClickReleaseAnswersThePressAndWaitsForEveryKey) {
   script.KeyDown(0x2A).NextPump().KeyDown(0x1C).NextPump().KeyUp(0x1C).NextPump().Idle(2).KeyUp(0x2A);
-  EXPECT_EQ(uint32_t(kInputEnter), WaitClickRelease());
+  uint32_t pressed = 0;
+  EXPECT_EQ(uint32_t(kInputEnter), WaitClickRelease(&pressed));
   EXPECT_EQ(0u, InputState().held);
-  EXPECT_EQ(uint32_t(kInputEnter | kInputLeftShift), InputState().pressed);
+  EXPECT_EQ(uint32_t(kInputEnter | kInputLeftShift), pressed);
+  EXPECT_EQ(0u, InputState().pressed);
 }
 
 TEST_F(AppTest, WaitInputTimeoutReleasedWaitsForTheReleaseOfThePress) {
   script.KeyDown(0x1C).NextPump().Idle(3).KeyUp(0x1C);
-  EXPECT_EQ(uint32_t(kInputEnter), WaitInputTimeoutReleased(3000, 1));
+  uint32_t pressed = 0;
+  EXPECT_EQ(uint32_t(kInputEnter), WaitInputTimeoutReleased(3000, 1, &pressed));
   EXPECT_EQ(0u, InputState().held & kInputAdvanceMask);
-  EXPECT_EQ(uint32_t(kInputEnter), InputState().pressed);
+  EXPECT_EQ(uint32_t(kInputEnter), pressed);
   // Run out, it still waits for a key held from before.
   script.KeyDown(0x1C).NextPump().Idle(30).KeyUp(0x1C);
   WaitFrame();
