@@ -6,6 +6,7 @@
 
 #include "base/error.h"
 #include "base/frame_wait.h"
+#include "base/input.h"
 #include "platform/rect.h"
 
 // What the frame updates and draws: the world root with the buffered screen under it. The scene
@@ -40,6 +41,7 @@ struct FrameState final : FrameWait {
   int32_t drawSuspendCount = 0;  // while non-zero frames run without drawing
   FrameScene* scene = nullptr;
   uint32_t frameCount = 0;  // counted by the frame counter task
+  Input input;              // the devices the window feeds, and the snapshot each frame takes
 };
 
 // However the frame skip is set or measured, at least one frame in this many is drawn: a setting

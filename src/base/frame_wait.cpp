@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "base/debug.h"
+#include "base/input.h"
 
 namespace {
 FrameWait* installed = nullptr;
@@ -20,5 +21,10 @@ FrameWait& Installed(const char* caller) {
 void SetFrameWait(FrameWait* frames) { installed = frames; }
 
 int32_t WaitFrame() { return Installed("WaitFrame").RunFrame(); }
+
+const InputSnapshot& InputState() {
+  static const InputSnapshot none;
+  return installed ? installed->Snapshot() : none;
+}
 
 void PostMenuRequest(MenuRequest request) { Installed("PostMenuRequest").PostMenuRequest(request); }

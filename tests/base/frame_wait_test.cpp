@@ -31,6 +31,17 @@ TEST(FrameWait, TheWaitAndTheRequestsReachTheInstalledFrames) {
   EXPECT_EQ((std::vector<MenuRequest>{MenuRequest::StepBack, MenuRequest::LoadSlot}), frames.posted);
 }
 
+TEST(FrameWait, TheSnapshotIsTheInstalledFramesOwnAndEmptyWithoutOne) {
+  RecordingFrames frames;
+  frames.snapshot.held = kInputEnter;
+  frames.snapshot.pointerX = 12;
+  SetFrameWait(&frames);
+  EXPECT_EQ(&frames.snapshot, &InputState());
+  SetFrameWait(nullptr);
+  EXPECT_EQ(0u, InputState().held);
+  EXPECT_EQ(0, InputState().pointerX);
+}
+
 TEST(FrameWaitDeathTest, WithoutFramesAWaitOrARequestStopsTheProgram) {
   SetFrameWait(nullptr);
   EXPECT_DEATH(WaitFrame(), "WaitFrame: no frame wait installed");

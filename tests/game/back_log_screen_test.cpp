@@ -370,7 +370,7 @@ TEST_F(BackLog, WithVoicesOffOrWhileSkippingAClickOnAnIconOnlyStopsTheVoice) {
     PlayStream(game_, kVoiceChannel, "B2", 1);
     SettingsBlock.voiceOn = c.voiceOn;
     script_->skipMode = c.skip;
-    InputState().held = c.held;
+    TestInput().held = c.held;
     screen.Step(Pointer(48, 10, kInputLeftClick, 0, c.held));
     EXPECT_EQ(VoicePlaying(), c.plays) << c.what;
     if (c.plays) {
@@ -378,7 +378,7 @@ TEST_F(BackLog, WithVoicesOffOrWhileSkippingAClickOnAnIconOnlyStopsTheVoice) {
     }
     SettingsBlock.voiceOn = 1;
     script_->skipMode = SkipMode::Off;
-    InputState().held = 0;
+    TestInput().held = 0;
   }
 }
 
@@ -389,9 +389,9 @@ TEST_F(BackLog, ShowBackLogRunsUntilEscAndWaitsOneFrameAfter) {
   int closed = 0;
   frames_.onFrame = [&](int n) {
     if (n == 2) PlayStream(game_, kVoiceChannel, "A1", 1);
-    if (n == 3) InputState().repeat = kInputUp;
-    if (n == 4) InputState().repeat = 0;
-    if (n == 5) InputState().pressed = kInputEscape;
+    if (n == 3) TestInput().repeat = kInputUp;
+    if (n == 4) TestInput().repeat = 0;
+    if (n == 5) TestInput().pressed = kInputEscape;
     if (n == 6) closed = MainScreen->GetLastChild() == last && !VoicePlaying();
   };
   ShowBackLog(*script_);

@@ -85,8 +85,8 @@ TEST_F(ChoiceCommand, HoveredOptionTurnsRed) {
   std::vector<std::array<bool, 3>> rows;
   frames_.onFrame = [&](int n) {
     rows.push_back({RedInRow(0), RedInRow(1), RedInRow(2)});
-    if (n == 2) InputState().pointerX = 400, InputState().pointerY = 240;  // the third
-    if (n == 4) InputState().pointerX = 700, InputState().pointerY = 240;  // nothing
+    if (n == 2) TestInput().pointerX = 400, TestInput().pointerY = 240;  // the third
+    if (n == 4) TestInput().pointerX = 700, TestInput().pointerY = 240;  // nothing
   };
   ClickAt(6, 400, 160);
   EXPECT_EQ(Choose(), Label("LA"));

@@ -158,10 +158,10 @@ class ExtraScreens : public StoryTest {
     };
   }
   static void Point(int x, int y) {
-    InputState().pointerX = x;
-    InputState().pointerY = y;
+    TestInput().pointerX = x;
+    TestInput().pointerY = y;
   }
-  static void Press(uint32_t bits) { InputState().pressed |= bits; }
+  static void Press(uint32_t bits) { TestInput().pressed |= bits; }
   std::vector<std::string> boxes_;
   int children_ = 0;
 };
@@ -322,9 +322,9 @@ struct ReplayDriver {
     if (ReplayMode) {
       if (replayFrame++ == 0) ++replays;
       if (during && during(replayFrame)) return;
-      InputState().pointerX = 10;
-      InputState().pointerY = 10;
-      InputState().pressed |= kInputLeftClick;
+      TestInput().pointerX = 10;
+      TestInput().pointerY = 10;
+      TestInput().pressed |= kInputLeftClick;
       return;
     }
     replayFrame = 0;

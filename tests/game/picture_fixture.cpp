@@ -46,8 +46,6 @@ void StoryTest::SetUp() {
   InitACT();
   freeTasks_ = FreeACTCount();
   UseVirtualClock(true, 1000);
-  frames_.Reset();
-  InputState() = {};
   ResetSettings();
   SettingsBlock.fastGraphics = 0;
   SettingsBlock.cancelSkipOnChoice = 0;
@@ -73,7 +71,6 @@ void StoryTest::SetUp() {
 }
 
 void StoryTest::TearDown() {
-  frames_.Reset();
   SetMenuItemEnabler(nullptr);
   loose_.clear();
   script_.reset();
@@ -89,7 +86,6 @@ void StoryTest::TearDown() {
   FreeAllACT();
   EXPECT_EQ(MatrixStackDepth(), 0);
   FreeMatrixStack();
-  InputState() = {};
   UseVirtualClock(false);
 }
 
@@ -142,10 +138,10 @@ void StoryTest::ClickAt(int frame, int x, int y) {
   frames_.onFrame = [=](int n) {
     if (previous) previous(n);
     if (n == frame) {
-      InputState().pointerX = x;
-      InputState().pointerY = y;
+      TestInput().pointerX = x;
+      TestInput().pointerY = y;
     } else if (n == frame + 1) {
-      InputState().pressed |= kInputLeftClick;
+      TestInput().pressed |= kInputLeftClick;
     }
   };
 }

@@ -59,8 +59,8 @@ class SystemScreens : public StoryTest {
     frames_.onFrame = [=](int n) {
       if (previous) previous(n);
       if (n == frame) {
-        InputState().pointerX = x;
-        InputState().pointerY = y;
+        TestInput().pointerX = x;
+        TestInput().pointerY = y;
       }
     };
   }
@@ -68,7 +68,7 @@ class SystemScreens : public StoryTest {
     auto previous = frames_.onFrame;
     frames_.onFrame = [=](int n) {
       if (previous) previous(n);
-      if (n == frame) InputState().pressed |= bits;
+      if (n == frame) TestInput().pressed |= bits;
     };
   }
   void ThrowAt(int frame, ScriptRequest request) {
@@ -156,11 +156,11 @@ TEST_F(SystemScreens, ScreensHoldARequestUntilTheyAreTakenDown) {
 }
 
 TEST_F(SystemScreens, NoticeWaitsForTheReleaseThenForTimeOrAClick) {
-  InputState().held = kInputLeftClick;
+  TestInput().held = kInputLeftClick;
   bool shown = false;
   frames_.onFrame = [&](int n) {
     if (n == 1) shown = game_.shownScreen.kind == ModalScreenKind::Notice && game_.shownScreen.text == "セーブしました";
-    if (n == 4) InputState().held = 0;
+    if (n == 4) TestInput().held = 0;
   };
   uint32_t start = Now();
   ShowNotice(game_, "セーブしました", 2000);

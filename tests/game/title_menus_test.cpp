@@ -61,9 +61,9 @@ class TitleMenus : public StoryTest {
   // The pointer at (x, y) and the button pressed, read by the code after frame n.
   void Press(int frame, int x, int y, uint32_t bits = kInputLeftClick) {
     At(frame, [=] {
-      InputState().pointerX = x;
-      InputState().pointerY = y;
-      InputState().pressed |= bits;
+      TestInput().pointerX = x;
+      TestInput().pointerY = y;
+      TestInput().pressed |= bits;
     });
   }
   void ThrowAt(int frame, ScriptRequest request) {
@@ -147,13 +147,13 @@ TEST_F(TitleMenus, TheRightButtonAndClicksBesideTheButtonsDoNothing) {
 TEST_F(TitleMenus, TheButtonUnderThePointerShowsItsLitCell) {
   uint32_t over = 0, after = 0, other = 0;
   At(kFirstButtonFrame, [] {
-    InputState().pointerX = kX;
-    InputState().pointerY = kStartY;
+    TestInput().pointerX = kX;
+    TestInput().pointerY = kStartY;
   });
   At(kFirstButtonFrame + 1, [&] {
     over = Shown(kX, kStartY);
     other = Shown(kX, kLoadY);
-    InputState().pointerX = 100;
+    TestInput().pointerX = 100;
   });
   At(kFirstButtonFrame + 2, [&] { after = Shown(kX, kStartY); });
   Press(kFirstButtonFrame + 3, kX, kQuitY);
@@ -209,7 +209,7 @@ TEST_F(TitleMenus, TheConfigurationItemsDrawTheirNormalCellAndKeepTheMenu) {
   uint32_t lit = 0, normal = 0;
   ModalScreenKind after = ModalScreenKind::None;
   Press(kFirstButtonFrame, kX, kConfigY);
-  At(kFirstButtonFrame + 1, [] { InputState().pointerY = kStartY; });  // over sound settings
+  At(kFirstButtonFrame + 1, [] { TestInput().pointerY = kStartY; });  // over sound settings
   At(kFirstButtonFrame + 2, [&] { lit = Shown(kX, kStartY); });
   Press(kFirstButtonFrame + 2, kX, kStartY);
   At(kFirstButtonFrame + 3, [&] { normal = Shown(kX, kStartY); });

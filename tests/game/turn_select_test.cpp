@@ -38,10 +38,10 @@ class TurnSelect : public StoryTest {
   // Points at (x, y) from the start and clicks in every frame after the selection screen is up.
   ScriptCommand* SelectAt(int x, int y) {
     frames_.onFrame = [=, this](int) {
-      InputState().pointerX = x;
-      InputState().pointerY = y;
+      TestInput().pointerX = x;
+      TestInput().pointerY = y;
       if (MainScreen->GetLastChild() != script_->display.overlayLayer && Shown(400, 150) == kScreen)
-        InputState().pressed |= kInputLeftClick;
+        TestInput().pressed |= kInputLeftClick;
     };
     return Find(CMD_SSL)->Execute();
   }
@@ -73,11 +73,11 @@ TEST_F(TurnSelect, BannerThenHoverThenBlack) {
     const uint32_t corner = Shown(10, 10);
     if (corner != kBanner && corner != kScreen && (corner >> 16) >= 0x7E) ++bannerFrames;
     if (Shown(400, 150) != kScreen) return;
-    InputState().pointerX = 100;
-    InputState().pointerY = 300;
+    TestInput().pointerX = 100;
+    TestInput().pointerY = 300;
     if (!hovered && Shown(100, 300) == kHover) hovered = n;
     between = Shown(214, 300);
-    if (hovered && n > int(hovered) + 2) InputState().pressed |= kInputLeftClick;
+    if (hovered && n > int(hovered) + 2) TestInput().pressed |= kInputLeftClick;
   };
   EXPECT_EQ(Find(CMD_SSL)->Execute(), script_->FindLabel("L1"));
   // At full level from the end of the fade in through the 2000 ms hold to the start of the fade out.

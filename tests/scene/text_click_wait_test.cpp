@@ -45,7 +45,7 @@ class ClickWaitTest : public TextTest {
   // Input of a frame at a time.
   void PressAt(uint32_t when, uint32_t bits) {
     frames_.onFrame = [this, when, bits](int) {
-      if (Now() == when) InputState().pressed = bits;
+      if (Now() == when) TestInput().pressed = bits;
     };
   }
 
@@ -65,7 +65,7 @@ TEST_F(ClickWaitTest, BlinksBesideThePaneUntilAnAdvancePress) {
       EXPECT_EQ(cursor->Params().mode, kBltSourceAlpha);
       EXPECT_EQ(cursor->GetSurface(), SystemImage);
     }
-    if (Now() == 550) InputState().pressed = kInputLeftClick;
+    if (Now() == 550) TestInput().pressed = kInputLeftClick;
   };
   EXPECT_EQ(pane_->WaitClick(1, -1), uint32_t(kInputLeftClick));
   // Every 100 ms the next cell, starting again with the first.
@@ -93,8 +93,8 @@ TEST_F(ClickWaitTest, EndingInputs) {
     pane_->autoAdvanceTime = c.autoAdvance;
     frames_.count = 0;
     frames_.onFrame = [&](int frame) {
-      if (frame == 3) InputState().pressed = c.pressed;
-      if (frame == 20) InputState().pressed = kInputEnter;  // ends the cases that do not end
+      if (frame == 3) TestInput().pressed = c.pressed;
+      if (frame == 20) TestInput().pressed = kInputEnter;  // ends the cases that do not end
     };
     const uint32_t bits = pane_->WaitClick(0, -1);
     EXPECT_EQ(frames_.count < 20, c.ends) << c.name;
@@ -106,17 +106,17 @@ TEST_F(ClickWaitTest, AHeldSkipKeyEndsTheWaitAfterTheAutoAdvanceTime) {
   pane_->autoAdvanceTime = 300;
   frames_.stepMs = 10;
   frames_.onFrame = [&](int) {
-    if (Now() >= 100) InputState().held = kInputLeftShift;
+    if (Now() >= 100) TestInput().held = kInputLeftShift;
   };
   pane_->WaitClick(0, -1);
   // The hold is seen at 100, the time passes at 400, the next step finishes.
   EXPECT_EQ(Now(), 420u);
 
-  InputState().held = 0;
+  TestInput().held = 0;
   pane_->autoAdvanceTime = 0;
   frames_.onFrame = [&](int frame) {
-    InputState().held = kInputLeftShift;
-    if (frame == 200) InputState().pressed = kInputLeftClick;
+    TestInput().held = kInputLeftShift;
+    if (frame == 200) TestInput().pressed = kInputLeftClick;
   };
   frames_.count = 0;
   pane_->WaitClick(0, -1);
@@ -157,7 +157,7 @@ TEST_F(ClickWaitTest, TheTaskCanBeSteppedByItsCaller) {
   ACT* task = pane_->MakeClickWait(0, -1);
   EXPECT_EQ(Children(), 2);
   EXPECT_EQ(Cursor()->Cell().source, (Rect{0, 16, 16, 32}));
-  InputState().pressed = kInputEnter;
+  TestInput().pressed = kInputEnter;
   RunACTNode(task);
   EXPECT_EQ(task->status, 2);
   RunACTNode(task);

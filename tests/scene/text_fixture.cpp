@@ -25,8 +25,6 @@ void TextTest::SetUp() {
   InitACT();
   freeTasks_ = FreeACTCount();
   UseVirtualClock(true, 1000);
-  frames_.Reset();
-  InputState() = {};
   DefaultFont = &font_;
   sheet_ = new Surface32;
   sheet_->Create(800, 600);
@@ -45,8 +43,6 @@ void TextTest::TearDown() {
   DefaultFont = nullptr;
   FreeAllACT();
   FreeMatrixStack();
-  frames_.Reset();
-  InputState() = {};
   UseVirtualClock(false);
 }
 

@@ -125,7 +125,7 @@ TEST_F(TextPaneTest, WaitsTheDelayAfterEachCharacter) {
 
 TEST_F(TextPaneTest, AClickShortensOnlyTheWaitInProgress) {
   frames_.onFrame = [this](int) {
-    if (Now() == 15) InputState().pressed = kInputLeftClick;
+    if (Now() == 15) TestInput().pressed = kInputLeftClick;
   };
   PrintTimed("abcd", 10);
   EXPECT_EQ(callTimes_, (std::vector<uint32_t>{0, 10, 15, 25}));
@@ -150,9 +150,9 @@ TEST_F(TextPaneTest, PrintsWithoutWaits) {
   for (const Case& c : cases) {
     callTimes_.clear();
     const uint32_t start = Now();
-    InputState().held = c.held;
+    TestInput().held = c.held;
     InstantTextSwitch = c.instant;
-    frames_.onFrame = [&](int) { InputState().held = c.held; };
+    frames_.onFrame = [&](int) { TestInput().held = c.held; };
     PrintTimed("abc", c.delay);
     EXPECT_EQ(callTimes_.size(), c.callbacks) << c.name;
     EXPECT_EQ(Now() - start, c.elapsed) << c.name;

@@ -226,13 +226,13 @@ TEST_F(TextLabelTest, WaitsEndEarlyWhileASkipKeyIsHeldAndANegativeDelayWaitsNot)
   for (const Case& c : cases) {
     auto* label = new TextLabel(64, 16);
     label->SetDelay(c.delay);
-    InputState().held = c.held;
+    TestInput().held = c.held;
     frames_.count = 0;
     label->PrintfWithWait(0x7FFF, "%d", 123);
     EXPECT_EQ(frames_.count, c.frames) << c.what;
     label->Release();
   }
-  InputState() = {};
+  TestInput() = {};
 }
 
 }  // namespace

@@ -1,24 +1,36 @@
 #include "support/test_frames.h"
 
-#include "base/input.h"
+#include <cstdlib>
+
 #include "platform/clock.h"
+
+namespace {
+TestFrames* alive = nullptr;
+}  // namespace
 
 TestFrames::TestFrames(uint32_t step, bool clear) : stepMs(step), clearPressed(clear), firstStepMs_(step) {
   SetFrameWait(this);
+  alive = this;
 }
 
-TestFrames::~TestFrames() { SetFrameWait(nullptr); }
+TestFrames::~TestFrames() {
+  SetFrameWait(nullptr);
+  alive = nullptr;
+}
+
+InputSnapshot& TestInput() {
+  if (!alive) std::abort();  // a test writing input with no frames to read it
+  return alive->snapshot;
+}
 
 int32_t TestFrames::RunFrame() {
   AdvanceVirtualClock(stepMs);
   ++count;
   if (draw) draw();
-  if (clearPressed) InputState().pressed = 0;
+  if (clearPressed) snapshot.pressed = 0;
   if (onFrame) onFrame(count);
   return 1;
 }
-
-const InputSnapshot& TestFrames::Snapshot() const { return InputState(); }
 
 void TestFrames::Reset() {
   count = 0;
