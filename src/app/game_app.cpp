@@ -17,10 +17,12 @@ Menu* MainMenu = nullptr;
 GameApp::GameApp() {
   InstallFrameState(&frame);
   GameWindow::Get().SetQuitCheck(QuitPending);
+  GameWindow::Get().SetInputDevice(&frame.input.Device());
 }
 
 GameApp::~GameApp() {
   if (&CurrentFrameState() != &frame) return;
+  GameWindow::Get().SetInputDevice(nullptr);
   GameWindow::Get().SetQuitCheck(nullptr);
   InstallFrameState(nullptr);
 }

@@ -1,7 +1,6 @@
 #include "base/input.h"
 
 #include "platform/clock.h"
-#include "platform/input_device.h"
 
 const std::array<KeyTableRow, 24> KeyTable = {{
     {kKeyMouseLeft, 0x1000},
@@ -39,7 +38,7 @@ constexpr int kClientHeight = 600;
 
 int Input::InitInput(const InputParams& params) {
   tickUs_ = params.tickSeconds >= 1e-6f ? uint64_t(double(params.tickSeconds) * 1e6 + 0.5) : 1;
-  AcquireInputDevices();
+  device_.Acquire();
   ResetInput();
   return 1;
 }
@@ -52,15 +51,15 @@ void Input::ResetInput() {
   carriedUs_ = 0;
 }
 
-void Input::ReacquireInput() { AcquireInputDevices(); }
+void Input::ReacquireInput() { device_.Acquire(); }
 
 void Input::PollInput() {
   KeyBits now;
-  if (PollKeyboardDevice(keyboardState_.data())) {
+  if (device_.PollKeyboard(keyboardState_.data())) {
     for (int k = 0; k < 256; ++k) now.Set(k, (keyboardState_[size_t(k)] & 0x80) != 0);
   }
   MouseReading mouse;
-  if (PollMouseDevice(&mouse)) {
+  if (device_.PollMouse(&mouse)) {
     for (int b = 0; b < 3; ++b) now.Set(kKeyMouseLeft + b, (mouse.buttons[b] & 0x80) != 0);
     lastMouse_ = MouseDelta{mouse.dx, mouse.dy, mouse.wheel};
   }
@@ -104,7 +103,7 @@ void Input::UpdateInput() {
   }
 }
 
-bool Input::QuitKeyDown() const { return PeekKeyboardKey(kKeyF12); }
+bool Input::QuitKeyDown() const { return device_.PeekKey(kKeyF12); }
 
 bool Input::IsKeyDown(int key) const { return key >= 0 && key < kKeyCount && down_.Test(key); }
 bool Input::IsKeyPressed(int key) const { return key >= 0 && key < kKeyCount && pressed_.Test(key); }
@@ -128,7 +127,7 @@ void Input::ReadInputState() {
     if (repeat_.Test(row.key)) state_.repeat |= row.bit;
   }
   int32_t x = 0, y = 0;
-  bool over = PointerClientPosition(&x, &y);
+  bool over = device_.PointerClientPosition(&x, &y);
   bool inside = over && x >= 0 && y >= 0 && x < kClientWidth && y < kClientHeight;
   if (inside) {
     state_.pointerX = x;

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "base/frame_wait.h"
+#include "platform/input_device.h"
 
 // Logical keys of the snapshot words.
 enum InputBits : uint32_t {
@@ -78,9 +79,9 @@ struct MouseDelta {
   int32_t x = 0, y = 0, wheel = 0;
 };
 
-// The keyboard and the mouse of one application: the key sets and repeat counters its frames poll,
-// and the snapshot they fold from them. The frame state owns it; readers see the snapshot through
-// InputState() (base/frame_wait.h).
+// The keyboard and the mouse of one application: the devices the window feeds, the key sets and
+// repeat counters its frames poll from them, and the snapshot they fold from those. The frame state
+// owns it; readers see the snapshot through InputState() (base/frame_wait.h).
 class Input {
  public:
   // Always succeeds on our devices: stores the tick and resets the sets.
@@ -104,6 +105,8 @@ class Input {
   // F12 is down on the keyboard now; for the pumps that take no snapshot, which must not eat the
   // presses the next snapshot reports.
   bool QuitKeyDown() const;
+  // What the window feeds.
+  InputDevice& Device() { return device_; }
 
  private:
   struct RepeatCounter {
@@ -111,6 +114,7 @@ class Input {
     uint8_t interval = 0;
   };
 
+  InputDevice device_;
   KeyBits down_, pressed_, released_, repeat_;
   std::array<RepeatCounter, kKeyCount> counters_{};
   std::array<uint8_t, 256> keyboardState_{};
