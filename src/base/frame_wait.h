@@ -29,8 +29,8 @@ class FrameWait {
 void SetFrameWait(FrameWait* frames);
 
 int32_t WaitFrame();
+// Leaves the request for the next frame (the menu commands and the quick-load button post it).
+void PostMenuRequest(MenuRequest request);
 // The snapshot the last frame took (base/input.h), read-only for every reader; empty with no frame
 // wait installed.
 const InputSnapshot& InputState();
-// Leaves the request for the next frame (the menu commands and the quick-load button post it).
-void PostMenuRequest(MenuRequest request);
