@@ -5,6 +5,7 @@
 
 #include "app/frame.h"
 #include "app/main_window.h"
+#include "base/command_line.h"
 #include "base/error.h"
 #include "game/game_data.h"
 #include "platform/menu.h"
@@ -37,6 +38,7 @@ class GameApp : public MainWindow {
   bool Command(uint32_t id);
   // Writes the settings back once, telling the player of a failure.
   void WriteSettingsAtExit();
+  ParsedCommandLine commandLine_;  // what Run read from the command line and the settings' Options
   Menu menu_;
   bool askingToQuit_ = false;  // the close question shows
   bool settingsWritten_ = false;

@@ -70,10 +70,11 @@ void WriteExceptionLines(const ExceptionHandle& e) {
 }  // namespace
 
 int GameApp::Run(std::string_view processCommandLine) {
-  ReadCommandLineAndSettings(processCommandLine);
+  ReadCommandLineAndSettings(processCommandLine, commandLine_);
+  game.debugLevel = commandLine_.debugLevel;
   std::unique_ptr<Font> font = CreateGothicFont(16);
   DefaultFont = font.get();
-  if (!CreateGameWindow(DebugLevel != 0)) {
+  if (!CreateGameWindow(commandLine_.debugLevel != 0)) {
     DefaultFont = nullptr;
     ThrowException("main", __LINE__, 0, "ウィンドウを作成できません。");
   }
@@ -85,7 +86,7 @@ int GameApp::Run(std::string_view processCommandLine) {
   game.systemArchive = game.scriptArchive = game.soundArchive = nullptr;
   WorldRoot = nullptr;
   MainScreen = nullptr;
-  if (!ProgramFolder.empty()) ChangeDirectory(ProgramFolder);
+  if (!commandLine_.programFolder.empty()) ChangeDirectory(commandLine_.programFolder);
 
   settingsWritten_ = false;
   Main();
@@ -104,9 +105,9 @@ int GameApp::Run(std::string_view processCommandLine) {
 void GameApp::WriteSettingsAtExit() {
   if (std::exchange(settingsWritten_, true)) return;
   NoteExitSpeedIndices(game.speeds.MessageSpeedIndex(), game.speeds.AutoSpeedIndex());
-  game.keptFiles.Write(kSettingsFileName, "今回変更した設定は保存されていません。", [] {
+  game.keptFiles.Write(kSettingsFileName, "今回変更した設定は保存されていません。", [this] {
     int error = 0;
-    return WriteSettingsBack(&error) ? 0 : (error ? error : EIO);
+    return WriteSettingsBack(commandLine_, &error) ? 0 : (error ? error : EIO);
   });
 }
 
@@ -122,7 +123,7 @@ int GameApp::Main() {
 
   auto display = std::make_unique<Display>(16);
   if (display->Init(Window(), kScreenWidth, kScreenHeight, 24, SettingsBlock.screenMode != 0,
-                    SwitchFlags.selectDriver ? SelectDisplayDriver : nullptr, RefreshRateSetting) != 0) {
+                    commandLine_.switchFlags.selectDriver ? SelectDisplayDriver : nullptr, RefreshRateSetting) != 0) {
     ShowMessageBox("ディスプレイの初期化に失敗しました。", "エラー", MB_OK);
     return 1;
   }
@@ -130,16 +131,16 @@ int GameApp::Main() {
   if (!display->IsWindowed()) Window()->SetMenu(nullptr);
   display->Clear(0);
   InitBlitters();
-  if (SwitchFlags.noMmx) SetUseMMX(0);
+  if (commandLine_.switchFlags.noMmx) SetUseMMX(0);
 
   WorldRoot = new TransformGroup;
   WorldRoot->SetPos(0, 0);
 
   SoundConfig config;
-  config.enable = SoundSwitch;
+  config.enable = commandLine_.soundSwitch;
   config.sampleRate = SampleRate(SoundFreqSetting);
   config.highPriority = SoundPrioritySetting > 0 ? 1 : 0;
-  StreamSizeSetting = StreamSizeValue;
+  config.streamSizeSetting = StreamSizeValue;
   if (SoundInit(Window(), config) != 0) {
     WorldRoot->Destroy();
     WorldRoot = nullptr;
@@ -176,7 +177,7 @@ int GameApp::Main() {
   SetIdlePump(IdlePump);
 
   try {
-    GameMain(game);
+    GameMain(game, commandLine_.switchFlags.useArchives);
   } catch (const ExceptionHandle& e) {
     if (e.type != kQuitErrorType) {
       WriteExceptionLines(e);

@@ -7,7 +7,6 @@
 #include "app/worker_threads.h"
 #include "archive/archive.h"
 #include "base/act.h"
-#include "base/command_line.h"
 #include "base/debug.h"
 #include "base/services.h"
 #include "base/settings.h"
@@ -60,10 +59,10 @@ void CheckPoolsEmpty() {
   if (used != 0) AssertBox("alloc_size == 0", "main", __LINE__, nullptr);
 }
 
-void OpenData(GameData& game) {
+void OpenData(GameData& game, bool useArchives) {
   const std::string& folder = game.dataFolder = FileExists("system.saf") ? "./" : "../data/";
   game.systemArchive = OpenArchive(folder + "system.saf");
-  if (FileExists(folder + "script/data/_start.txt") && !SwitchFlags.useArchives) {
+  if (FileExists(folder + "script/data/_start.txt") && !useArchives) {
     game.scriptArchive = ArchiveOpenDirectory(folder + "script/data");
     game.soundArchive = ArchiveOpenDirectory(folder + "script/sound");
   } else {
@@ -108,9 +107,9 @@ void CleanUp(GameData& game) {
 }
 }  // namespace
 
-void GameMain(GameData& game) {
+void GameMain(GameData& game, bool useArchives) {
   try {
-    OpenData(game);
+    OpenData(game, useArchives);
     LoadSystemSounds(game.systemArchive);
     ACT* counter = MakeACT(FrameCounterTask, nullptr);
     AttachACT(15, counter);

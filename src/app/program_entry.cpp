@@ -25,8 +25,9 @@ GameApp* RunningApp() { return runningApp; }
 
 int WinMain(int argc, const char* const* argv) {
   const std::string commandLine = JoinProcessArguments(argc, argv);
-  ParseProgramPath(commandLine);
-  const std::string folder = AbsoluteFolder(ProgramFolder);
+  ParsedCommandLine start;
+  ParseProgramPath(commandLine, start);
+  const std::string folder = AbsoluteFolder(start.programFolder);
   InstanceLock instance;
   if (!instance.Acquire(folder, "soranagi03.lock")) {
     // Another copy running from the same folder: nothing happens, no settings are touched.

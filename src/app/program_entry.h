@@ -16,7 +16,8 @@ inline constexpr int kExitFilesNotKept = 3;
 // but what it keeps across launches could not all be written.
 int WinMain(int argc, const char* const* argv);
 
-// Start-up and the story loop over the opened window: data, SYSTEM sheet, fonts, save folder and
-// passes. Clean-up runs on every way out; an ExceptionHandle that ended it is thrown again.
+// Start-up and the story loop over the opened window: data (the archives, even where the plain
+// script folder exists, when useArchives is set), SYSTEM sheet, fonts, save folder and passes.
+// Clean-up runs on every way out; an ExceptionHandle that ended it is thrown again.
 struct GameData;
-void GameMain(GameData& game);
+void GameMain(GameData& game, bool useArchives);

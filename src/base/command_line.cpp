@@ -8,14 +8,6 @@
 #include "platform/message_box.h"
 #include "platform/sjis.h"
 
-std::string CommandLineBuffer;
-std::string ProgramPath;
-std::string ProgramFolder;
-std::string IniPath;
-CommandLineSwitches SwitchFlags;
-int32_t DebugLevel = 0;
-int32_t SoundSwitch = 1;
-
 namespace {
 // Appends the character at text[i] (both bytes of a double-byte one) and answers the next index, so
 // a trail byte that looks like '\' or '"' never acts on its own.
@@ -67,10 +59,10 @@ std::optional<std::string> ReadWord(std::string_view text, size_t& cursor, bool 
   return word;
 }
 
-void SetProgramPath(std::string_view word) {
-  ProgramPath = std::string(word);
+void SetProgramPath(std::string_view word, ParsedCommandLine& into) {
+  into.programPath = std::string(word);
   size_t slash = SjisFindLast(word, '/');
-  ProgramFolder = slash == std::string_view::npos ? std::string() : std::string(word.substr(0, slash + 1));
+  into.programFolder = slash == std::string_view::npos ? std::string() : std::string(word.substr(0, slash + 1));
 }
 }  // namespace
 
@@ -109,46 +101,47 @@ std::optional<std::string> ArgReader::Next() {
   }
 }
 
-void ParseProgramPath(std::string_view commandLine) {
-  ProgramPath.clear();
-  ProgramFolder.clear();
+void ParseProgramPath(std::string_view commandLine, ParsedCommandLine& into) {
+  into.programPath.clear();
+  into.programFolder.clear();
   bool found = false;
   ArgReader reader(commandLine);
   // Every word is read, so a missing response file stops the run before the settings are read.
   while (std::optional<std::string> word = reader.Next()) {
     if (!found && (word->empty() || (*word)[0] != '-')) {
-      SetProgramPath(*word);
+      SetProgramPath(*word, into);
       found = true;
     }
   }
 }
 
-void ParseSwitches(std::string_view commandLine) {
-  DebugLevel = 0;
+void ParseSwitches(std::string_view commandLine, ParsedCommandLine& into) {
+  CommandLineSwitches& flags = into.switchFlags;
+  into.debugLevel = 0;
   bool pathSeen = false;
   ArgReader reader(commandLine);
   while (std::optional<std::string> word = reader.Next()) {
     const std::string& w = *word;
     if (w.empty() || w[0] != '-') {
-      if (!pathSeen) SetProgramPath(w);
+      if (!pathSeen) SetProgramPath(w, into);
       pathSeen = true;
       continue;
     }
     char letter = w.size() > 1 ? w[1] : '\0';
     switch (letter) {
       case '-':
-        if (SjisEqualNoCase(std::string_view(w).substr(2), "SELDRIVER")) SwitchFlags.selectDriver = true;
+        if (SjisEqualNoCase(std::string_view(w).substr(2), "SELDRIVER")) flags.selectDriver = true;
         break;
       case 'A':
-      case 'a': SwitchFlags.useArchives = true; break;
+      case 'a': flags.useArchives = true; break;
       case 'D':
-      case 'd': DebugLevel = w.size() > 2 && w[2] == '2' ? 2 : 1; break;
+      case 'd': into.debugLevel = w.size() > 2 && w[2] == '2' ? 2 : 1; break;
       case 'M':
-      case 'm': SwitchFlags.noMmx = true; break;
+      case 'm': flags.noMmx = true; break;
       case 'O':
-      case 'o': SwitchFlags.optionText = w.substr(2); break;
+      case 'o': flags.optionText = w.substr(2); break;
       case 'S':
-      case 's': SoundSwitch = 0; break;
+      case 's': into.soundSwitch = 0; break;
       case 'W':
       case 'w': SettingsBlock.screenMode = 0; break;
       default: break;  // E and I are accepted without effect, like any other letter
@@ -156,17 +149,17 @@ void ParseSwitches(std::string_view commandLine) {
   }
 }
 
-void ReadCommandLineAndSettings(std::string_view processCommandLine) {
-  CommandLineBuffer = std::string(processCommandLine);
-  SwitchFlags.optionText.clear();
-  ParseProgramPath(CommandLineBuffer);
+void ReadCommandLineAndSettings(std::string_view processCommandLine, ParsedCommandLine& into) {
+  into.buffer = std::string(processCommandLine);
+  into.switchFlags.optionText.clear();
+  ParseProgramPath(into.buffer, into);
   // Resolved before the run changes into the folder, so the settings are written where they were read.
-  ProgramFolder = AbsoluteFolder(ProgramFolder);
-  IniPath = ProgramFolder + kSettingsFileName;
-  std::string options = LoadSettingsFile(IniPath);
-  if (!options.empty()) CommandLineBuffer += " " + options;
-  ParseSwitches(CommandLineBuffer);
-  ProgramFolder = AbsoluteFolder(ProgramFolder);
+  into.programFolder = AbsoluteFolder(into.programFolder);
+  into.iniPath = into.programFolder + kSettingsFileName;
+  std::string options = LoadSettingsFile(into.iniPath);
+  if (!options.empty()) into.buffer += " " + options;
+  ParseSwitches(into.buffer, into);
+  into.programFolder = AbsoluteFolder(into.programFolder);
 }
 
-bool WriteSettingsBack(int* error) { return SaveSettingsFile(IniPath, error); }
+bool WriteSettingsBack(const ParsedCommandLine& line, int* error) { return SaveSettingsFile(line.iniPath, error); }

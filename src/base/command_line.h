@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-// The switch results of the last ParseSwitches.
+// The switches of a command line.
 struct CommandLineSwitches {
   bool useArchives = false;   // -A: the archives even when the plain script folder exists
   bool noMmx = false;         // -M: start-up turns the MMX row operations off
@@ -15,16 +15,20 @@ struct CommandLineSwitches {
   std::string optionText;     // -O: accepted without effect; the rest of its word is kept
 };
 
-extern std::string CommandLineBuffer;  // the process command line, then the Options value appended
-extern std::string ProgramPath;        // the first word that is not a switch
-// Its folder with the trailing '/', or empty (the current folder); absolute once the run has read
-// its settings.
-extern std::string ProgramFolder;
 inline constexpr const char* kSettingsFileName = "soranagi03.ini";
-extern std::string IniPath;  // ProgramFolder + kSettingsFileName
-extern CommandLineSwitches SwitchFlags;
-extern int32_t DebugLevel;   // -D: 1, -D2: 2; readers only test for non-zero
-extern int32_t SoundSwitch;  // start value 1; -S clears it (sound off)
+
+// What the command line gives one run; the application owns the one its run reads.
+struct ParsedCommandLine {
+  std::string buffer;       // the process command line, then the Options value appended
+  std::string programPath;  // the first word that is not a switch
+  // Its folder with the trailing '/', or empty (the current folder); absolute once the run has read
+  // its settings.
+  std::string programFolder;
+  std::string iniPath;  // programFolder + kSettingsFileName
+  CommandLineSwitches switchFlags;
+  int32_t debugLevel = 0;   // -D: 1, -D2: 2; readers only test for non-zero
+  int32_t soundSwitch = 1;  // -S clears it (sound off)
+};
 
 // Reads the words of a command line one by one (one reader per parse).
 class ArgReader {
@@ -49,15 +53,16 @@ class ArgReader {
 // The next word of a response file's text from cursor, or nullopt at its end.
 std::optional<std::string> ReadFileToken(std::string_view text, size_t& cursor);
 
-// The first word that is not a switch becomes ProgramPath; ProgramFolder is its folder.
-void ParseProgramPath(std::string_view commandLine);
-// Sets DebugLevel, SwitchFlags, SoundSwitch and the window switch from the words.
-void ParseSwitches(std::string_view commandLine);
+// The first word that is not a switch becomes the program path; the program folder is its folder.
+void ParseProgramPath(std::string_view commandLine, ParsedCommandLine& into);
+// Sets the debug level, the switch flags and the sound switch of into, and the settings' window
+// switch, from the words.
+void ParseSwitches(std::string_view commandLine, ParsedCommandLine& into);
 
 // The start of a run: keeps the process command line, takes the program's path and folder from it
 // (made absolute, so changing into the folder later moves no path), reads the settings file beside
 // the program, appends its Options value and parses the switches.
-void ReadCommandLineAndSettings(std::string_view processCommandLine);
-// The end of a run: writes the settings back to IniPath (a failure is reported on stderr, with its
-// cause, an errno value, in *error).
-bool WriteSettingsBack(int* error = nullptr);
+void ReadCommandLineAndSettings(std::string_view processCommandLine, ParsedCommandLine& into);
+// The end of a run: writes the settings back to the run's settings file (a failure is reported on
+// stderr, with its cause, an errno value, in *error).
+bool WriteSettingsBack(const ParsedCommandLine& line, int* error = nullptr);

@@ -13,7 +13,6 @@ constexpr GameSettings kDefaultSettings = {0, 0, 1, 1, 64, 64, 240, 160, "ＭＳ
 }  // namespace
 
 GameSettings SettingsBlock = kDefaultSettings;
-uint32_t SettingsChanged = 0;
 int32_t FrameSkipSetting = 1;
 int32_t RefreshRateSetting = 0;
 int32_t SoundFreqSetting = 0;

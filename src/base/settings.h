@@ -33,10 +33,9 @@ static_assert(sizeof(GameSettings) == 48);
 
 extern GameSettings SettingsBlock;
 
-// What the settings dialogs changed for the running game to react to; the game clears each bit
-// when it has.
-extern uint32_t SettingsChanged;
-enum SettingsChangedBits : uint32_t {
+// What the system settings dialog changed, as bits the run of the scenario reacts to; the run
+// keeps them and clears each one when it has reacted.
+enum SettingsChanged : uint32_t {
   kSettingsChangedGraphics = 0x2,
   kSettingsChangedStopSkip = 0x4,    // stop skip at unread
   kSettingsChangedCancelSkip = 0x8,  // cancel skip on choice

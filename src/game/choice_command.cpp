@@ -79,7 +79,7 @@ ScriptCommand* RunChoice(GuiCommand& command) {
   gui.display.messageWindow->Show();
   PlayScreenTransition(gui);
   EnableGameMenuItem(kMenuDebugWindow, true);
-  if (!ReplayMode) EnableGameMenuItem(kMenuSave, true);
+  if (!gui.replayMode) EnableGameMenuItem(kMenuSave, true);
 
   const SpriteCell cell = ChoiceBoxCell(count);
   TypedNodeHolder<CellSprite> box(new CellSprite(SystemImage, &cell, BltMode(BlitOp::Blend, 0, kBltSourceAlpha)));

@@ -26,7 +26,6 @@
 #include "scene/buffered_screen.h"
 #include "scene/cell_sprite.h"
 #include "scene/hover_tracker.h"
-#include "script/interpreter.h"
 #include "script/script_command.h"
 #include "script/text_script.h"
 #include "sound/sound_system.h"
@@ -217,13 +216,14 @@ int ReplayScene(GameData& game, const std::string& flag) {
   EnableGameMenuItem(kMenuBackToTitle, true);
   EnableGameMenuItem(kMenuLoad, true);
   struct ReplayScope {
+    GuiScript& script;
     std::string label = RelabelGameMenuItem(kMenuBackToTitle, "再生メニューに戻る(&X)");
-    ReplayScope() { ReplayMode = 1; }
+    explicit ReplayScope(GuiScript& replayed) : script(replayed) { script.replayMode = 1; }
     ~ReplayScope() {
-      ReplayMode = 0;
+      script.replayMode = 0;
       if (!label.empty()) RelabelGameMenuItem(kMenuBackToTitle, label);
     }
-  } scope;
+  } scope(*script);
   script->Session().ClearScreenState();
   return script->Run(start->page);
 }

@@ -50,6 +50,8 @@ struct GameData {
 
   // The flag number the flag dialog shows next.
   int32_t debugFlagNumber = 0;
+  // The command line's debug level: the debug jump is taken only when it is non-zero.
+  int32_t debugLevel = 0;
 
   // The running pass's script; null outside a pass.
   GuiScript* currentScript = nullptr;

@@ -165,7 +165,7 @@ int GuiScript::Run(int32_t startPage) {
     // its page break, the same screen state, the back log as it was before the page printed.
     RestoreVariables();
     session_.RestorePageStartBackLog();
-    page = CurrentPage;
+    page = currentPage;
   }
 }
 
@@ -204,7 +204,7 @@ int StartRun(GameData& game, StorySession& session, GuiScript& script, int previ
     ShowLoadFailure(previous - 1);
     return 1;
   }
-  ReplayMode = 0;
+  script.replayMode = 0;
   // A game cleared before the player quit stays cleared.
   auto noteCleared = [&] {
     if (GetIntValue("REPR", 0) != 0) game.pageRead.SetGameCleared();

@@ -78,6 +78,9 @@ class GuiScript : public TextScript {
   bool pageWaiting = false;     // a page break waits for the player's click
   uint32_t pendingPicture = 0;  // kPictureShown, kPictureWaiting
   DebugJump debugJump;
+  // SettingsChanged bits the system settings dialog left for this script; the message command
+  // and the page wait clear each one as they take the change.
+  uint32_t settingsChanged = 0;
 
   // What a command saw go past it: the step-back request, or an error that must end the game.
   void NoteStepBack() { stepBack_ = true; }

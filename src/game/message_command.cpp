@@ -3,7 +3,6 @@
 #include <memory>
 #include <optional>
 
-#include "base/command_line.h"
 #include "base/frame_wait.h"
 #include "base/input.h"
 #include "base/services.h"
@@ -51,11 +50,11 @@ std::optional<std::string> VoiceOf(const ScriptCommand* node) {
 }
 
 // Takes the settings' font face, keeping the pane's size and line gap.
-void ApplySettingsFont(TextPane& pane) {
+void ApplySettingsFont(GuiScript& gui, TextPane& pane) {
   Point size;
   pane.GetFontSize(&size);
   pane.SetFont(size.x, size.y - size.x, SettingsBlock.fontName);
-  SettingsChanged &= ~kSettingsChangedFont;
+  gui.settingsChanged &= ~kSettingsChangedFont;
 }
 
 void SetButtonLevel(CellSprite* button, int16_t level) {
@@ -121,8 +120,8 @@ bool NeedsClickWait(GuiScript& gui, int32_t followingPage) {
 }
 
 // The current message again, at once, in the settings' new face.
-void RedrawInNewFont(const GuiScript& gui, TextPane& pane) {
-  ApplySettingsFont(pane);
+void RedrawInNewFont(GuiScript& gui, TextPane& pane) {
+  ApplySettingsFont(gui, pane);
   pane.Clear(0);
   pane.SetPen(0, 0);
   const auto& backLog = gui.Session().backLog;
@@ -140,7 +139,8 @@ bool PressButton(GuiScript& gui, MessageWindow& window, int32_t item) {
     case kButtonAuto: gui.autoMode = true; return true;
     case kButtonQuickSave:
       // A failed save says so too: the player must not believe the game was kept.
-      if (!ReplayMode) ShowNotice(gui.Game(), QuickSave(gui) ? "セーブしました" : "セーブできませんでした", kNoticeMs);
+      if (!gui.replayMode)
+        ShowNotice(gui.Game(), QuickSave(gui) ? "セーブしました" : "セーブできませんでした", kNoticeMs);
       return false;
     case kButtonQuickLoad:
       if (!AskYesNo(gui.Game(), "ロードしてもよろしいですか？")) return false;
@@ -166,7 +166,7 @@ void ClickWait(GuiScript& gui, int32_t followingPage) {
   cursor->SetPos(752, 160);
   window.AddChild(cursor.get());
   ShowIf(window.buttons[kButtonSkip], SkipOffered(gui, followingPage));
-  ShowIf(window.buttons[kButtonQuickSave], !ReplayMode);
+  ShowIf(window.buttons[kButtonQuickSave], !gui.replayMode);
 
   HoverTracker hover;
   hover.Reset();
@@ -184,9 +184,9 @@ void ClickWait(GuiScript& gui, int32_t followingPage) {
         ShowIf(cursor.get(), blink != 0);
         blink = (blink + 1) % 2;
       }
-      if (SettingsChanged & kSettingsChangedStopSkip) {
+      if (gui.settingsChanged & kSettingsChangedStopSkip) {
         ShowIf(window.buttons[kButtonSkip], SkipOffered(gui, followingPage));
-        SettingsChanged &= ~kSettingsChangedStopSkip;
+        gui.settingsChanged &= ~kSettingsChangedStopSkip;
       }
       int32_t item = hover.Update(window.hitRects.data(), kMessageWindowButtons, InputState().pointerX,
                                   InputState().pointerY, nullptr);
@@ -211,7 +211,7 @@ void ClickWait(GuiScript& gui, int32_t followingPage) {
         done = true;
       } else if (pressed & kAdvanceKeys) {
         done = true;
-      } else if (SettingsChanged & kSettingsChangedFont) {
+      } else if (gui.settingsChanged & kSettingsChangedFont) {
         RedrawInNewFont(gui, *window.Pane());
       }
     }
@@ -253,7 +253,7 @@ ScriptCommand* GuiCommand::Message() {
     entry.voice = VoiceOf(next);
   gui.Session().AddBackLogEntry(std::move(entry));
 
-  if (SettingsChanged & kSettingsChangedFont) ApplySettingsFont(pane);
+  if (gui.settingsChanged & kSettingsChangedFont) ApplySettingsFont(gui, pane);
   pane.SetStyle(pane.GetStyle() | kAntialiasStyle);
 
   std::optional<ScriptRequest> held;
@@ -270,6 +270,7 @@ ScriptCommand* GuiCommand::Message() {
       pane.SetColor(colour);
       pane.delay = window.baseCharDelay * gui.Game().speeds.messageSpeed / 100;
       pane.callback = AbortOnFontChange;
+      pane.callbackData = &gui.settingsChanged;
       pane.delayEnabled = 1;
       try {
         pane.RunTokens(this, tokens->data());
@@ -280,7 +281,7 @@ ScriptCommand* GuiCommand::Message() {
       // The face changed while printing: the whole message again in the new face.
       pane.Clear(0);
       pane.SetPen(0, 0);
-      ApplySettingsFont(pane);
+      ApplySettingsFont(gui, pane);
     }
   }
   gui.messageShown = true;
@@ -289,11 +290,11 @@ ScriptCommand* GuiCommand::Message() {
 }
 
 ScriptCommand* GuiCommand::PageBreak() {
-  if (type == CMD_SED && !ReplayMode) return NextCommand();
   GuiScript& gui = *Gui();
-  if (type == CMD_PAGE) gui.Game().pageRead.SetRead(CurrentPage);
+  if (type == CMD_SED && !gui.replayMode) return NextCommand();
+  if (type == CMD_PAGE) gui.Game().pageRead.SetRead(gui.currentPage);
   EnableGameMenuItem(kMenuDebugWindow, true);
-  if (!ReplayMode) EnableGameMenuItem(kMenuSave, true);
+  if (!gui.replayMode) EnableGameMenuItem(kMenuSave, true);
 
   if (gui.messageShown) {
     MessageWindow& window = *gui.display.messageWindow;
@@ -310,7 +311,7 @@ ScriptCommand* GuiCommand::PageBreak() {
   EnableGameMenuItem(kMenuDebugWindow, false);
   SnapshotVariables();
   if (type == CMD_SED) return nullptr;
-  CurrentPage = page;
+  gui.currentPage = page;
   gui.Session().KeepPageStartBackLog();
 
   if (ScriptCommand* jump = TakeDebugJump(gui)) return jump;

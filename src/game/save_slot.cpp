@@ -15,7 +15,6 @@
 #include "platform/file.h"
 #include "platform/message_box.h"
 #include "platform/sjis.h"
-#include "script/interpreter.h"
 #include "script/script_command.h"
 #include "script/text_script.h"
 #include "script/variables.h"
@@ -48,11 +47,11 @@ int WriteSaveFile(const GuiScript& gui, std::string_view path, std::string_view 
   SaveSlotData data;
   data.comment = comment;
   data.time = GetLocalDateTime();
-  data.page = CurrentPage;
+  data.page = gui.currentPage;
   data.thumbnail = MakeSaveThumbnail(gui);
   std::copy(gui.Session().screenState.begin(), gui.Session().screenState.end(), data.blocks.begin());
   // The back log is not kept: a loaded game starts its log afresh.
-  for (const auto& [hash, entry] : SavedVariables) data.variables.emplace_back(entry->name, entry->value);
+  for (const auto& [hash, entry] : gui.Variables().saved) data.variables.emplace_back(entry->name, entry->value);
   return ReplaceFileContents(path, EncodeSaveSlot(data)) ? 1 : 0;
 }
 

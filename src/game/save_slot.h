@@ -13,9 +13,9 @@ class GuiScript;
 // "save/save%02d.dat"; empty for a number outside 1 to 99.
 std::string SaveSlotPath(int slotNumber);
 
-// Writes a complete slot file from the running game (page, thumbnail, screen state, committed
-// variables; the back log is stored empty) through a temporary file. 1 written, 0 not (the file
-// that was there is left as it was).
+// Writes a complete slot file from the script it is given (its page, its display's thumbnail, its
+// session's screen state, its committed variables; the back log is stored empty) through a
+// temporary file. 1 written, 0 not (the file that was there is left as it was).
 int WriteSaveFile(const GuiScript& gui, std::string_view path, std::string_view comment);
 int SaveToSlot(const GuiScript& gui, int slotNumber, std::string_view comment);
 // Restores the session's blocks, back log and resume page and the variables (committed too).

@@ -138,7 +138,7 @@ bool ShowSystemSettings(GameData& game, bool fullScreen, void (*toggleScreen)())
   const GameSettings after = model.Result();
   const SystemSettingsEffects effects = CompareSystemSettings(SettingsBlock, after);
   SettingsBlock = after;
-  SettingsChanged |= effects.changedBits;
+  if (game.currentScript) game.currentScript->settingsChanged |= effects.changedBits;
   if (effects.repaintWindow && game.currentScript)
     ApplyMessageWindowColor(game.currentScript->display.messageWindow, SettingsBlock);
   // The toggle reads the display, not the record: it goes last, with the record in place.

@@ -73,7 +73,7 @@ class SystemSettingsDialog : public Dialog {
 
 // Runs dialog 113 on a copy of the settings (its screen mode taken from fullScreen) and applies
 // what changed: the screen toggle through toggleScreen, the message window's colour, the
-// SettingsChanged bits. Answers whether OK was pressed.
+// SettingsChanged bits for the pass's script. Answers whether OK was pressed.
 bool ShowSystemSettings(GameData& game, bool fullScreen, void (*toggleScreen)());
 
 // ---- Sound settings ----

@@ -155,7 +155,7 @@ ScriptCommand* RunTurnSelection(GuiCommand& command) {
   GuiScript& gui = *command.Gui();
   if (command.ArgCount() > 0) GetIntValue(command.ArgText(0), 0);
   EnableGameMenuItem(kMenuDebugWindow, true);
-  if (!ReplayMode) EnableGameMenuItem(kMenuSave, true);
+  if (!gui.replayMode) EnableGameMenuItem(kMenuSave, true);
   CancelSkipOnChoice(gui);
 
   gui.display.messageWindow->Hide();

@@ -16,6 +16,7 @@
 #include "platform/dialog_host.h"
 #include "platform/imgui_font.h"
 #include "platform/imgui_renderer.h"
+#include "platform/imgui_setup.h"
 #include "platform/input_device.h"
 #include "platform/input_script.h"
 #include "platform/quit_signal.h"
@@ -24,7 +25,6 @@
 
 namespace {
 
-constexpr float kFontSize = 16.0f;
 constexpr int kQuitKeyCode = 0x58;  // F12, in the system's key codes
 
 // Whether an OpenGL renderer draws on the processor (Mesa's llvmpipe, softpipe or swrast, as under
@@ -570,7 +570,7 @@ struct GameWindow::Impl {
     UpdatePointer();
     needImGuiFrame = false;
     if (!TakeShownCharacters(&fontCharacters)) return false;
-    BuildImGuiFont(kFontSize, fontCharacters);
+    BuildImGuiFont(kWindowFontSize, fontCharacters);
     imguiRenderer->CreateFontTexture();
     ForgetStrip();  // a new font texture may have the old one's address
     return true;
@@ -757,48 +757,9 @@ bool GameWindow::Create(std::string_view titleCp932, int clientWidth, int client
   m.fullScreen = false;
   m.dirty = {};
 
-  IMGUI_CHECKVERSION();
-  m.imgui = ImGui::CreateContext();
-  ImGuiIO& io = ImGui::GetIO();
-  io.IniFilename = nullptr;
-  io.LogFilename = nullptr;
-  io.BackendPlatformName = "soranagi03";
-  io.BackendRendererName = "soranagi03-sdlrenderer";
-  io.BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;
-  static constexpr std::pair<ImGuiKey_, SDL_Scancode> keys[] = {
-      {ImGuiKey_Tab, SDL_SCANCODE_TAB},
-      {ImGuiKey_LeftArrow, SDL_SCANCODE_LEFT},
-      {ImGuiKey_RightArrow, SDL_SCANCODE_RIGHT},
-      {ImGuiKey_UpArrow, SDL_SCANCODE_UP},
-      {ImGuiKey_DownArrow, SDL_SCANCODE_DOWN},
-      {ImGuiKey_PageUp, SDL_SCANCODE_PAGEUP},
-      {ImGuiKey_PageDown, SDL_SCANCODE_PAGEDOWN},
-      {ImGuiKey_Home, SDL_SCANCODE_HOME},
-      {ImGuiKey_End, SDL_SCANCODE_END},
-      {ImGuiKey_Insert, SDL_SCANCODE_INSERT},
-      {ImGuiKey_Delete, SDL_SCANCODE_DELETE},
-      {ImGuiKey_Backspace, SDL_SCANCODE_BACKSPACE},
-      {ImGuiKey_Space, SDL_SCANCODE_SPACE},
-      {ImGuiKey_Enter, SDL_SCANCODE_RETURN},
-      {ImGuiKey_Escape, SDL_SCANCODE_ESCAPE},
-      {ImGuiKey_KeyPadEnter, SDL_SCANCODE_KP_ENTER},
-      {ImGuiKey_A, SDL_SCANCODE_A},
-      {ImGuiKey_C, SDL_SCANCODE_C},
-      {ImGuiKey_V, SDL_SCANCODE_V},
-      {ImGuiKey_X, SDL_SCANCODE_X},
-      {ImGuiKey_Y, SDL_SCANCODE_Y},
-      {ImGuiKey_Z, SDL_SCANCODE_Z},
-  };
-  for (auto [key, scancode] : keys) io.KeyMap[key] = scancode;
-  ImGui::StyleColorsLight();
-  ImGuiStyle& style = ImGui::GetStyle();
-  // Menus and a combo box's list hide what lies under them.
-  style.Colors[ImGuiCol_PopupBg].w = 1.0f;
-  style.WindowRounding = 2.0f;
-  style.FrameRounding = 2.0f;
   TakeShownCharacters(&m.fontCharacters);
-  BuildImGuiFont(kFontSize, m.fontCharacters);
-  m.barHeight = int(kFontSize + style.FramePadding.y * 2.0f);
+  m.imgui = CreateWindowImGui(m.fontCharacters);
+  m.barHeight = int(kWindowFontSize + ImGui::GetStyle().FramePadding.y * 2.0f);
 
   std::string title = Cp932ToUtf8(titleCp932);
   int height = clientHeight + (menu ? m.barHeight : 0);
@@ -843,6 +804,7 @@ void GameWindow::Destroy() {
 }
 
 bool GameWindow::Exists() const { return impl_->window != nullptr; }
+uint32_t GameWindow::SdlWindowId() const { return impl_->window ? SDL_GetWindowID(impl_->window) : 0; }
 int GameWindow::ClientWidth() const { return impl_->clientWidth; }
 int GameWindow::ClientHeight() const { return impl_->clientHeight; }
 

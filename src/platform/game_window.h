@@ -52,6 +52,8 @@ class GameWindow {
   bool Create(std::string_view titleCp932, int clientWidth, int clientHeight, Menu* menu, WindowProcedure* procedure);
   void Destroy();
   bool Exists() const;
+  // SDL's id of the window, 0 while there is none.
+  uint32_t SdlWindowId() const;
   int ClientWidth() const;
   int ClientHeight() const;
 
@@ -168,7 +170,8 @@ class GameWindow {
 };
 
 // Installs the message-box presenter that draws boxes in the game window with ImGui (used while the
-// window has a renderer) and falls back to SDL's own box, then stderr.
+// window has a renderer); without one a box gets a small window of its own (message_box_window.h),
+// else SDL's own box, else stderr.
 void InstallWindowMessageBoxes();
 
 // The dialog host that draws in the game window (ImGui in the nested loop).

@@ -38,10 +38,14 @@ void NoteShownUtf8(std::string_view s) {
 
 bool TakeShownCharacters(std::vector<char32_t>* all) {
   if (!added.exchange(false, std::memory_order_acquire)) return false;
+  ShownCharacters(all);
+  return true;
+}
+
+void ShownCharacters(std::vector<char32_t>* all) {
   all->clear();
   for (size_t w = 0; w < shown.size(); ++w) {
     uint64_t bits = shown[w].load(std::memory_order_relaxed);
     for (; bits; bits &= bits - 1) all->push_back(char32_t(w * 64 + size_t(__builtin_ctzll(bits))));
   }
-  return true;
 }

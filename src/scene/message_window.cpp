@@ -54,6 +54,7 @@ void ApplyMessageWindowColor(MessageWindow* window, const GameSettings& settings
   background.MarkChanged(kChangeAppearance);
 }
 
-void AbortOnFontChange(void*) {
-  if (SettingsChanged & kSettingsChangedFont) throw ScriptException{ScriptRequest::ReprintMessage};
+void AbortOnFontChange(void* data) {
+  const auto* changed = static_cast<const uint32_t*>(data);
+  if (changed && (*changed & kSettingsChangedFont)) throw ScriptException{ScriptRequest::ReprintMessage};
 }

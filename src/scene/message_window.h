@@ -34,6 +34,7 @@ class MessageWindow : public TextWindow {
 // window colour and blends it at their window alpha. Nothing without a window.
 void ApplyMessageWindowColor(MessageWindow* window, const GameSettings& settings);
 
-// The per-character callback of the message: when the player changed the font, the message is
-// abandoned with ScriptException 3 so that it is printed again in the new font.
+// The per-character callback of the message; data points to the run's SettingsChanged bits (a
+// uint32_t; null watches nothing). When the player changed the font, the message is abandoned with
+// ScriptException 3 so that it is printed again in the new font.
 void AbortOnFontChange(void* data);

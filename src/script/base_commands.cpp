@@ -10,6 +10,12 @@
 namespace {
 constexpr int kRandomJumpTargets = 3;
 
+// The replay of a scene leaves the variables and the jumps that read them alone.
+bool Replaying(const ScriptCommand& command) {
+  const TextScript* script = command.Script();
+  return script && script->replayMode != 0;
+}
+
 bool StartsWithDigit(std::string_view text) { return !text.empty() && text[0] >= '0' && text[0] <= '9'; }
 
 char UpperFirst(std::string_view name) {
@@ -25,7 +31,7 @@ void ResetByFirstLetter(std::string_view letter, bool matching) {
 }
 
 ScriptCommand* Assign(ScriptCommand& command) {
-  if (ReplayMode) return command.NextCommand();
+  if (Replaying(command)) return command.NextCommand();
   std::string_view name = command.ArgText(0);
   VarEntry* variable = LiveVariables.Find(VAR_INTEGER, name);
   if (!variable) variable = LiveVariables.SetInt(name, 0);
@@ -55,7 +61,7 @@ ScriptCommand* RandomJump(ScriptCommand& command) {
 }
 
 ScriptCommand* CompareJump(ScriptCommand& command) {
-  if (ReplayMode) return command.NextCommand();
+  if (Replaying(command)) return command.NextCommand();
   int32_t a = GetIntValue(command.ArgText(0), 0);
   int32_t b = GetIntValue(command.ArgText(1), 0);
   bool jump = command.op == '<' ? a < b : command.op == '=' ? a == b : command.op == '>' ? a > b : false;

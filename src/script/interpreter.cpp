@@ -11,9 +11,6 @@
 #include "script/text_script.h"
 #include "script/variables.h"
 
-int32_t CurrentPage = 0;
-int32_t ReplayMode = 0;
-
 namespace {
 [[noreturn]] void ThrowRuntimeError(const std::string& script, int32_t line, const char* message) {
   DebugPrintf("%s(%d): Runtime Error: %s\n", script.c_str(), line, message);
@@ -24,7 +21,7 @@ namespace {
 intptr_t TextScript::OnNotify(uint32_t, intptr_t, intptr_t) { return 0; }
 
 int TextScript::Prepare() {
-  CurrentPage = 0;
+  currentPage = 0;
   // Conditions may name variables the script never sets; they start at 0. Empty operands are no
   // names (a save file ends its variables at an empty name).
   for (const IvBranch* block = ivBranches_.First(); block; block = IvBranchList::After(block)) {
@@ -56,11 +53,11 @@ ScriptCommand* LabelTarget(const TextScript& script, std::string_view label) {
 }
 
 // Page 0 is the head too: a save made before the first page break stores it.
-ScriptCommand* TextScript::StartCommand(int32_t startPage) const {
+ScriptCommand* TextScript::StartCommand(int32_t startPage) {
   if (startPage == -1 || startPage == 0) return FirstCommand();
   for (ScriptCommand* node = FirstCommand(); node; node = node->NextCommand()) {
     if (node->type == CMD_PAGE && node->page == startPage && node->NextCommand()) {
-      CurrentPage = startPage;
+      currentPage = startPage;
       return node->NextCommand();
     }
   }

@@ -1,15 +1,10 @@
-// State the run loop shares with the game, and the seam to the frame loop.
+// The run loop's seam to the frame loop, and the label lookup its jumps share.
 #pragma once
 #include <cstdint>
 #include <string_view>
 
 class ScriptCommand;
 class TextScript;
-
-// The page break the story has reached; Prepare sets 0 and Run the start page.
-extern int32_t CurrentPage;
-// Non-zero while a scene is replayed: PST and PJP change nothing then.
-extern int32_t ReplayMode;
 
 // What the run loop needs to service a parked task: one frame wait and the held-keys word of the
 // input snapshot. The application's frame side implements it.

@@ -7,6 +7,7 @@
 #include "script/branch_table.h"
 #include "script/linked_list.h"
 #include "script/script_command.h"
+#include "script/variables.h"
 
 struct ACT;
 class ParkedTaskFrame;
@@ -45,6 +46,14 @@ class TextScript : public LinkedList {
   // The page break in front of the first label of that name, or null when there is none.
   ScriptCommand* FindLabel(std::string_view label) const;
   ScriptCommand* CurrentCommand() const { return current_; }
+
+  // The page break this run has reached: Prepare sets 0, Run the start page, and the game's page
+  // break its own number. A save stores it.
+  int32_t currentPage = 0;
+  // Non-zero while a scene is replayed: PST and PJP change nothing then.
+  int32_t replayMode = 0;
+  // The variables this run changes, and those its page breaks committed (what a save stores).
+  ScriptVariables Variables() const { return {LiveVariables, SavedVariables}; }
 
   // Reads the branch table (20 default lines, then #key blocks). Errors leave as ExceptionHandle
   // with name as source. Answers 0.
@@ -110,7 +119,7 @@ class TextScript : public LinkedList {
   ParkedTaskFrame* frame_ = nullptr;
   ScriptCommand* current_ = nullptr;
 
-  ScriptCommand* StartCommand(int32_t startPage) const;
+  ScriptCommand* StartCommand(int32_t startPage);
   void ServiceParkedTask();
   void FreeParkedTask();
   void ReadIvDefaults();

@@ -55,6 +55,13 @@ extern MemoryPool VariablePool;
 extern VariableMap LiveVariables;
 extern VariableMap SavedVariables;
 
+// The maps a run reads and commits. They are the program's one store: GetIntValue, the debug
+// window and the game main reach it without a script.
+struct ScriptVariables {
+  VariableMap& live;
+  VariableMap& saved;
+};
+
 // Rotating hash over the name with single-byte letters upper-cased.
 uint32_t HashName(std::string_view name);
 // Decimal value of every character taken as a digit, wrapping in 32 bits.

@@ -109,7 +109,7 @@ int OggSource::CalcBufferSize(StreamChannel* channel) {
   channel->end = channel->bytesLeft = totalBytes_;
   uint64_t align = format_.blockAlign;
   if (align == 0) return 0;
-  uint64_t segment = align * format_.samplesPerSec * static_cast<uint64_t>(ClampedStreamSize()) / 8;
+  uint64_t segment = align * format_.samplesPerSec * static_cast<uint64_t>(ClampedStreamSize(channel->streamSize)) / 8;
   segment = (segment + align - 1) / align * align;
   if (segment == 0 || segment * kSegmentsPerBuffer > kMaxBufferBytes) return 0;
   channel->segmentSize = static_cast<uint32_t>(segment);

@@ -14,9 +14,7 @@
 #include "platform/message_box.h"
 #include "sound/sound_state.h"
 
-int32_t StreamSizeSetting = 4;
-
-int32_t ClampedStreamSize() { return std::clamp(StreamSizeSetting, 1, 32); }
+int32_t ClampedStreamSize(int32_t eighths) { return std::clamp(eighths, 1, 32); }
 
 SoundState& Sound() {
   static SoundState state;
@@ -69,6 +67,10 @@ int32_t SoundInit(void* window, const SoundConfig& config) {
   SoundState& s = Sound();
   ResetSoundSlots();
   ResetStreamChannels();
+  {
+    SoundLockGuard guard;
+    for (StreamChannel& channel : s.channels) channel.streamSize = config.streamSizeSetting;
+  }
   s.stopRequest.store(0);
   s.stopped.store(0);
   s.threadPriority = config.highPriority ? 2 : 1;

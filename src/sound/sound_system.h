@@ -17,6 +17,7 @@ struct SoundConfig {
   int32_t cooperativeLevel = 2;
   int32_t highPriority = 0;  // thread priority 2 (highest) when set, else 1 (above normal)
   int32_t directMusic = 0;
+  int32_t streamSizeSetting = 4;  // StreamSize: eighths of a second a stream segment holds
 };
 
 // Channel flags.
@@ -50,11 +51,11 @@ struct StreamChannel {
   int32_t fadeStep = 0;
   uint32_t lastFadeTime = 0;
   int32_t playId = -1;
+  int32_t streamSize = 4;  // eighths of a second a segment holds; SoundInit sets the setting's
 };
 
-// The stream size in eighths of a second, handed over by start-up (used clamped to 1-32).
-extern int32_t StreamSizeSetting;
-int32_t ClampedStreamSize();
+// A stream size in eighths of a second as a source uses it: 1 to 32.
+int32_t ClampedStreamSize(int32_t eighths);
 
 // 0, or the failing step's code after its box (sound then stays off). A device that cannot be
 // made leaves sound off and answers 0. The window is not used here.

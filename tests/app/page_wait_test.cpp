@@ -1,17 +1,19 @@
 // What the player sees of a message and its page wait, run through the real frame on the virtual
 // clock: how long a message takes to print and the auto pause, the click cursor's blink, a hovered
-// button's level, a font change while printing or waiting, and the debug jump.
+// button's level, a font change while printing or waiting (and through the settings dialog), and
+// the debug jump.
 #include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "base/command_line.h"
 #include "base/input.h"
 #include "base/settings.h"
 #include "game/gui_script.h"
+#include "game/settings_dialogs.h"
 #include "game/story_state.h"
+#include "platform/dialog_host.h"
 #include "scene/message_window.h"
 #include "scene/text_pane.h"
 #include "story_fixture.h"
@@ -28,8 +30,7 @@ class PageWaitTest : public StoryTest {
   void TearDown() override {
     script.SetPumpHandler(nullptr);
     app.Window()->SetVirtualPumpStep(17);
-    SettingsChanged = 0;
-    DebugLevel = 0;
+    app.game.debugLevel = 0;
     StoryTest::TearDown();
   }
 
@@ -214,24 +215,40 @@ TEST_F(PageWaitTest, AHoveredButtonIsDrawnAtItsFullLevel) {
 
 // A face chosen in the settings while the message prints prints it again from its start in that
 // face; chosen during the page wait, the page is drawn again in it at once. Either way the pane ends
-// as a message printed in that face from the start shows it.
+// as a message printed in that face from the start shows it, and the run has taken the change.
 TEST_F(PageWaitTest, AFontChangeReprintsTheMessageInTheNewFace) {
   const std::string text = "　海辺の駅に降り立った。\n\n";
-  auto pageAt = [&](bool change, bool whilePrinting) {
+  enum class Change { None, WhilePrinting, DuringTheWait, InTheDialog };
+  // What the settings dialog does when OK takes the face: the record and the script's bit.
+  auto chooseMincho = [](GuiScript& gui) {
+    SetFace("ＭＳ 明朝");
+    gui.settingsChanged |= kSettingsChangedFont;
+  };
+  // The dialog itself, on the pass's script: the first face of the list, then OK.
+  auto chooseMinchoInTheDialog = [](GuiScript& gui) {
+    GameData& game = gui.Game();
+    game.fixedFontNames = {"ＭＳ 明朝", "ＭＳ ゴシック"};
+    game.currentScript = &gui;
+    ScriptedDialogHost host;
+    host.Queue({{kSystemFont, 0}, {1}});
+    GameWindow::Get().SetDialogHost(&host);
+    EXPECT_TRUE(ShowSystemSettings(game, false, nullptr));
+    GameWindow::Get().SetDialogHost(nullptr);
+    game.currentScript = nullptr;
+    game.fixedFontNames.clear();
+  };
+  uint32_t left = 0;  // the script's bits at its last pump
+  auto pageAt = [&](Change change) {
     std::vector<uint32_t> pixels;
     int printing = 0, waiting = 0;
     RunStory(text, [&](GuiScript& gui) {
+      left = gui.settingsChanged;
       const bool printingNow = !gui.Session().backLog.empty() && !gui.messageShown;
-      if (printingNow && ++printing == 6 && change && whilePrinting) {
-        SetFace("ＭＳ 明朝");
-        SettingsChanged |= kSettingsChangedFont;
-      }
+      if (printingNow && ++printing == 6 && change == Change::WhilePrinting) chooseMincho(gui);
       if (!gui.pageWaiting) return;
       ++waiting;
-      if (waiting == 2 && change && !whilePrinting) {
-        SetFace("ＭＳ 明朝");
-        SettingsChanged |= kSettingsChangedFont;
-      }
+      if (waiting == 2 && change == Change::DuringTheWait) chooseMincho(gui);
+      if (waiting == 2 && change == Change::InTheDialog) chooseMinchoInTheDialog(gui);
       if (waiting == 5) {
         pixels = PanePixels(gui);
         script.ClickAt(400, 300);
@@ -240,19 +257,20 @@ TEST_F(PageWaitTest, AFontChangeReprintsTheMessageInTheNewFace) {
     return pixels;
   };
   SetFace("ＭＳ 明朝");
-  const std::vector<uint32_t> mincho = pageAt(false, false);
+  const std::vector<uint32_t> mincho = pageAt(Change::None);
   SetFace("ＭＳ ゴシック");
-  const std::vector<uint32_t> gothic = pageAt(false, false);
+  const std::vector<uint32_t> gothic = pageAt(Change::None);
   ASSERT_FALSE(mincho.empty());
   ASSERT_GT(Differing(mincho, gothic), 0u);  // the two faces print differently
   struct Case {
     const char* when;
-    bool whilePrinting;
+    Change change;
   };
-  for (const Case c : {Case{"while printing", true}, Case{"during the wait", false}}) {
+  for (const Case c : {Case{"while printing", Change::WhilePrinting}, Case{"during the wait", Change::DuringTheWait},
+                       Case{"in the dialog during the wait", Change::InTheDialog}}) {
     SetFace("ＭＳ ゴシック");
-    EXPECT_EQ(Differing(pageAt(true, c.whilePrinting), mincho), 0u) << c.when;
-    EXPECT_EQ(SettingsChanged & kSettingsChangedFont, 0u) << c.when;
+    EXPECT_EQ(Differing(pageAt(c.change), mincho), 0u) << c.when;
+    EXPECT_EQ(left & kSettingsChangedFont, 0u) << c.when;
   }
   SetFace("ＭＳ ゴシック");
 }
@@ -264,7 +282,7 @@ TEST_F(PageWaitTest, TheDebugJumpIsTakenOnlyWithTheDebuggingSwitch) {
     const char* second;  // the message after the first page
   };
   for (const Case c : {Case{0, "　二。"}, Case{1, "　三。"}}) {
-    DebugLevel = c.debugLevel;
+    app.game.debugLevel = c.debugLevel;
     std::vector<std::string> messages;
     RunStory("　一。\n\n　二。\n\n.LAB THERE\n　三。\n\n", [&](GuiScript& gui) {
       if (gui.pageWaiting && !gui.debugJump.pending && gui.Session().backLog.size() == 1 && waited_ == 0) {

@@ -130,7 +130,7 @@ TEST_F(StoryTest, APageBreakAfterAPageWithoutMessageMarksCommitsAndMovesOn) {
   gui.Compile(".PST A = 5\n\n.PST A = 6\n", "_start.txt");
   EXPECT_EQ(gui.Run(-1), 0);
   EXPECT_EQ(app.game.pageRead.IsRead(0), 1);
-  EXPECT_EQ(CurrentPage, 1);
+  EXPECT_EQ(gui.currentPage, 1);
   const VarEntry* committed = SavedVariables.Find(VAR_INTEGER, "A");
   ASSERT_NE(committed, nullptr);
   EXPECT_EQ(committed->value, 5);

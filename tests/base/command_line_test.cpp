@@ -32,16 +32,11 @@ class CommandLine : public ::testing::Test {
  protected:
   void SetUp() override { Reset(); }
   void TearDown() override { Reset(); }
-  static void Reset() {
+  void Reset() {
     ResetSettings();
-    SwitchFlags = {};
-    DebugLevel = 0;
-    SoundSwitch = 1;
-    CommandLineBuffer.clear();
-    ProgramPath.clear();
-    ProgramFolder.clear();
-    IniPath.clear();
+    line_ = {};
   }
+  ParsedCommandLine line_;  // what the run read
 };
 }  // namespace
 
@@ -117,15 +112,15 @@ TEST_F(CommandLine, Switches) {
   for (const Case& c : cases) {
     Reset();
     SettingsBlock.screenMode = 1;
-    DebugLevel = 5;
-    ParseSwitches(c.line);
-    EXPECT_EQ(SwitchFlags.useArchives, c.archives) << c.line;
-    EXPECT_EQ(SwitchFlags.noMmx, c.mmxOff) << c.line;
-    EXPECT_EQ(SwitchFlags.selectDriver, c.driver) << c.line;
-    EXPECT_EQ(DebugLevel, c.debug) << c.line;
-    EXPECT_EQ(SoundSwitch, c.sound) << c.line;
+    line_.debugLevel = 5;
+    ParseSwitches(c.line, line_);
+    EXPECT_EQ(line_.switchFlags.useArchives, c.archives) << c.line;
+    EXPECT_EQ(line_.switchFlags.noMmx, c.mmxOff) << c.line;
+    EXPECT_EQ(line_.switchFlags.selectDriver, c.driver) << c.line;
+    EXPECT_EQ(line_.debugLevel, c.debug) << c.line;
+    EXPECT_EQ(line_.soundSwitch, c.sound) << c.line;
     EXPECT_EQ(SettingsBlock.screenMode, c.screen) << c.line;
-    EXPECT_EQ(SwitchFlags.optionText, c.option) << c.line;
+    EXPECT_EQ(line_.switchFlags.optionText, c.option) << c.line;
   }
 }
 
@@ -143,29 +138,29 @@ TEST_F(CommandLine, ProgramPathAndFolder) {
       {"-w", "", ""},
   };
   for (const Case& c : cases) {
-    ParseProgramPath(c.line);
-    EXPECT_EQ(ProgramPath, c.path) << c.line;
-    EXPECT_EQ(ProgramFolder, c.folder) << c.line;
+    ParseProgramPath(c.line, line_);
+    EXPECT_EQ(line_.programPath, c.path) << c.line;
+    EXPECT_EQ(line_.programFolder, c.folder) << c.line;
   }
 }
 
 TEST_F(CommandLine, StartReadsTheSettingsBesideTheProgramAndItsOptions) {
   TempDir dir;
   dir.Write("soranagi03.ini", "[SORANAGI03]\r\nFullScreen=1\r\nOptions=-S -W -d2\r\nMainVolume=70\r\n");
-  ReadCommandLineAndSettings("\"" + dir.Prefix() + "soranagi03\" -a");
-  EXPECT_EQ(IniPath, dir.Prefix() + "soranagi03.ini");
-  EXPECT_EQ(CommandLineBuffer, "\"" + dir.Prefix() + "soranagi03\" -a -S -W -d2");
-  EXPECT_EQ(SoundSwitch, 0);
+  ReadCommandLineAndSettings("\"" + dir.Prefix() + "soranagi03\" -a", line_);
+  EXPECT_EQ(line_.iniPath, dir.Prefix() + "soranagi03.ini");
+  EXPECT_EQ(line_.buffer, "\"" + dir.Prefix() + "soranagi03\" -a -S -W -d2");
+  EXPECT_EQ(line_.soundSwitch, 0);
   EXPECT_EQ(SettingsBlock.screenMode, 0);  // FullScreen=1 with the W switch: a window
-  EXPECT_EQ(DebugLevel, 2);
-  EXPECT_TRUE(SwitchFlags.useArchives);
+  EXPECT_EQ(line_.debugLevel, 2);
+  EXPECT_TRUE(line_.switchFlags.useArchives);
   EXPECT_EQ(SettingsBlock.masterVolume, 70);
 
   SettingsBlock.masterVolume = 20;
   WindowedAtExit = 1;  // the run reached its teardown in a window
-  ASSERT_TRUE(WriteSettingsBack());
+  ASSERT_TRUE(WriteSettingsBack(line_));
   IniFile back;
-  ASSERT_TRUE(back.Load(IniPath));
+  ASSERT_TRUE(back.Load(line_.iniPath));
   EXPECT_EQ(back.Get("SORANAGI03", "FullScreen"), "0");
   EXPECT_EQ(back.Get("SORANAGI03", "MainVolume"), "20");
   EXPECT_EQ(back.Get("SORANAGI03", "Options"), "-S -W -d2");  // left as it was
@@ -206,12 +201,12 @@ TEST_F(CommandLine, TheProgramFolderStaysRightAfterTheRunChangesIntoIt) {
   };
   for (const auto& c : cases) {
     std::filesystem::current_path(dir.Path());
-    ReadCommandLineAndSettings(c.line);
-    EXPECT_EQ(ProgramFolder, c.folder) << c.line;
-    EXPECT_EQ(IniPath, c.folder + "soranagi03.ini") << c.line;
-    ASSERT_TRUE(ChangeDirectory(ProgramFolder)) << c.line;
+    ReadCommandLineAndSettings(c.line, line_);
+    EXPECT_EQ(line_.programFolder, c.folder) << c.line;
+    EXPECT_EQ(line_.iniPath, c.folder + "soranagi03.ini") << c.line;
+    ASSERT_TRUE(ChangeDirectory(line_.programFolder)) << c.line;
     MessageWaitIndex = 3;
-    EXPECT_TRUE(WriteSettingsBack()) << c.line;
+    EXPECT_TRUE(WriteSettingsBack(line_)) << c.line;
     EXPECT_TRUE(std::filesystem::exists(c.folder + "soranagi03.ini")) << c.line;
   }
   std::filesystem::current_path(home);

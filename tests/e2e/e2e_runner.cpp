@@ -34,7 +34,6 @@
 #include "running_game.h"
 #include "scene/cell_sprite.h"
 #include "scene/message_window.h"
-#include "script/interpreter.h"
 #include "voice_sound.h"
 
 namespace fs = std::filesystem;
@@ -445,8 +444,9 @@ bool Runner::Condition(const Step& step, size_t first, std::string* why) {
   const std::string shownText = Cp932ToUtf8(shown.text);
   auto wanted = [&](size_t i) { return i < w.size() ? w[i] : std::string(); };
   if (c == "page") {
-    holds = CurrentPage == number(first + 1);
-    seen << "page " << CurrentPage;
+    const int32_t page = script ? script->currentPage : 0;
+    holds = page == number(first + 1);
+    seen << "page " << page;
   } else if (c == "backlog") {
     holds = int(backLog.size()) == number(first + 1);
     seen << "backlog " << backLog.size();
@@ -501,8 +501,9 @@ bool Runner::Condition(const Step& step, size_t first, std::string* why) {
     holds = shown.kind == ModalScreenKind::LayeredCg && shownText == wanted(first + 1);
     seen << "screen " << ScreenName(shown.kind) << " '" << shownText << "'";
   } else if (c == "replaying") {
-    holds = (ReplayMode != 0) == (number(first + 1) != 0);
-    seen << "replaying " << ReplayMode;
+    const int32_t replaying = script ? script->replayMode : 0;
+    holds = (replaying != 0) == (number(first + 1) != 0);
+    seen << "replaying " << replaying;
   } else if (c == "label") {
     const MenuEntry* item = MainMenu ? MainMenu->Find(uint32_t(number(first + 1))) : nullptr;
     const std::string label = item ? Cp932ToUtf8(item->label) : std::string();

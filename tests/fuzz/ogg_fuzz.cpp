@@ -11,8 +11,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   OggSource* source = CreateOggSource(CreateMemoryStream(std::vector<uint8_t>(data, data + size)));
   if (source->Open("fuzz")) {
-    StreamSizeSetting = 1;
     StreamChannel channel;
+    channel.streamSize = 1;
     if (source->CalcBufferSize(&channel)) {
       channel.format = *source->GetFormat();
       if (size & 1) channel.flags |= kStreamLooping;

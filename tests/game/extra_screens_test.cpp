@@ -16,7 +16,6 @@
 #include "game/title_menus.h"
 #include "platform/message_box.h"
 #include "scene/buffered_screen.h"
-#include "script/interpreter.h"
 #include "script/variables.h"
 #include "support/test_support.h"
 #include "surface/image_fixtures.h"
@@ -141,7 +140,6 @@ class ExtraScreens : public StoryTest {
     SetMenuItemLabeler(nullptr);
     SetMessageBoxHook(nullptr);
     game_.currentScript = nullptr;
-    ReplayMode = 0;
     StoryTest::TearDown();
   }
   int Children() const {
@@ -313,13 +311,15 @@ namespace {
 // Drives the replay menu: while a replay runs, clicks away from the menu every frame (or does what
 // during says); in the menu, does the next of the steps.
 struct ReplayDriver {
+  explicit ReplayDriver(const GuiScript* replayed) : script(replayed) {}
+  const GuiScript* script;  // the script the replays run on
   std::vector<std::function<void()>> menuSteps;
   std::function<bool(int replayFrame)> during;  // true when it handled the frame
   int replays = 0;
   int replayFrame = 0;
   size_t step = 0;
   void operator()(int) {
-    if (ReplayMode) {
+    if (script->replayMode) {
       if (replayFrame++ == 0) ++replays;
       if (during && during(replayFrame)) return;
       TestInput().pointerX = 10;
@@ -339,7 +339,7 @@ TEST_F(ExtraScreens, ReplayRunsFromThePageBeforeTheLabelToTheSceneEndAndBack) {
   script_->display.Destroy();
   session_.sceneFlags = {"STATION", "NOPE", "TOP"};
   session_.screenState[kStateBackground].kind = KindCode(BackgroundKind::White);
-  ReplayDriver driver;
+  ReplayDriver driver(script_.get());
   bool menuStates = false;
   std::string label;
   uint8_t backgroundKind = 99;
@@ -366,7 +366,7 @@ TEST_F(ExtraScreens, ReplayRunsFromThePageBeforeTheLabelToTheSceneEndAndBack) {
   EXPECT_EQ(label, Sjis(u8"再生メニューに戻る(&X)"));
   EXPECT_EQ(MenuLabels[kMenuBackToTitle], Sjis(u8"タイトルに戻る(&X)"));
   EXPECT_EQ(backgroundKind, KindCode(BackgroundKind::Black)) << "the replay starts from a cleared screen state";
-  EXPECT_EQ(ReplayMode, 0);
+  EXPECT_EQ(script_->replayMode, 0);
   ASSERT_FALSE(session_.backLog.empty());
   EXPECT_NE(session_.backLog.back().text.find(Sjis(u8"二")), std::string::npos);
   for (const BackLogEntry& entry : session_.backLog)
@@ -387,7 +387,7 @@ TEST_F(ExtraScreens, BackToTheTitleDuringAReplayReturnsToTheMenuAndALoadLeavesIt
   } cases[] = {{ScriptRequest::BackToTitle, false}, {ScriptRequest::LoadSlot, true}};
   for (const auto& c : cases) {
     frames_.Reset();
-    ReplayDriver driver;
+    ReplayDriver driver(script_.get());
     driver.during = [&](int frame) {
       if (frame == 2) throw ScriptException{c.request};
       return false;
@@ -409,7 +409,7 @@ TEST_F(ExtraScreens, BackToTheTitleDuringAReplayReturnsToTheMenuAndALoadLeavesIt
     EXPECT_EQ(left, c.leaves);
     EXPECT_EQ(driver.replays, 1);
     EXPECT_EQ(driver.step, c.leaves ? 1u : 2u);
-    EXPECT_EQ(ReplayMode, 0);
+    EXPECT_EQ(script_->replayMode, 0);
     EXPECT_EQ(MenuLabels[kMenuBackToTitle], Sjis(u8"タイトルに戻る(&X)"));
     EXPECT_EQ(Children(), children_);
   }

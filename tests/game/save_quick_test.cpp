@@ -33,7 +33,7 @@ class QuickSaveRing : public SaveTest {
 
 TEST_F(QuickSaveRing, TheFirstQuickSaveIsSlotNinetyOne) {
   EXPECT_EQ(FindNewestQuickSave(), -1);
-  CurrentPage = 4;
+  script_.currentPage = 4;
   ASSERT_EQ(QuickSave(script_), 1);
   EXPECT_EQ(PageOf(91), 4);
   EXPECT_EQ(FindNewestQuickSave(), 90);
@@ -47,7 +47,7 @@ TEST_F(QuickSaveRing, TheFirstQuickSaveIsSlotNinetyOne) {
 
 TEST_F(QuickSaveRing, TheTenthQuickSavePushesTheOldestOut) {
   for (int32_t page = 1; page <= 10; ++page) {
-    CurrentPage = page;
+    script_.currentPage = page;
     ASSERT_EQ(QuickSave(script_), 1);
   }
   for (int slot = 91; slot <= 99; ++slot) EXPECT_EQ(PageOf(slot), 10 - (slot - 91)) << slot;
@@ -59,7 +59,7 @@ TEST_F(QuickSaveRing, MissingSlotsArePassedOverAndTheOthersKeepTheirOrder) {
   Marker(91, "newer");
   Marker(93, "older");
   Marker(90, "not in the ring");
-  CurrentPage = 6;
+  script_.currentPage = 6;
   ASSERT_EQ(QuickSave(script_), 1);
   EXPECT_EQ(PageOf(91), 6);
   EXPECT_EQ(Text("save/save92.dat"), "newer");
@@ -147,7 +147,7 @@ TEST_F(QuickSaveRing, AKillAtAnyMomentKeepsEverySaveAndTheNextStartFinishesTheRi
       std::filesystem::remove_all("save");
       std::filesystem::create_directory("save");
       MakeRing(ring);
-      CurrentPage = 100;
+      script_.currentPage = 100;
       LimitFileChanges(changes);
       whole = QuickSave(script_) == 1;
       LimitFileChanges(-1);
@@ -160,7 +160,7 @@ TEST_F(QuickSaveRing, AKillAtAnyMomentKeepsEverySaveAndTheNextStartFinishesTheRi
       EXPECT_FALSE(Exists(kQuickSaveStepPath));
 
       // The ring goes on as if nothing had happened.
-      CurrentPage = 200;
+      script_.currentPage = 200;
       ASSERT_EQ(QuickSave(script_), 1);
       EXPECT_EQ(RingPages(), Rotated(expected, 200)) << "killed after " << changes << " changes";
     }
@@ -171,10 +171,10 @@ TEST_F(QuickSaveRing, ARingThatWillNotMoveKeepsTheWaitingSave) {
   DebugCapture debug;
   Marker(98, "eighth");
   std::filesystem::create_directory("save/save99.dat");
-  CurrentPage = 1;
+  script_.currentPage = 1;
   EXPECT_EQ(QuickSave(script_), 0);
   // The first save waits in quick.dat; the next quick save does not write over it.
-  CurrentPage = 2;
+  script_.currentPage = 2;
   EXPECT_EQ(QuickSave(script_), 0);
   std::optional<std::vector<uint8_t>> bytes = ReadFileBounded(kQuickSavePath, kSaveSlotFileLimit);
   ASSERT_TRUE(bytes);
@@ -193,7 +193,7 @@ TEST_F(QuickSaveRing, AQuickFileThatIsNoSaveStaysOutOfTheRing) {
   EXPECT_EQ(FinishQuickSaveRotation(), 0);
   EXPECT_EQ(Text("save/save91.dat"), "newest");
   EXPECT_FALSE(SaveSlotExists(92));
-  CurrentPage = 3;
+  script_.currentPage = 3;
   ASSERT_EQ(QuickSave(script_), 1);
   EXPECT_EQ(PageOf(91), 3);
   EXPECT_EQ(Text("save/save92.dat"), "newest");
@@ -203,7 +203,7 @@ TEST_F(QuickSaveRing, AQuickFileThatIsNoSaveStaysOutOfTheRing) {
 // flushed there, the ring does not move and the new save waits whole in quick.dat.
 TEST_F(QuickSaveRing, AStepRecordThatCannotReachTheDiskStopsTheRing) {
   Marker(91, "newest");
-  CurrentPage = 4;
+  script_.currentPage = 4;
   ASSERT_EQ(WriteSaveFile(script_, kQuickSavePath, ""), 1);
   FailFileSyncs(EIO);
   const int rotated = RotateQuickSaves();

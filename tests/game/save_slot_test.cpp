@@ -93,7 +93,7 @@ class SaveSlot : public SaveTest {
 TEST_F(SaveSlot, OneCommittedVariableIsLaidOutByteForByte) {
   Commit("COUNT", 5);
   LiveVariables.SetInt("COUNT", 9);  // changed since the page break: not saved
-  CurrentPage = 7;
+  script_.currentPage = 7;
   SetBlock(kStateBackground, 2, "abc0001");
   SetBlock(kStateMusic, 1, "bgm01");
   ASSERT_EQ(SaveToSlot(script_, 1, "first"), 1);
@@ -203,7 +203,7 @@ TEST_F(SaveSlot, ABackgroundImageUsesItsThumbnailFromTheScriptArchive) {
 TEST_F(SaveSlot, ALoadInANewPassRestoresPageVariablesAndBlocksWithAnEmptyBackLog) {
   Commit("COUNT", 5);
   Commit("LOOP", 2);
-  CurrentPage = pages_[1];
+  script_.currentPage = pages_[1];
   SetBlock(kStateBackground, 2, "abc0001");
   SetBlock(kStateSecondCharacter, 1, "chr0203");
   SetBlock(kStateEffect2, 2, "wave");
@@ -317,14 +317,23 @@ TEST_F(SaveSlot, TheListReadsOnlyTheHeadAndThePreviewOnlyAValidThumbnail) {
   EXPECT_EQ(ReadSaveSlotHeader(13, head), 0);
 }
 
+// The page comes from the script the save is given, whatever another script has reached.
+TEST_F(SaveSlot, TheSaveStoresThePageOfTheScriptItIsGiven) {
+  GuiScript other(game_, session_);
+  other.currentPage = 9;
+  script_.currentPage = 3;
+  ASSERT_EQ(SaveToSlot(script_, 15, ""), 1);
+  EXPECT_EQ(U32At(FileBytes("save/save15.dat"), 56), 3u);
+}
+
 TEST_F(SaveSlot, AFailedWriteLeavesThePreviousSave) {
   if (!Exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-  CurrentPage = 3;
+  script_.currentPage = 3;
   ASSERT_EQ(SaveToSlot(script_, 14, "before"), 1);
   const std::vector<uint8_t> before = FileBytes("save/save14.dat");
   // Writes to /dev/full fail as on a full disk.
   std::filesystem::create_symlink("/dev/full", "save/save14.dat.tmp");
-  CurrentPage = 4;
+  script_.currentPage = 4;
   DebugCapture debug;
   EXPECT_EQ(SaveToSlot(script_, 14, "after"), 0);
   EXPECT_EQ(FileBytes("save/save14.dat"), before);

@@ -1,6 +1,6 @@
 // The save tests run in a folder of their own with a "save" folder in it, on game data, a story
-// session and a game script of their own; the interpreter's variables and page and the hero names
-// start and end empty.
+// session and a game script of their own; the interpreter's variables and the hero names start and
+// end empty.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -18,7 +18,6 @@
 #include "game/story_display.h"
 #include "game/story_state.h"
 #include "scene/message_token.h"
-#include "script/interpreter.h"
 #include "script/variables.h"
 #include "support/test_support.h"
 
@@ -36,16 +35,16 @@ class SaveTest : public ::testing::Test {
   }
 
   // What a new pass of a new program starts from: the game data and the session afresh (the
-  // script keeps its compiled pages).
+  // script keeps its compiled pages, and starts on page 0 as a new one would).
   void ResetGame() {
     game_ = GameData{};
     session_ = StorySession{};
+    script_.currentPage = 0;
     ResetGlobals();
   }
   static void ResetGlobals() {
     LiveVariables.Clear();
     SavedVariables.Clear();
-    CurrentPage = 0;
     SetHeroNames("", "");
   }
 

@@ -21,7 +21,6 @@ class MessageWindowTest : public TextTest {
   }
   void TearDown() override {
     window_->Destroy();
-    SettingsChanged = 0;
     TextTest::TearDown();
   }
   CanvasSprite& Background() const { return *window_->Background(); }
@@ -82,11 +81,13 @@ TEST_F(MessageWindowTest, ColourApplierNeedsAWindow) {
 
 TEST_F(MessageWindowTest, FontChangeAbortsTheMessage) {
   EXPECT_NO_THROW(AbortOnFontChange(nullptr));
-  SettingsChanged = kSettingsChangedStopSkip;
-  EXPECT_NO_THROW(AbortOnFontChange(nullptr));
-  SettingsChanged = kSettingsChangedFont;
+  uint32_t changed = 0;
+  EXPECT_NO_THROW(AbortOnFontChange(&changed));
+  changed = kSettingsChangedStopSkip;
+  EXPECT_NO_THROW(AbortOnFontChange(&changed));
+  changed = kSettingsChangedFont;
   try {
-    AbortOnFontChange(nullptr);
+    AbortOnFontChange(&changed);
     FAIL() << "no exception";
   } catch (const ScriptException& e) {
     EXPECT_EQ(int32_t(e.code), 3);
@@ -97,19 +98,20 @@ TEST_F(MessageWindowTest, FontChangeWhilePrintingLeavesThePaneUsable) {
   TextPane& pane = *window_->Pane();
   pane.SetFont(16, 0, {});
   pane.SetStyle(pane.GetStyle() | kTextAntialiased);
-  frames_.onFrame = [](int frame) {
-    if (frame == 25) SettingsChanged = kSettingsChangedFont;
+  uint32_t changed = 0;
+  frames_.onFrame = [&changed](int frame) {
+    if (frame == 25) changed = kSettingsChangedFont;
   };
   MessageTokenArray tokens;
   ParseMessageText(nullptr, tokens, "abcdefgh");
-  EXPECT_THROW(pane.DrawTokens(nullptr, 0xFFFFFF, 10, tokens.data(), AbortOnFontChange, nullptr), ScriptException);
+  EXPECT_THROW(pane.DrawTokens(nullptr, 0xFFFFFF, 10, tokens.data(), AbortOnFontChange, &changed), ScriptException);
   Point pen;
   pane.GetPen(&pen);
   EXPECT_EQ(pen.x, 8 * 4);  // the fourth character's callback saw the flag
-  SettingsChanged = 0;
+  changed = 0;
   pane.Clear(0);
   pane.SetPen(0, 0);
-  pane.DrawTokens(nullptr, 0xFFFFFF, 0, tokens.data(), AbortOnFontChange, nullptr);
+  pane.DrawTokens(nullptr, 0xFFFFFF, 0, tokens.data(), AbortOnFontChange, &changed);
   pane.GetPen(&pen);
   EXPECT_EQ(pen.x, 8 * 8);
 }

@@ -9,7 +9,6 @@
 #include "base/error.h"
 #include "base/idle_pump.h"
 #include "base/services.h"
-#include "script/interpreter.h"
 #include "script/text_script.h"
 #include "script_test_support.h"
 
@@ -17,6 +16,8 @@ struct ACT;
 
 class RecordingScript : public TextScript {
  public:
+  // Starts on a page that Prepare must reset.
+  RecordingScript() { currentPage = 77; }
   ScriptCommand* CreateCommand() override;
   void Finish() override { ++finished; }
 
@@ -56,18 +57,12 @@ inline ScriptCommand* RecordingScript::CreateCommand() {
   return node;
 }
 
-// Every run starts with empty maps, seed 1, no replay and a page that Prepare must reset.
+// Every run starts with empty maps and seed 1.
 class InterpreterTest : public ScriptTest {
  protected:
   void SetUp() override {
     ScriptTest::SetUp();
     SeedRandom(1);
-    ReplayMode = 0;
-    CurrentPage = 77;
-  }
-  void TearDown() override {
-    ReplayMode = 0;
-    ScriptTest::TearDown();
   }
 
   // Runs and answers the message of the runtime error, or empty when the run ended.

@@ -1,3 +1,5 @@
+#include "script/interpreter.h"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -86,7 +88,7 @@ TEST_F(Interpreter, RunsScenariosHeadless) {
   for (const Row& row : rows) {
     RecordingScript script;
     script.Load(row.source);
-    ReplayMode = row.replay ? 1 : 0;
+    script.replayMode = row.replay ? 1 : 0;
     DebugCapture debug;
     int32_t line = 0;
     std::string error = RunError(script, row.page, &line);
@@ -113,10 +115,25 @@ TEST_F(Interpreter, StartPageSetsTheCurrentPage) {
   for (const Row& row : rows) {
     RecordingScript script;
     script.Load(u8"あ\n\nい\n\nう\n");
-    CurrentPage = 77;
+    script.currentPage = 77;
     EXPECT_EQ(script.Run(row.page), 0);
-    EXPECT_EQ(CurrentPage, row.current) << row.page;
+    EXPECT_EQ(script.currentPage, row.current) << row.page;
   }
+}
+
+// The page and the replay flag belong to one script: a run of another leaves them alone.
+TEST_F(Interpreter, PageAndReplayAreTheScriptsOwn) {
+  RecordingScript replayed;
+  replayed.Load(u8"あ\n\nい\n");
+  replayed.replayMode = 1;
+  EXPECT_EQ(replayed.Run(1), 0);
+  RecordingScript other;
+  other.Load(".PST x = 5\n");
+  EXPECT_EQ(other.Run(-1), 0);
+  EXPECT_EQ(Value("x"), 5);
+  EXPECT_EQ(other.currentPage, 0);
+  EXPECT_EQ(replayed.currentPage, 1);
+  EXPECT_EQ(replayed.replayMode, 1);
 }
 
 // Different seeds reach every one of the three targets.

@@ -10,10 +10,10 @@ OfflineSound::OfflineSound(int rate, int streamSize) {
     boxes_.push_back(std::string(caption) + ": " + std::string(text));
     return IDOK;
   });
-  StreamSizeSetting = streamSize;
   SoundConfig config;
   config.enable = 1;
   config.sampleRate = rate;
+  config.streamSizeSetting = streamSize;
   EXPECT_EQ(SoundInit(nullptr, config), 0);
   EXPECT_EQ(IsSoundEnabled(), 1);
 }
@@ -23,7 +23,6 @@ OfflineSound::~OfflineSound() {
   SoundTerm();
   SetMessageBoxHook(nullptr);
   SetAudioBackend(AudioBackend::Sdl);
-  StreamSizeSetting = 4;
 }
 
 std::vector<int16_t> OfflineSound::Run(uint32_t frames, uint32_t block) {

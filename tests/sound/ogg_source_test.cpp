@@ -46,8 +46,8 @@ TEST(OggSource, SegmentsHoldAnEighthOfTheStreamSizeInWholeFrames) {
   for (const Case& c : cases) {
     OggSource* source = OpenMemory(EncodeOgg(TonePcm(c.channels, c.rate, 1000), c.channels, c.rate));
     ASSERT_TRUE(source);
-    StreamSizeSetting = c.streamSize;
     StreamChannel channel;
+    channel.streamSize = c.streamSize;
     channel.flags = kStreamLooping;
     ASSERT_EQ(source->CalcBufferSize(&channel), 1);
     EXPECT_EQ(channel.segmentSize, c.segment) << c.rate << " " << c.streamSize;
@@ -57,7 +57,6 @@ TEST(OggSource, SegmentsHoldAnEighthOfTheStreamSizeInWholeFrames) {
     EXPECT_EQ(channel.bytesLeft, channel.end);
     source->Release();
   }
-  StreamSizeSetting = 4;
 }
 
 TEST(OggSource, RefusesWhatItCannotPlay) {
@@ -232,6 +231,17 @@ TEST(OggSource, SpeedScalesTheBufferRateButNotTheSegment) {
   EXPECT_EQ(channel->segmentSize, 88200u);
   EXPECT_EQ(channel->buffer->Volume(), -600);
   EXPECT_EQ(PlayOgg(nullptr, path.c_str(), 0, 0, kNormalSpeed, 0, 0), -1);  // busy
+}
+
+// The stream size of the sound set-up reaches every channel, and a played stream's segments.
+TEST(OggSource, TheConfiguredStreamSizeSetsThePlayedSegment) {
+  TempDir dir;
+  std::string path = dir.Write("a.ogg", EncodeOgg(TonePcm(2, 44100, 30000), 2, 44100));
+  OfflineSound sound(44100, 2);
+  for (int i = 0; i < kStreamChannelCount; ++i) EXPECT_EQ(GetStreamChannel(i)->streamSize, 2) << i;
+  ASSERT_NE(PlayOggLocked(nullptr, path.c_str(), 1, 0, kNormalSpeed, 0, 0), -1);
+  SoundLockGuard guard;
+  EXPECT_EQ(GetStreamChannel(1)->segmentSize, 44100u);
 }
 
 TEST(OggSource, ABufferThatCannotBeMadeFailsTheStartAfterTheLockIsLeft) {

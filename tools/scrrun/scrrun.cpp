@@ -21,7 +21,6 @@
 #include "platform/cp932.h"
 #include "platform/debug_output.h"
 #include "platform/file.h"
-#include "script/interpreter.h"
 #include "script/text_script.h"
 #include "script/variables.h"
 
@@ -143,7 +142,7 @@ int main(int argc, char** argv) {
   LiveVariables.Clear();
   for (const auto& [name, value] : settings) LiveVariables.SetInt(name, value);
   SeedRandom(seed);
-  ReplayMode = replay ? 1 : 0;
+  script.replayMode = replay ? 1 : 0;
   try {
     script.Run(page);
   } catch (const ExceptionHandle& e) {
