@@ -1,5 +1,6 @@
 #include "support/test_frames.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "platform/clock.h"
@@ -19,7 +20,10 @@ TestFrames::~TestFrames() {
 }
 
 InputSnapshot& TestInput() {
-  if (!alive) std::abort();  // a test writing input with no frames to read it
+  if (!alive) {
+    std::fputs("TestInput: no TestFrames to hold the input\n", stderr);
+    std::abort();
+  }
   return alive->snapshot;
 }
 

@@ -1,8 +1,8 @@
-// The frame wait of the tests that run no application: installed while it lives, it holds the
+// The frame wait of the tests that run no application, installed while it lives. It holds the
 // snapshot InputState() reads, which the test writes (through TestInput() where no fixture is at
-// hand). Each frame advances the virtual clock by
-// stepMs and counts itself, runs the test's drawing, clears the newly pressed word when asked and
-// then lets the test's hook set the input of that frame (or throw).
+// hand). Each frame advances the virtual clock by stepMs and counts itself, runs the test's drawing,
+// clears the newly pressed word when asked, then lets the test's hook set the input of that frame
+// (or throw).
 #pragma once
 #include <cstdint>
 #include <functional>
