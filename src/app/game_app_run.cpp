@@ -147,7 +147,7 @@ int GameApp::Main() {
     MainDisplay = nullptr;
     return 1;
   }
-  if (InitInput(InputParams{}) == 0) {
+  if (frame.input.InitInput(InputParams{}) == 0) {
     WorldRoot->Destroy();
     WorldRoot = nullptr;
     MainDisplay = nullptr;
