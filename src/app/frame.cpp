@@ -22,7 +22,7 @@ FrameState* state = &ownState;
 // pump after: a quit that something took for the end of its own loop still ends the game. F12 is
 // looked at once the messages are answered, as the frame does.
 bool QuitAsked(bool lookAtKey) {
-  if (lookAtKey && QuitKeyDown()) state->quitKeyPressed = true;
+  if (lookAtKey && state->input.QuitKeyDown()) state->quitKeyPressed = true;
   return state->quitConfirmed || state->quitKeyPressed || QuitSignalled();
 }
 
@@ -56,13 +56,14 @@ bool IsUnwindingRequest(MenuRequest request) {
 }
 }  // namespace
 
-void InstallFrameState(FrameState* s) { state = s ? s : &ownState; }
+void InstallFrameState(FrameState* s) {
+  state = s ? s : &ownState;
+  SetFrameWait(s);
+}
 FrameState& CurrentFrameState() { return *state; }
 
 void SetFrameScene(FrameScene* s) { state->scene = s; }
 FrameScene* CurrentFrameScene() { return state->scene; }
-
-void PostMenuRequest(MenuRequest request) { state->menuRequest = request; }
 
 bool QuitPending() { return QuitAsked(true) && !state->quitRaised; }
 
@@ -96,8 +97,8 @@ void DoFrame() {
   CountFrame();
   PumpMessages();
   TakeMenuRequest();
-  ReadInputState(InputState);
-  if (InputState.held & kInputF12) {
+  state->input.ReadInputState();
+  if (state->input.State().held & kInputF12) {
     state->quitKeyPressed = true;
     QuitIfAsked(false);
   }
@@ -131,7 +132,9 @@ int32_t FrameSkipReload(int32_t setting) {
   return std::clamp(setting, 1, kMaxFrameSkip) - 1;
 }
 
-int32_t WaitFrame() {
+const InputSnapshot& FrameState::Snapshot() const { return input.State(); }
+
+int32_t FrameState::RunFrame() {
   if (!YieldToWorkers()) {
     SleepMs(0);
     return 0;

@@ -6,6 +6,7 @@
 
 #include "base/error.h"
 #include "base/frame_wait.h"
+#include "base/input.h"
 #include "platform/rect.h"
 
 // What the frame updates and draws: the world root with the buffered screen under it. The scene
@@ -23,9 +24,15 @@ class FrameScene {
   virtual void Repaint(const Rect& rect) = 0;
 };
 
-// What the frames of one application share. The application object owns it and installs it for
-// the frame wait; until one is installed frames run on a state of their own.
-struct FrameState {
+// What the frames of one application share, and the frame wait the lower layers are given. The
+// application object owns it and installs it; until one is installed no frames run, and the quit
+// and activation flags are read from a state of their own.
+struct FrameState final : FrameWait {
+  // WaitFrame's frame: the worker threads' turn first, then DoFrame on the main thread.
+  int32_t RunFrame() override;
+  void PostMenuRequest(MenuRequest request) override { menuRequest = request; }
+  const InputSnapshot& Snapshot() const override;
+
   MenuRequest menuRequest = MenuRequest::None;
   bool quitConfirmed = false;   // the player confirmed closing the window; never cleared
   bool quitKeyPressed = false;  // F12 was seen down; never cleared
@@ -34,6 +41,7 @@ struct FrameState {
   int32_t drawSuspendCount = 0;  // while non-zero frames run without drawing
   FrameScene* scene = nullptr;
   uint32_t frameCount = 0;  // counted by the frame counter task
+  Input input;              // the devices the window feeds, and the snapshot each frame takes
 };
 
 // However the frame skip is set or measured, at least one frame in this many is drawn: a setting
@@ -43,7 +51,8 @@ inline constexpr int32_t kMaxFrameSkip = 16;
 // kMaxFrameSkip), 0 (automatic) starts at 1 until the first drawing is measured.
 int32_t FrameSkipReload(int32_t setting);
 
-// Null goes back to the frames' own state.
+// Installs the state as the frame wait too; null goes back to the frames' own state, with no frame
+// wait.
 void InstallFrameState(FrameState* state);
 FrameState& CurrentFrameState();
 

@@ -14,10 +14,12 @@
 GameApp::GameApp() {
   InstallFrameState(&frame);
   GameWindow::Get().SetQuitCheck(QuitPending);
+  GameWindow::Get().SetInputDevice(&frame.input.Device());
 }
 
 GameApp::~GameApp() {
   if (&CurrentFrameState() != &frame) return;
+  GameWindow::Get().SetInputDevice(nullptr);
   GameWindow::Get().SetQuitCheck(nullptr);
   InstallFrameState(nullptr);
 }
@@ -48,11 +50,7 @@ intptr_t GameApp::HandleMessage(uint32_t message, uintptr_t wParam, intptr_t lPa
       frame.appActive = Active();
       return 0;
     case WM_SETCURSOR: return WindowBase::HandleMessage(message, wParam, lParam);
-    case WM_CHAR:
-      TypedCharReported = true;
-      InputState.typedChar = uint8_t(wParam & 0xFF);
-      InputState.keyData = uint32_t(lParam);
-      return 0;
+    case WM_CHAR: frame.input.NoteTypedChar(uint8_t(wParam & 0xFF), uint32_t(lParam)); return 0;
     case WM_COMMAND:
       if (Command(LowWord(wParam))) return 0;
       break;

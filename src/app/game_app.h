@@ -13,7 +13,8 @@
 
 class GameApp : public MainWindow {
  public:
-  // The frames run on this application's frame state while it exists.
+  // The frames run on this application's frame state while it exists, and the window feeds its
+  // input.
   GameApp();
   ~GameApp() override;
 

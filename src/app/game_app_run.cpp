@@ -148,7 +148,7 @@ int GameApp::Main() {
     mainDisplay_ = nullptr;
     return 1;
   }
-  if (InitInput(InputParams{}) == 0) {
+  if (frame.input.InitInput(InputParams{}) == 0) {
     WorldRoot->Destroy();
     WorldRoot = nullptr;
     mainDisplay_ = nullptr;

@@ -13,7 +13,7 @@ intptr_t MainWindow::HandleMessage(uint32_t message, uintptr_t wParam, intptr_t 
   switch (message) {
     case WM_ACTIVATE:
       if (LowWord(wParam) == WA_ACTIVE || LowWord(wParam) == WA_CLICKACTIVE) {
-        ReacquireInput();
+        CurrentFrameState().input.ReacquireInput();
         return 0;
       }
       break;
@@ -27,7 +27,7 @@ intptr_t MainWindow::HandleMessage(uint32_t message, uintptr_t wParam, intptr_t 
       active_ = wParam != 0 ? 1 : 0;
       // The window's own picture is never lost; the table's surfaces say themselves whether they were.
       if (active_) RestoreLostSurfaces();
-      ReacquireInput();
+      CurrentFrameState().input.ReacquireInput();
       return 0;
     case WM_MOUSEMOVE:
       if (display_ && !display_->IsWindowed() && menu_ && Window()) {

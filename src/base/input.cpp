@@ -1,10 +1,6 @@
 #include "base/input.h"
 
 #include "platform/clock.h"
-#include "platform/input_device.h"
-
-InputSnapshot InputState;
-bool TypedCharReported = false;
 
 const std::array<KeyTableRow, 24> KeyTable = {{
     {kKeyMouseLeft, 0x1000},
@@ -38,123 +34,114 @@ namespace {
 constexpr int kClientWidth = 800;
 constexpr int kClientHeight = 600;
 
-struct RepeatCounter {
-  uint8_t delay = 16;
-  uint8_t interval = 0;
-};
-
-KeyBits keysDown, keysPressed, keysReleased, keysRepeat;
-std::array<RepeatCounter, kKeyCount> counters;
-std::array<uint8_t, 256> keyboardState;
-MouseDelta lastMouse;
-// The tick in microseconds: the clock counts whole milliseconds and a tick is 16 2/3 of them.
-uint64_t tickUs = 16667;
-// The clock at the last repeat step and how far past the last tick boundary it was.
-uint32_t lastRepeatMs = 0;
-uint64_t carriedUs = 0;
-
 }  // namespace
 
-int InitInput(const InputParams& params) {
-  tickUs = params.tickSeconds >= 1e-6f ? uint64_t(double(params.tickSeconds) * 1e6 + 0.5) : 1;
-  AcquireInputDevices();
+int Input::InitInput(const InputParams& params) {
+  tickUs_ = params.tickSeconds >= 1e-6f ? uint64_t(double(params.tickSeconds) * 1e6 + 0.5) : 1;
+  device_.Acquire();
   ResetInput();
   return 1;
 }
 
-void ResetInput() {
-  keysDown = keysPressed = keysReleased = keysRepeat = KeyBits{};
-  keyboardState.fill(0);
-  counters.fill(RepeatCounter{});
-  lastRepeatMs = TimeGetTime();
-  carriedUs = 0;
+void Input::ResetInput() {
+  down_ = pressed_ = released_ = repeat_ = KeyBits{};
+  keyboardState_.fill(0);
+  counters_.fill(RepeatCounter{});
+  lastRepeatMs_ = TimeGetTime();
+  carriedUs_ = 0;
 }
 
-void ReacquireInput() { AcquireInputDevices(); }
+void Input::ReacquireInput() { device_.Acquire(); }
 
-void PollInput() {
+void Input::PollInput() {
   KeyBits now;
-  if (PollKeyboardDevice(keyboardState.data())) {
-    for (int k = 0; k < 256; ++k) now.Set(k, (keyboardState[size_t(k)] & 0x80) != 0);
+  if (device_.PollKeyboard(keyboardState_.data())) {
+    for (int k = 0; k < 256; ++k) now.Set(k, (keyboardState_[size_t(k)] & 0x80) != 0);
   }
   MouseReading mouse;
-  if (PollMouseDevice(&mouse)) {
+  if (device_.PollMouse(&mouse)) {
     for (int b = 0; b < 3; ++b) now.Set(kKeyMouseLeft + b, (mouse.buttons[b] & 0x80) != 0);
-    lastMouse = MouseDelta{mouse.dx, mouse.dy, mouse.wheel};
+    lastMouse_ = MouseDelta{mouse.dx, mouse.dy, mouse.wheel};
   }
   for (size_t i = 0; i < now.bytes.size(); ++i) {
-    keysPressed.bytes[i] = uint8_t(now.bytes[i] & ~keysDown.bytes[i]);
-    keysReleased.bytes[i] = uint8_t(keysDown.bytes[i] & ~now.bytes[i]);
+    pressed_.bytes[i] = uint8_t(now.bytes[i] & ~down_.bytes[i]);
+    released_.bytes[i] = uint8_t(down_.bytes[i] & ~now.bytes[i]);
   }
-  keysDown = now;
+  down_ = now;
 }
 
-void UpdateKeyRepeat() {
+void Input::UpdateKeyRepeat() {
   for (int k = 0; k < kKeyCount; ++k) {
-    RepeatCounter& c = counters[size_t(k)];
-    if (!keysDown.Test(k)) {
-      keysRepeat.Set(k, false);
+    RepeatCounter& c = counters_[size_t(k)];
+    if (!down_.Test(k)) {
+      repeat_.Set(k, false);
       c = RepeatCounter{};
     } else if (c.delay != 0) {
-      keysRepeat.Set(k, c.delay == 16);
+      repeat_.Set(k, c.delay == 16);
       --c.delay;
     } else if (c.interval == 0) {
-      keysRepeat.Set(k, true);
+      repeat_.Set(k, true);
       c.interval = 3;
     } else {
-      keysRepeat.Set(k, false);
+      repeat_.Set(k, false);
       --c.interval;
     }
   }
 }
 
-void UpdateInput() {
+void Input::UpdateInput() {
   PollInput();
   uint32_t now = TimeGetTime();
-  uint64_t elapsedUs = uint64_t(now - lastRepeatMs) * 1000 + carriedUs;
-  if (elapsedUs >= tickUs) {
+  uint64_t elapsedUs = uint64_t(now - lastRepeatMs_) * 1000 + carriedUs_;
+  if (elapsedUs >= tickUs_) {
     // One step however many ticks passed; the next tick counts from the last boundary, not from now.
     UpdateKeyRepeat();
-    lastRepeatMs = now;
-    carriedUs = elapsedUs % tickUs;
+    lastRepeatMs_ = now;
+    carriedUs_ = elapsedUs % tickUs_;
   } else {
-    keysRepeat = KeyBits{};
+    repeat_ = KeyBits{};
   }
 }
 
-bool QuitKeyDown() { return PeekKeyboardKey(kKeyF12); }
+bool Input::QuitKeyDown() const { return device_.PeekKey(kKeyF12); }
 
-bool IsKeyDown(int key) { return key >= 0 && key < kKeyCount && keysDown.Test(key); }
-bool IsKeyPressed(int key) { return key >= 0 && key < kKeyCount && keysPressed.Test(key); }
-bool IsKeyReleased(int key) { return key >= 0 && key < kKeyCount && keysReleased.Test(key); }
-bool IsKeyRepeat(int key) { return key >= 0 && key < kKeyCount && keysRepeat.Test(key); }
-void GetMouseDelta(MouseDelta* out) { *out = lastMouse; }
+bool Input::IsKeyDown(int key) const { return key >= 0 && key < kKeyCount && down_.Test(key); }
+bool Input::IsKeyPressed(int key) const { return key >= 0 && key < kKeyCount && pressed_.Test(key); }
+bool Input::IsKeyReleased(int key) const { return key >= 0 && key < kKeyCount && released_.Test(key); }
+bool Input::IsKeyRepeat(int key) const { return key >= 0 && key < kKeyCount && repeat_.Test(key); }
+void Input::GetMouseDelta(MouseDelta* out) const { *out = lastMouse_; }
 
-void ReadInputState(InputSnapshot& state) {
+void Input::NoteTypedChar(uint8_t character, uint32_t keyData) {
+  typedCharReported_ = true;
+  state_.typedChar = character;
+  state_.keyData = keyData;
+}
+
+void Input::ReadInputState() {
   UpdateInput();
-  state.held = state.pressed = state.released = state.repeat = 0;
+  state_.held = state_.pressed = state_.released = state_.repeat = 0;
   for (const KeyTableRow& row : KeyTable) {
-    if (keysDown.Test(row.key)) state.held |= row.bit;
-    if (keysPressed.Test(row.key)) state.pressed |= row.bit;
-    if (keysReleased.Test(row.key)) state.released |= row.bit;
-    if (keysRepeat.Test(row.key)) state.repeat |= row.bit;
+    if (down_.Test(row.key)) state_.held |= row.bit;
+    if (pressed_.Test(row.key)) state_.pressed |= row.bit;
+    if (released_.Test(row.key)) state_.released |= row.bit;
+    if (repeat_.Test(row.key)) state_.repeat |= row.bit;
   }
   int32_t x = 0, y = 0;
-  bool over = PointerClientPosition(&x, &y);
+  bool over = device_.PointerClientPosition(&x, &y);
   bool inside = over && x >= 0 && y >= 0 && x < kClientWidth && y < kClientHeight;
   if (inside) {
-    state.pointerX = x;
-    state.pointerY = y;
+    state_.pointerX = x;
+    state_.pointerY = y;
   }
-  state.wheel = lastMouse.wheel;
+  state_.wheel = lastMouse_.wheel;
   if (!inside) {
     // A click outside the client area is no advance press.
-    state.held &= ~uint32_t(kInputMouseButtons);
-    state.pressed &= ~uint32_t(kInputMouseButtons);
-    state.repeat &= ~uint32_t(kInputMouseButtons);
+    state_.held &= ~uint32_t(kInputMouseButtons);
+    state_.pressed &= ~uint32_t(kInputMouseButtons);
+    state_.repeat &= ~uint32_t(kInputMouseButtons);
   }
-  if (TypedCharReported) {
-    state.held |= kInputTypedChar;
-    TypedCharReported = false;
+  if (typedCharReported_) {
+    state_.held |= kInputTypedChar;
+    typedCharReported_ = false;
   }
 }

@@ -7,6 +7,9 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "base/frame_wait.h"
+#include "platform/input_device.h"
+
 // Logical keys of the snapshot words.
 enum InputBits : uint32_t {
   kInputUp = 0x1,
@@ -52,19 +55,15 @@ struct KeyBits {
 
 struct InputSnapshot {
   uint32_t held = 0;
-  uint32_t pressed = 0;  // the waits replace it with the OR over their frames
+  uint32_t pressed = 0;
   uint32_t released = 0;
   uint32_t repeat = 0;
-  uint8_t typedChar = 0;  // low byte of the last WM_CHAR (the window writes it)
+  uint8_t typedChar = 0;  // low byte of the last WM_CHAR
   uint32_t keyData = 0;   // that WM_CHAR's key data
   int32_t pointerX = 0;   // client coordinates, kept while the pointer is outside
   int32_t pointerY = 0;
   int32_t wheel = 0;  // wheel movement of the last poll (120 a notch)
 };
-
-extern InputSnapshot InputState;
-// Set by the window when a character was typed; the next snapshot reports it and clears it.
-extern bool TypedCharReported;
 
 struct InputParams {
   float tickSeconds = 1.0f / 60.0f;
@@ -76,32 +75,66 @@ struct KeyTableRow {
 };
 extern const std::array<KeyTableRow, 24> KeyTable;
 
-// Always succeeds on our devices: stores the tick and resets the sets.
-int InitInput(const InputParams& params);
-void ResetInput();
-void ReacquireInput();
-void PollInput();
-void UpdateKeyRepeat();
-void UpdateInput();
-bool IsKeyDown(int key);
-bool IsKeyPressed(int key);
-bool IsKeyReleased(int key);
-bool IsKeyRepeat(int key);
 struct MouseDelta {
   int32_t x = 0, y = 0, wheel = 0;
 };
-void GetMouseDelta(MouseDelta* out);
-// The frame's snapshot (the frame function calls it once per frame).
-void ReadInputState(InputSnapshot& state);
-// F12 is down on the keyboard now; for the pumps that take no snapshot, which must not eat the
-// presses the next snapshot reports.
-bool QuitKeyDown();
+
+// The keyboard and the mouse of one application: the devices the window feeds, the key sets and
+// repeat counters its frames poll from them, and the snapshot they fold from those. The frame state
+// owns it; readers see the snapshot through InputState() (base/frame_wait.h).
+class Input {
+ public:
+  // Always succeeds on our devices: stores the tick and resets the sets.
+  int InitInput(const InputParams& params);
+  void ResetInput();
+  void ReacquireInput();
+  void PollInput();
+  void UpdateKeyRepeat();
+  void UpdateInput();
+  bool IsKeyDown(int key) const;
+  bool IsKeyPressed(int key) const;
+  bool IsKeyReleased(int key) const;
+  bool IsKeyRepeat(int key) const;
+  void GetMouseDelta(MouseDelta* out) const;
+  // The frame's snapshot (the frame function calls it once per frame), kept as State().
+  void ReadInputState();
+  const InputSnapshot& State() const { return state_; }
+  // A character typed into the window (WM_CHAR): the snapshot holds it at once, and the next one
+  // reports it in held.
+  void NoteTypedChar(uint8_t character, uint32_t keyData);
+  // F12 is down on the keyboard now; for the pumps that take no snapshot, which must not eat the
+  // presses the next snapshot reports.
+  bool QuitKeyDown() const;
+  // What the window feeds.
+  InputDevice& Device() { return device_; }
+
+ private:
+  struct RepeatCounter {
+    uint8_t delay = 16;
+    uint8_t interval = 0;
+  };
+
+  InputDevice device_;
+  KeyBits down_, pressed_, released_, repeat_;
+  std::array<RepeatCounter, kKeyCount> counters_{};
+  std::array<uint8_t, 256> keyboardState_{};
+  MouseDelta lastMouse_;
+  // The tick in microseconds: the clock counts whole milliseconds and a tick is 16 2/3 of them.
+  uint64_t tickUs_ = 16667;
+  // The clock at the last repeat step and how far past the last tick boundary it was.
+  uint32_t lastRepeatMs_ = 0;
+  uint64_t carriedUs_ = 0;
+  InputSnapshot state_;
+  bool typedCharReported_ = false;  // since the last snapshot
+};
 
 // The input waits over the frame wait. mode bit 0 ends on an advance press, bit 1 while a skip key
-// is held; they answer the word that ended them, 0 when frames or time ran out.
-uint32_t WaitInput(int frames, int mode);
-uint32_t WaitInputTimeout(uint32_t milliseconds, int mode);
-uint32_t WaitClickRelease();
+// is held; they answer the word that ended them, 0 when frames or time ran out. Every key pressed
+// during the wait (the OR of its frames' pressed words) goes to *pressedDuring when given; the
+// snapshot stays as the last frame took it.
+uint32_t WaitInput(int frames, int mode, uint32_t* pressedDuring = nullptr);
+uint32_t WaitInputTimeout(uint32_t milliseconds, int mode, uint32_t* pressedDuring = nullptr);
+uint32_t WaitClickRelease(uint32_t* pressedDuring = nullptr);
 // WaitInputTimeout, then frames until no advance key or button is held any more, so that the press
 // that ended it does not reach the next wait.
-uint32_t WaitInputTimeoutReleased(uint32_t milliseconds, int mode);
+uint32_t WaitInputTimeoutReleased(uint32_t milliseconds, int mode, uint32_t* pressedDuring = nullptr);

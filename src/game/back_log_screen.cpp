@@ -177,7 +177,7 @@ void ShowBackLog(GuiScript& gui) {
     BackLogScreen screen(gui);
     try {
       do WaitFrame();
-      while (screen.Step(InputState));
+      while (screen.Step(InputState()));
     } catch (const ScriptException& e) {
       held = e;
     }

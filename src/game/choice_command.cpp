@@ -105,13 +105,13 @@ ScriptCommand* RunChoice(GuiCommand& command) {
   int32_t lit = -1, chosen = -1;
   while (chosen < 0) {
     WaitFrame();
-    const int32_t item = hover.Update(hits.data(), count, InputState.pointerX, InputState.pointerY, nullptr);
+    const int32_t item = hover.Update(hits.data(), count, InputState().pointerX, InputState().pointerY, nullptr);
     if (item != lit) {
       if (lit >= 0) PaintOption(*pane.Get(), options[size_t(lit)], kOptionColour);
       if (item >= 0) PaintOption(*pane.Get(), options[size_t(item)], kHoverColour);
       lit = item;
     }
-    if (item >= 0 && (InputState.pressed & kInputLeftClick)) chosen = item;
+    if (item >= 0 && (InputState().pressed & kInputLeftClick)) chosen = item;
   }
 
   pane.Reset();

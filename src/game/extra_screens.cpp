@@ -130,14 +130,14 @@ class EntryPage {
   int32_t Pick() {
     for (;;) {
       WaitFrame();
-      const int32_t item =
-          hover_tracker_.Update(hits_.data(), int32_t(hits_.size()), InputState.pointerX, InputState.pointerY, nullptr);
+      const int32_t item = hover_tracker_.Update(hits_.data(), int32_t(hits_.size()), InputState().pointerX,
+                                                 InputState().pointerY, nullptr);
       if (item != lit_) {
         Light(lit_, false);
         Light(item, true);
         lit_ = item;
       }
-      const uint32_t pressed = InputState.pressed;
+      const uint32_t pressed = InputState().pressed;
       if (pressed & kInputRightClick) return -1;
       if (item < 0 || !(pressed & kInputLeftClick)) continue;
       if (item == 0) return -1;
@@ -258,9 +258,9 @@ bool ShowLayeredCg(GameData& game, std::string_view code) {
     MainScreen->AddChild(sprite.Get());
     while (!answer) {
       WaitFrame();
-      if (InputState.pressed & kInputLeftClick)
+      if (InputState().pressed & kInputLeftClick)
         answer = true;
-      else if (InputState.pressed & kInputRightClick)
+      else if (InputState().pressed & kInputRightClick)
         answer = false;
     }
   }
@@ -355,13 +355,13 @@ void ShowBgmMode(GameData& game) {
       for (;;) {
         WaitFrame();
         const int32_t item =
-            hover.Update(hits.data(), int32_t(hits.size()), InputState.pointerX, InputState.pointerY, nullptr);
+            hover.Update(hits.data(), int32_t(hits.size()), InputState().pointerX, InputState().pointerY, nullptr);
         if (item != lit) {
           if (lit >= 0) lights[size_t(lit)]->Hide();
           if (item >= 0) lights[size_t(item)]->Show();
           lit = item;
         }
-        const uint32_t pressed = InputState.pressed;
+        const uint32_t pressed = InputState().pressed;
         if (pressed & kInputRightClick) break;
         if (item < 0 || !(pressed & kInputLeftClick)) continue;
         if (item == kBgmTracks) break;

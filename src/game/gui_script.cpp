@@ -70,7 +70,7 @@ GuiScript::~GuiScript() {
 
 void GuiScript::Frame::RunFrame() { WaitFrame(); }
 
-uint32_t GuiScript::Frame::HeldKeys() const { return InputState.held; }
+uint32_t GuiScript::Frame::HeldKeys() const { return InputState().held; }
 
 ScriptCommand* GuiScript::CreateCommand() {
   auto* node = new GuiCommand;

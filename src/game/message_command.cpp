@@ -93,7 +93,7 @@ bool NeedsClickWait(GuiScript& gui, int32_t followingPage) {
       return false;
     }
     WaitFrame();
-    if (InputState.held & kShiftKeys) {
+    if (InputState().held & kShiftKeys) {
       WaitInputTimeout(kSkipPauseMs, 0);
       return false;
     }
@@ -103,7 +103,7 @@ bool NeedsClickWait(GuiScript& gui, int32_t followingPage) {
   if (gui.autoMode) {
     while (IsStreamPlaying(GetStreamChannelId(kVoiceChannel))) {
       WaitFrame();
-      if (InputState.pressed & kInputLeftClick) {
+      if (InputState().pressed & kInputLeftClick) {
         gui.autoMode = false;
         break;
       }
@@ -188,14 +188,14 @@ void ClickWait(GuiScript& gui, int32_t followingPage) {
         ShowIf(window.buttons[kButtonSkip], SkipOffered(gui, followingPage));
         gui.settingsChanged &= ~kSettingsChangedStopSkip;
       }
-      int32_t item = hover.Update(window.hitRects.data(), kMessageWindowButtons, InputState.pointerX,
-                                  InputState.pointerY, nullptr);
+      int32_t item = hover.Update(window.hitRects.data(), kMessageWindowButtons, InputState().pointerX,
+                                  InputState().pointerY, nullptr);
       if (item != lit) {
         if (lit >= 0) SetButtonLevel(window.buttons[size_t(lit)], kUnlit);
         if (item >= 0) SetButtonLevel(window.buttons[size_t(item)], kLit);
         lit = item;
       }
-      uint32_t pressed = InputState.pressed;
+      uint32_t pressed = InputState().pressed;
       if (item != -1 && (pressed & kInputLeftClick)) {
         done = PressButton(gui, window, item);
         continue;
@@ -206,7 +206,7 @@ void ClickWait(GuiScript& gui, int32_t followingPage) {
         pressed = WaitClickRelease();
         window.Show();
       }
-      if (InputState.held & kShiftKeys) {
+      if (InputState().held & kShiftKeys) {
         gui.skipMode = SkipMode::Shift;
         done = true;
       } else if (pressed & kAdvanceKeys) {

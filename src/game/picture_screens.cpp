@@ -129,13 +129,13 @@ void ShowManual(GameData& game) {
       for (;;) {
         WaitFrame();
         const int32_t item =
-            hover.Update(hits.data(), int32_t(hits.size()), InputState.pointerX, InputState.pointerY, nullptr);
+            hover.Update(hits.data(), int32_t(hits.size()), InputState().pointerX, InputState().pointerY, nullptr);
         if (item != lit) {
           if (lit >= 0) buttons[size_t(lit)]->SetCell(&kManualButtons[size_t(lit)].normal);
           if (item >= 0) buttons[size_t(item)]->SetCell(&kManualButtons[size_t(item)].hover);
           lit = item;
         }
-        const uint32_t pressed = InputState.pressed;
+        const uint32_t pressed = InputState().pressed;
         if (pressed & kInputRightClick) break;
         if (item < 0 || !(pressed & kInputLeftClick)) continue;
         if (item == kClose) break;
@@ -198,7 +198,7 @@ void ShowBrandLogo(GameData& game) {
       for (int16_t level : FadeLevels(0, 255, kLogoFadeStep)) {
         SetLevel(*sprite.Get(), level);
         WaitFrame();
-        if (InputState.pressed & kInputLeftClick) {
+        if (InputState().pressed & kInputLeftClick) {
           SetLevel(*sprite.Get(), 255);
           break;
         }
@@ -207,7 +207,7 @@ void ShowBrandLogo(GameData& game) {
       for (int16_t level : FadeLevels(255, 0, kLogoFadeStep)) {
         SetLevel(*sprite.Get(), level);
         WaitFrame();
-        if (InputState.pressed & kInputLeftClick) {
+        if (InputState().pressed & kInputLeftClick) {
           SetLevel(*sprite.Get(), 0);
           break;
         }

@@ -104,13 +104,13 @@ int32_t AskYesNo(GameData& game, std::string_view question) {
       while (answer < 0) {
         WaitFrame();
         const int32_t item =
-            hover.Update(hits.data(), int32_t(hits.size()), InputState.pointerX, InputState.pointerY, nullptr);
+            hover.Update(hits.data(), int32_t(hits.size()), InputState().pointerX, InputState().pointerY, nullptr);
         if (item != lit) {
           if (lit >= 0) PaintWord(*pane.Get(), kWords[size_t(lit)], kWhite);
           if (item >= 0) PaintWord(*pane.Get(), kWords[size_t(item)], kRed);
           lit = item;
         }
-        if (item >= 0 && (InputState.pressed & kInputLeftClick)) answer = item == 0 ? 1 : 0;
+        if (item >= 0 && (InputState().pressed & kInputLeftClick)) answer = item == 0 ? 1 : 0;
       }
     } catch (const ScriptException& e) {
       held = e;
@@ -126,6 +126,6 @@ void ShowNotice(GameData& game, std::string_view text, uint32_t milliseconds) {
   TypedNodeHolder<CellSprite> box = AddBox(42, kNoticeBoxY);
   TypedNodeHolder<TextPane> pane = AddPane(kNoticePaneHeight, kNoticePaneY);
   PrintCentred(*pane.Get(), text);
-  while (InputState.held != 0) WaitFrame();
+  while (InputState().held != 0) WaitFrame();
   WaitInputTimeoutReleased(milliseconds, kAdvance);
 }

@@ -43,7 +43,7 @@ void PlayStream(GameData& game, int channel, std::string_view name, int force, b
     }
     if (!force) {
       StopStream(id);
-      if (skipping || (InputState.held & kInputSkipMask) != 0) return;
+      if (skipping || (InputState().held & kInputSkipMask) != 0) return;
     }
   }
   if (GetStreamState(id) == 1 && SjisEqualNoCase(name, game.nowPlaying.Name(channel))) return;

@@ -95,13 +95,13 @@ class ButtonColumn {
   int32_t Frame() {
     WaitFrame();
     const int32_t item =
-        hover_.Update(hits_.data(), int32_t(hits_.size()), InputState.pointerX, InputState.pointerY, nullptr);
+        hover_.Update(hits_.data(), int32_t(hits_.size()), InputState().pointerX, InputState().pointerY, nullptr);
     if (item != lit_) {
       if (lit_ >= 0) SetNormal(lit_);
       if (item >= 0) buttons_[size_t(item)].sprite->SetCell(&buttons_[size_t(item)].lit);
       lit_ = item;
     }
-    return item >= 0 && (InputState.pressed & kInputLeftClick) ? item : -1;
+    return item >= 0 && (InputState().pressed & kInputLeftClick) ? item : -1;
   }
 
   void SetNormal(int32_t item) { buttons_[size_t(item)].sprite->SetCell(&buttons_[size_t(item)].normal); }
@@ -162,7 +162,7 @@ void ShowConfigMenu(GameData& game, Surface* sheet) {
     try {
       for (;;) {
         const int32_t item = buttons.Frame();
-        if (item == kConfigBack || (InputState.pressed & kInputRightClick)) break;
+        if (item == kConfigBack || (InputState().pressed & kInputRightClick)) break;
         if (item < 0) continue;
         buttons.SetNormal(item);
         WaitFrame();
@@ -186,7 +186,7 @@ void ShowExtraMenu(GameData& game, Surface* sheet, CellSprite* background) {
     try {
       for (;;) {
         const int32_t item = buttons.Frame();
-        if (item == kExtraBack || (InputState.pressed & kInputRightClick)) break;
+        if (item == kExtraBack || (InputState().pressed & kInputRightClick)) break;
         if (item != kCgAlbum && item != kSceneReplay) continue;
         // The screen draws over nothing of the title; the title comes back also when a request
         // leaves through it.

@@ -99,13 +99,13 @@ int32_t SelectButton(std::vector<ButtonSprite>& buttons) {
   for (;;) {
     WaitFrame();
     const int32_t item =
-        tracker.Update(rects.data(), int32_t(rects.size()), InputState.pointerX, InputState.pointerY, nullptr);
+        tracker.Update(rects.data(), int32_t(rects.size()), InputState().pointerX, InputState().pointerY, nullptr);
     if (item != lit) {
       if (lit >= 0) buttons[size_t(lit)].sprite->SetSurface(buttons[size_t(lit)].normal.Get());
       if (item >= 0) buttons[size_t(item)].sprite->SetSurface(buttons[size_t(item)].hover.Get());
       lit = item;
     }
-    if (item >= 0 && (InputState.pressed & kInputLeftClick)) return buttons[size_t(item)].layout.number;
+    if (item >= 0 && (InputState().pressed & kInputLeftClick)) return buttons[size_t(item)].layout.number;
   }
 }
 

@@ -35,6 +35,7 @@ struct GameWindow::Impl {
   ImGuiLayer imgui;
   WindowProcedure* procedure = nullptr;
   InputScript* inputScript = nullptr;
+  InputDevice* device = nullptr;
   DialogHost* dialogHost = nullptr;
   std::deque<WindowMessage> messages;
   std::deque<SDL_Event> deferred;  // events held back until ImGui has seen the frame before them
@@ -88,7 +89,7 @@ struct GameWindow::Impl {
   void UpdatePointer() {
     int cx = 0, cy = 0;
     WindowToClient(windowX, windowY, &cx, &cy);
-    InputDeviceFeed::Pointer(cx, cy, PointerOverGame());
+    if (device) device->Pointer(cx, cy, PointerOverGame());
   }
 
   // An open menu of the bar (not a modal box) takes the keyboard.
@@ -132,14 +133,14 @@ struct GameWindow::Impl {
           case SDL_WINDOWEVENT_CLOSE: Post(WM_CLOSE, 0, 0); break;
           case SDL_WINDOWEVENT_FOCUS_GAINED:
             focused = true;
-            InputDeviceFeed::Focus(true);
+            if (device) device->Focus(true);
             if (io) io->AddFocusEvent(true);
             Post(WM_ACTIVATEAPP, 1, 0);
             Post(WM_ACTIVATE, WA_ACTIVE, 0);
             break;
           case SDL_WINDOWEVENT_FOCUS_LOST:
             focused = false;
-            InputDeviceFeed::Focus(false);
+            if (device) device->Focus(false);
             if (io) io->AddFocusEvent(false);
             Post(WM_ACTIVATE, WA_INACTIVE, 0);
             Post(WM_ACTIVATEAPP, 0, 0);
@@ -169,7 +170,7 @@ struct GameWindow::Impl {
         windowX = e.motion.x;
         windowY = e.motion.y;
         if (io) io->MousePos = ImVec2(float(e.motion.x), float(e.motion.y));
-        InputDeviceFeed::Motion(e.motion.xrel, e.motion.yrel);
+        if (device) device->Motion(e.motion.xrel, e.motion.yrel);
         UpdatePointer();
         PointerMessages();
         needImGuiFrame = true;
@@ -188,13 +189,13 @@ struct GameWindow::Impl {
         if (down && pointerMoved && imgui.Exists() && screen.HasRenderer()) return false;
         if (io) io->MouseDown[b] = down;
         buttonSeen[b] = down;
-        InputDeviceFeed::Button(b, down, modalDepth == 0 && PointerOverGame());
+        if (device) device->Button(b, down, modalDepth == 0 && PointerOverGame());
         needImGuiFrame = true;
         break;
       }
       case SDL_MOUSEWHEEL:
         if (io) io->MouseWheel += float(e.wheel.y);
-        InputDeviceFeed::Wheel(e.wheel.y * 120);
+        if (device) device->Wheel(e.wheel.y * 120);
         needImGuiFrame = true;
         break;
       case SDL_KEYDOWN:
@@ -215,7 +216,7 @@ struct GameWindow::Impl {
         const int code = KeyCodeFromScancode(e.key.keysym.scancode);
         needImGuiFrame = true;
         if (!down) {
-          InputDeviceFeed::Key(code, false);
+          if (device) device->Key(code, false);
           break;
         }
         // A key that sends a menu command is the command's: Alt+Enter does not also advance the text.
@@ -225,7 +226,7 @@ struct GameWindow::Impl {
           if (code == 0x01) bar.CloseMenus();  // Escape
           break;
         }
-        InputDeviceFeed::Key(code, true, modalDepth == 0);
+        if (device) device->Key(code, true, modalDepth == 0);
         // The characters a key press types besides text input.
         switch (e.key.keysym.scancode) {
           case SDL_SCANCODE_RETURN:
@@ -448,7 +449,7 @@ bool GameWindow::Create(std::string_view titleCp932, int clientWidth, int client
     return false;
   }
   m.focused = true;
-  InputDeviceFeed::Reset();
+  if (m.device) m.device->Reset();
   m.imgui.StartClock();
   return true;
 }
@@ -532,6 +533,7 @@ Presenter* GameWindow::WindowPresenter() { return impl_->screen.FramePresenter()
 void GameWindow::SetPresenter(Presenter* presenter) { impl_->screen.SetPresenter(presenter); }
 
 void GameWindow::SetInputScript(InputScript* script) { impl_->inputScript = script; }
+void GameWindow::SetInputDevice(InputDevice* device) { impl_->device = device; }
 InputScript* GameWindow::GetInputScript() const { return impl_->inputScript; }
 
 void GameWindow::SetDialogHost(DialogHost* host) { impl_->dialogHost = host; }

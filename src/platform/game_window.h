@@ -18,6 +18,7 @@
 
 class Dialog;
 class DialogHost;
+class InputDevice;
 class InputScript;
 
 // One pass of a nested loop's ImGui content.
@@ -92,6 +93,8 @@ class GameWindow {
   // While a script is set the window reads it instead of SDL's event queue; null removes it.
   void SetInputScript(InputScript* script);
   InputScript* GetInputScript() const;
+  // The device the window's keyboard and mouse events go to (Create resets it); null: none.
+  void SetInputDevice(InputDevice* device);
 
   // The host modal dialogs run in; null (the start) runs none.
   void SetDialogHost(DialogHost* host);

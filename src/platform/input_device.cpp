@@ -7,19 +7,6 @@
 
 namespace {
 
-struct DeviceState {
-  std::array<uint8_t, 256> keys{};
-  uint8_t buttons[3] = {};
-  std::array<uint8_t, 256> keysLatched{};  // pressed with latch since the last poll
-  uint8_t buttonsLatched[3] = {};
-  int32_t dx = 0, dy = 0, wheel = 0;
-  int32_t pointerX = 0, pointerY = 0;
-  bool overClient = false;
-  bool foreground = true;
-  bool acquired = true;
-};
-DeviceState device;
-
 struct KeyPair {
   SDL_Scancode scancode;
   uint8_t key;
@@ -152,70 +139,70 @@ int ScancodeFromKeyCode(int keyCode) {
   return SDL_SCANCODE_UNKNOWN;
 }
 
-bool PollKeyboardDevice(uint8_t state[256]) {
-  if (!device.acquired) {
+bool InputDevice::PollKeyboard(uint8_t state[256]) {
+  if (!acquired_) {
     std::memset(state, 0, 256);
     return false;
   }
-  for (int k = 0; k < 256; ++k) state[k] = device.keys[size_t(k)] || device.keysLatched[size_t(k)] ? 0x80 : 0;
-  device.keysLatched.fill(0);
+  for (int k = 0; k < 256; ++k) state[k] = keys_[size_t(k)] || keysLatched_[size_t(k)] ? 0x80 : 0;
+  keysLatched_.fill(0);
   return true;
 }
 
-bool PeekKeyboardKey(int keyCode) {
-  if (!device.acquired || keyCode < 0 || keyCode >= 256) return false;
-  return device.keys[size_t(keyCode)] || device.keysLatched[size_t(keyCode)];
+bool InputDevice::PeekKey(int keyCode) const {
+  if (!acquired_ || keyCode < 0 || keyCode >= 256) return false;
+  return keys_[size_t(keyCode)] || keysLatched_[size_t(keyCode)];
 }
 
-bool PollMouseDevice(MouseReading* out) {
-  if (!device.acquired) return false;
+bool InputDevice::PollMouse(MouseReading* out) {
+  if (!acquired_) return false;
   *out = MouseReading{};
-  out->dx = device.dx;
-  out->dy = device.dy;
-  out->wheel = device.wheel;
-  for (int b = 0; b < 3; ++b) out->buttons[b] = device.buttons[b] || device.buttonsLatched[b] ? 0x80 : 0;
-  std::memset(device.buttonsLatched, 0, sizeof device.buttonsLatched);
-  device.dx = device.dy = device.wheel = 0;
+  out->dx = dx_;
+  out->dy = dy_;
+  out->wheel = wheel_;
+  for (size_t b = 0; b < 3; ++b) out->buttons[b] = buttons_[b] || buttonsLatched_[b] ? 0x80 : 0;
+  buttonsLatched_.fill(0);
+  dx_ = dy_ = wheel_ = 0;
   return true;
 }
 
-void AcquireInputDevices() { device.acquired = device.foreground; }
+void InputDevice::Acquire() { acquired_ = foreground_; }
 
-bool PointerClientPosition(int32_t* x, int32_t* y) {
-  *x = device.pointerX;
-  *y = device.pointerY;
-  return device.overClient;
+bool InputDevice::PointerClientPosition(int32_t* x, int32_t* y) const {
+  *x = pointerX_;
+  *y = pointerY_;
+  return overClient_;
 }
 
-void InputDeviceFeed::Key(int keyCode, bool down, bool latch) {
+void InputDevice::Key(int keyCode, bool down, bool latch) {
   if (keyCode <= 0 || keyCode >= 256) return;
-  device.keys[size_t(keyCode)] = down;
-  if (down && latch) device.keysLatched[size_t(keyCode)] = 1;
+  keys_[size_t(keyCode)] = down;
+  if (down && latch) keysLatched_[size_t(keyCode)] = 1;
 }
-void InputDeviceFeed::Button(int index, bool down, bool latch) {
+void InputDevice::Button(int index, bool down, bool latch) {
   if (index < 0 || index >= 3) return;
-  device.buttons[index] = down;
-  if (down && latch) device.buttonsLatched[index] = 1;
+  buttons_[size_t(index)] = down;
+  if (down && latch) buttonsLatched_[size_t(index)] = 1;
 }
-void InputDeviceFeed::Motion(int32_t dx, int32_t dy) {
-  device.dx += dx;
-  device.dy += dy;
+void InputDevice::Motion(int32_t dx, int32_t dy) {
+  dx_ += dx;
+  dy_ += dy;
 }
-void InputDeviceFeed::Wheel(int32_t delta) { device.wheel += delta; }
-void InputDeviceFeed::Pointer(int32_t x, int32_t y, bool overClient) {
-  device.pointerX = x;
-  device.pointerY = y;
-  device.overClient = overClient;
+void InputDevice::Wheel(int32_t delta) { wheel_ += delta; }
+void InputDevice::Pointer(int32_t x, int32_t y, bool overClient) {
+  pointerX_ = x;
+  pointerY_ = y;
+  overClient_ = overClient;
 }
-void InputDeviceFeed::Focus(bool foreground) {
-  device.foreground = foreground;
+void InputDevice::Focus(bool foreground) {
+  foreground_ = foreground;
   // Foreground devices lose their acquisition with the focus; keys held then count as up.
   if (!foreground) {
-    device.acquired = false;
-    device.keys.fill(0);
-    device.keysLatched.fill(0);
-    std::memset(device.buttons, 0, sizeof device.buttons);
-    std::memset(device.buttonsLatched, 0, sizeof device.buttonsLatched);
+    acquired_ = false;
+    keys_.fill(0);
+    keysLatched_.fill(0);
+    buttons_.fill(0);
+    buttonsLatched_.fill(0);
   }
 }
-void InputDeviceFeed::Reset() { device = DeviceState{}; }
+void InputDevice::Reset() { *this = InputDevice{}; }

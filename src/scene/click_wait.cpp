@@ -44,14 +44,14 @@ void StepPhaseWaiting(ACT* task, ClickWaitRecord& r) {
     r.cursor->SetCell(&r.cells[r.frame]);
     r.frame = (r.frame + 1) % 4;
   }
-  r.endingBits = InputState.pressed;
+  r.endingBits = InputState().pressed;
   if (r.autoAdvanceTime == 0) r.endingBits &= ~uint32_t(kInputSkipMask);
   if (r.voicePlaying && !r.voices->IsPlaying(r.channel)) {
     r.endingBits = 0;
     task->status = kPhaseEnding;
   } else if (r.endingBits & kEndingInput) {
     task->status = kPhaseEnding;
-  } else if (r.autoAdvanceTime != 0 && (InputState.held & kInputSkipMask)) {
+  } else if (r.autoAdvanceTime != 0 && (InputState().held & kInputSkipMask)) {
     r.frameTime = now;
     task->status = kPhaseSkipHeld;
   }

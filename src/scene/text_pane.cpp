@@ -126,7 +126,7 @@ void TextPane::RunToken(const void*, const MessageToken* token) {
       DrawChar(cursor_, uint32_t(token->value));
       if (delay != 0 && delayEnabled) {
         if (callback) callback(callbackData);
-        if (!(InputState.held & kInputCtrl) && !*InstantTextSwitch) WaitInputTimeout(uint32_t(delay), 3);
+        if (!(InputState().held & kInputCtrl) && !*InstantTextSwitch) WaitInputTimeout(uint32_t(delay), 3);
       }
       break;
     case kTokenDelay: delay = token->value; break;

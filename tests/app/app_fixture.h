@@ -67,8 +67,7 @@ class AppTest : public ::testing::Test {
     app.SetScreen(&scene);
     SetFrameScene(&scene);
     InitACT();
-    InitInput(InputParams{});
-    InputState = InputSnapshot{};
+    app.frame.input.InitInput(InputParams{});
   }
   void TearDown() override {
     FreeAllACT();

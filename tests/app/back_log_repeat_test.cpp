@@ -35,7 +35,7 @@ TEST_F(StoryTest, AHeldCursorKeyOrArrowScrollsTheBackLogAtTheKeyRepeatRate) {
       app.Window()->SetVirtualPumpStep(frame % 2 ? 17 : 16);
       const int32_t top = screen.Top();
       WaitFrame();
-      EXPECT_TRUE(screen.Step(InputState));
+      EXPECT_TRUE(screen.Step(InputState()));
       if (screen.Top() != top) scrolls.push_back(TimeGetTime() - start);
     }
     app.Window()->SetVirtualPumpStep(17);

@@ -213,8 +213,8 @@ TEST_F(AppTest, InactiveApplicationKeepsPumpingUntilActive) {
   EXPECT_TRUE(script.Empty());
   EXPECT_GE(TimeGetTime() - before, 5u * 17u);  // every pump ran while inactive
   EXPECT_EQ(1, scene.updates);                  // but only one frame
-  EXPECT_EQ('a', InputState.typedChar);         // and messages were still answered
-  EXPECT_TRUE(InputState.held & kInputTypedChar);
+  EXPECT_EQ('a', InputState().typedChar);       // and messages were still answered
+  EXPECT_TRUE(InputState().held & kInputTypedChar);
 }
 
 TEST_F(AppTest, ExceptionFromInsideThePumpLeavesItWorking) {
@@ -228,7 +228,7 @@ TEST_F(AppTest, ExceptionFromInsideThePumpLeavesItWorking) {
   EXPECT_THROW(WaitFrame(), ScriptException);
   boxHook = nullptr;
   WaitFrame();
-  EXPECT_TRUE(InputState.pressed & kInputEnter);
+  EXPECT_TRUE(InputState().pressed & kInputEnter);
 }
 
 TEST_F(AppTest, ScriptRequestOutsideAStoryPassIsIgnored) {

@@ -57,7 +57,7 @@ bool LeftClickSeen(int frames) {
   bool seen = false;
   for (int i = 0; i < frames; ++i) {
     WaitFrame();
-    seen = seen || (InputState.pressed & kInputLeftClick) != 0;
+    seen = seen || (InputState().pressed & kInputLeftClick) != 0;
   }
   return seen;
 }

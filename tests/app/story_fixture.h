@@ -43,7 +43,7 @@ class StoryTest : public ::testing::Test {
     InitBlitters();
     InitMatrixStack(128);
     InitACT();
-    InitInput(InputParams{});
+    app.frame.input.InitInput(InputParams{});
     WorldRoot = new TransformGroup;
     MainScreen = new BufferedScreen;
     MainScreen->SetSize(800, 600);

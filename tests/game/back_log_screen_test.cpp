@@ -370,7 +370,7 @@ TEST_F(BackLog, WithVoicesOffOrWhileSkippingAClickOnAnIconOnlyStopsTheVoice) {
     PlayStream(game_, kVoiceChannel, "B2", 1);
     SettingsBlock.voiceOn = c.voiceOn;
     script_->skipMode = c.skip;
-    InputState.held = c.held;
+    TestInput().held = c.held;
     screen.Step(Pointer(48, 10, kInputLeftClick, 0, c.held));
     EXPECT_EQ(VoicePlaying(), c.plays) << c.what;
     if (c.plays) {
@@ -378,7 +378,7 @@ TEST_F(BackLog, WithVoicesOffOrWhileSkippingAClickOnAnIconOnlyStopsTheVoice) {
     }
     SettingsBlock.voiceOn = 1;
     script_->skipMode = SkipMode::Off;
-    InputState.held = 0;
+    TestInput().held = 0;
   }
 }
 
@@ -387,15 +387,15 @@ TEST_F(BackLog, ShowBackLogRunsUntilEscAndWaitsOneFrameAfter) {
   ::Node* const last = MainScreen->GetLastChild();
   const int livingSurfaces = LiveSurfaces;
   int closed = 0;
-  StoryFrames::onFrame = [&](int n) {
+  frames_.onFrame = [&](int n) {
     if (n == 2) PlayStream(game_, kVoiceChannel, "A1", 1);
-    if (n == 3) InputState.repeat = kInputUp;
-    if (n == 4) InputState.repeat = 0;
-    if (n == 5) InputState.pressed = kInputEscape;
+    if (n == 3) TestInput().repeat = kInputUp;
+    if (n == 4) TestInput().repeat = 0;
+    if (n == 5) TestInput().pressed = kInputEscape;
     if (n == 6) closed = MainScreen->GetLastChild() == last && !VoicePlaying();
   };
   ShowBackLog(*script_);
-  EXPECT_EQ(StoryFrames::count, 6);
+  EXPECT_EQ(frames_.count, 6);
   EXPECT_TRUE(closed);
   EXPECT_EQ(LiveSurfaces, livingSurfaces);
 }
@@ -403,7 +403,7 @@ TEST_F(BackLog, ShowBackLogRunsUntilEscAndWaitsOneFrameAfter) {
 TEST_F(BackLog, AScriptExceptionTearsTheScreenDownAndIsThrownOn) {
   Fill(40, {"A1"});
   ::Node* const last = MainScreen->GetLastChild();
-  StoryFrames::onFrame = [&](int n) {
+  frames_.onFrame = [&](int n) {
     if (n == 1) PlayStream(game_, kVoiceChannel, "A1", 1);
     if (n == 3) throw ScriptException{ScriptRequest::StepBack};
   };
@@ -414,7 +414,7 @@ TEST_F(BackLog, AScriptExceptionTearsTheScreenDownAndIsThrownOn) {
     EXPECT_EQ(e.code, ScriptRequest::StepBack);
   }
   // No frame after the request.
-  EXPECT_EQ(StoryFrames::count, 3);
+  EXPECT_EQ(frames_.count, 3);
   EXPECT_EQ(MainScreen->GetLastChild(), last);
   EXPECT_FALSE(VoicePlaying());
 }

@@ -55,7 +55,7 @@ TEST_F(ChoiceCommand, ClickOnAnOptionJumpsToItsLabelAndOutsideDoesNothing) {
   Compile(kScenario);
   int boxHeight = 0;
   bool menuDuring = false;
-  StoryFrames::onFrame = [&](int n) {
+  frames_.onFrame = [&](int n) {
     if (n == 2) {
       auto* box = dynamic_cast<CellSprite*>(TopOfLayer()->GetPrevSibling());
       ASSERT_NE(box, nullptr);
@@ -67,7 +67,7 @@ TEST_F(ChoiceCommand, ClickOnAnOptionJumpsToItsLabelAndOutsideDoesNothing) {
   ClickAt(6, 400, 273);  // just below the third
   ClickAt(9, 400, 200);  // the second option
   EXPECT_EQ(Choose(), Label("LB"));
-  EXPECT_EQ(StoryFrames::count, 10);
+  EXPECT_EQ(frames_.count, 10);
   EXPECT_EQ(boxHeight, 124);
   EXPECT_TRUE(menuDuring);
   EXPECT_FALSE(MenuItemStates[kMenuSave]);
@@ -75,7 +75,7 @@ TEST_F(ChoiceCommand, ClickOnAnOptionJumpsToItsLabelAndOutsideDoesNothing) {
   EXPECT_EQ(TopOfLayer(), script_->display.messageWindow) << "the box and the pane stay";
   EXPECT_TRUE(script_->display.messageWindow->IsShown());
 
-  StoryFrames::count = 0;
+  frames_.count = 0;
   ClickAt(1, 195, 150);
   EXPECT_EQ(Choose(), Label("LA"));
 }
@@ -83,10 +83,10 @@ TEST_F(ChoiceCommand, ClickOnAnOptionJumpsToItsLabelAndOutsideDoesNothing) {
 TEST_F(ChoiceCommand, HoveredOptionTurnsRed) {
   Compile(kScenario);
   std::vector<std::array<bool, 3>> rows;
-  StoryFrames::onFrame = [&](int n) {
+  frames_.onFrame = [&](int n) {
     rows.push_back({RedInRow(0), RedInRow(1), RedInRow(2)});
-    if (n == 2) InputState.pointerX = 400, InputState.pointerY = 240;  // the third
-    if (n == 4) InputState.pointerX = 700, InputState.pointerY = 240;  // nothing
+    if (n == 2) TestInput().pointerX = 400, TestInput().pointerY = 240;  // the third
+    if (n == 4) TestInput().pointerX = 700, TestInput().pointerY = 240;  // nothing
   };
   ClickAt(6, 400, 160);
   EXPECT_EQ(Choose(), Label("LA"));
@@ -105,7 +105,7 @@ TEST_F(ChoiceCommand, MoreThanThreeOptionsAreAScriptError) {
     EXPECT_EQ(e.line, Find(CMD_SEL)->line);
   }
   EXPECT_EQ(TopOfLayer(), script_->display.messageWindow);
-  EXPECT_EQ(StoryFrames::count, 0);
+  EXPECT_EQ(frames_.count, 0);
 }
 
 TEST_F(ChoiceCommand, MissingLabelNamesIt) {
@@ -135,8 +135,8 @@ TEST_F(ChoiceCommand, CancelSkipOnChoice) {
     script_->skipMode = SkipMode(c.skip);
     script_->autoMode = c.autoMode != 0;
     for (CellSprite* button : script_->display.messageWindow->buttons) button->Params().level = 255;
-    StoryFrames::count = 0;
-    StoryFrames::onFrame = nullptr;
+    frames_.count = 0;
+    frames_.onFrame = nullptr;
     ClickAt(1, 400, 160);
     Choose();
     EXPECT_EQ(int32_t(script_->skipMode), c.skipAfter);

@@ -127,7 +127,7 @@ class ExtraScreens : public StoryTest {
     game_.scriptArchive = archive_->get();
     game_.currentScript = script_.get();
     WaitFrame();
-    StoryFrames::count = 0;
+    frames_.count = 0;
     children_ = Children();
     SetMessageBoxHook([this](std::string_view text, std::string_view, unsigned) {
       boxes_.emplace_back(text);
@@ -149,17 +149,17 @@ class ExtraScreens : public StoryTest {
   }
   // Runs fn in the hook of frame n, after what was hooked before.
   void At(int frame, std::function<void()> fn) {
-    auto previous = StoryFrames::onFrame;
-    StoryFrames::onFrame = [=](int n) {
+    auto previous = frames_.onFrame;
+    frames_.onFrame = [=](int n) {
       if (previous) previous(n);
       if (n == frame) fn();
     };
   }
   static void Point(int x, int y) {
-    InputState.pointerX = x;
-    InputState.pointerY = y;
+    TestInput().pointerX = x;
+    TestInput().pointerY = y;
   }
-  static void Press(uint32_t bits) { InputState.pressed |= bits; }
+  static void Press(uint32_t bits) { TestInput().pressed |= bits; }
   std::vector<std::string> boxes_;
   int children_ = 0;
 };
@@ -197,7 +197,7 @@ TEST_F(ExtraScreens, AlbumShowsAnOpenEntryLitAndCyclesItsCodesUntilTheRightButto
     Press(kInputRightClick);
   });
   ShowCgAlbum(game_);
-  EXPECT_EQ(StoryFrames::count, 6);
+  EXPECT_EQ(frames_.count, 6);
   EXPECT_EQ(seen[1], kThumb);
   EXPECT_EQ(seen[2], kThumbHover);
   EXPECT_EQ(seen[3], kBase);
@@ -231,7 +231,7 @@ TEST_F(ExtraScreens, AlbumWithNothingSeenIsLockedAndItsBackButtonLeaves) {
     Press(kInputLeftClick);
   });
   ShowCgAlbum(game_);
-  EXPECT_EQ(StoryFrames::count, 4);
+  EXPECT_EQ(frames_.count, 4);
   EXPECT_EQ(Children(), children_);
 }
 
@@ -248,7 +248,7 @@ TEST_F(ExtraScreens, AlbumReportsAMissingLayerAndAShortCodeAndStays) {
   });
   At(3, [&] { Press(kInputRightClick); });
   ShowCgAlbum(game_);
-  EXPECT_EQ(StoryFrames::count, 3);
+  EXPECT_EQ(frames_.count, 3);
   ASSERT_EQ(boxes_.size(), 2u);
   EXPECT_NE(boxes_[0].find("'B020100'"), std::string::npos) << boxes_[0];
   EXPECT_EQ(boxes_[1], Sjis(u8"画像の指定が短すぎます。[B01]"));
@@ -267,7 +267,7 @@ TEST_F(ExtraScreens, LayeredCgAnswersTheButtonAndShowsOnlyTheLayersNamed) {
       {"B010100", kInputLeftClick, true, kBase},
   };
   for (const auto& c : cases) {
-    StoryFrames::Reset();
+    frames_.Reset();
     uint32_t corner = 0;
     At(1, [&] {
       corner = Shown(50, 50);
@@ -293,7 +293,7 @@ TEST_F(ExtraScreens, EveryScreenHoldsARequestUntilItIsTakenDown) {
       {"layered", [](GameData& g) { ShowLayeredCg(g, "B011100"); }},
   };
   for (const auto& c : cases) {
-    StoryFrames::Reset();
+    frames_.Reset();
     At(1, [] { throw ScriptException{ScriptRequest::StepBack}; });
     try {
       c.run(game_);
@@ -322,9 +322,9 @@ struct ReplayDriver {
     if (script->replayMode) {
       if (replayFrame++ == 0) ++replays;
       if (during && during(replayFrame)) return;
-      InputState.pointerX = 10;
-      InputState.pointerY = 10;
-      InputState.pressed |= kInputLeftClick;
+      TestInput().pointerX = 10;
+      TestInput().pointerY = 10;
+      TestInput().pressed |= kInputLeftClick;
       return;
     }
     replayFrame = 0;
@@ -358,7 +358,7 @@ TEST_F(ExtraScreens, ReplayRunsFromThePageBeforeTheLabelToTheSceneEndAndBack) {
     };
   };
   driver.menuSteps = {click(110, 110), click(310, 110), click(510, 110), [] { Press(kInputRightClick); }};
-  StoryFrames::onFrame = std::ref(driver);
+  frames_.onFrame = std::ref(driver);
   ShowSceneReplay(game_);
   EXPECT_EQ(driver.replays, 1);
   EXPECT_EQ(driver.step, 4u);
@@ -386,7 +386,7 @@ TEST_F(ExtraScreens, BackToTheTitleDuringAReplayReturnsToTheMenuAndALoadLeavesIt
     bool leaves;
   } cases[] = {{ScriptRequest::BackToTitle, false}, {ScriptRequest::LoadSlot, true}};
   for (const auto& c : cases) {
-    StoryFrames::Reset();
+    frames_.Reset();
     ReplayDriver driver(script_.get());
     driver.during = [&](int frame) {
       if (frame == 2) throw ScriptException{c.request};
@@ -397,7 +397,7 @@ TEST_F(ExtraScreens, BackToTheTitleDuringAReplayReturnsToTheMenuAndALoadLeavesIt
                           Press(kInputLeftClick);
                         },
                         [] { Press(kInputRightClick); }};
-    StoryFrames::onFrame = std::ref(driver);
+    frames_.onFrame = std::ref(driver);
     game_.requestedSlot = 4;
     bool left = false;
     try {
@@ -444,7 +444,7 @@ TEST_F(ExtraScreens, MusicModeLightsTheTrackUnderThePointerAndPlaysTheClickedOne
     Press(kInputLeftClick);
   });
   ShowBgmMode(game_);
-  EXPECT_EQ(StoryFrames::count, 6);
+  EXPECT_EQ(frames_.count, 6);
   EXPECT_EQ(playing[3], "BGM01");
   EXPECT_EQ(playing[5], "BGM04");
   EXPECT_TRUE(game_.nowPlaying.Name(0).empty()) << "the same music starts again next time";
@@ -461,7 +461,7 @@ TEST_F(ExtraScreens, ANewGameStartsWithNoCommittedVariables) {
   LiveVariables.SetInt("OLD", 5);
   bool ran = false, old = true;
   // The title's start button once the title answers clicks, then a look at the first page.
-  StoryFrames::onFrame = [&](int) {
+  frames_.onFrame = [&](int) {
     const GuiScript* script = game_.currentScript;
     if (script && script->display.messageWindow) {
       ran = true;

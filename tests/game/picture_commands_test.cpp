@@ -34,9 +34,9 @@ class PictureCommands : public StoryTest {
   ScriptCommand* Run(uint8_t type, const std::string& arg) { return Node(type, {arg})->Execute(); }
   // Frames that presenting the waiting picture takes.
   int Transition() {
-    StoryFrames::count = 0;
+    frames_.count = 0;
     PlayScreenTransition(*script_);
-    return StoryFrames::count;
+    return frames_.count;
   }
 };
 
@@ -99,9 +99,9 @@ TEST_F(PictureCommands, PlainScreensInAnyCase) {
     Run(CMD_GRP, "B010000");
     Transition();
     session_.screenState[kStateSecondCharacter].kind = 1;
-    StoryFrames::count = 0;
+    frames_.count = 0;
     Run(CMD_GRP, c.word);
-    EXPECT_EQ(StoryFrames::count, 129 + 1) << c.word;
+    EXPECT_EQ(frames_.count, 129 + 1) << c.word;
     EXPECT_EQ(Shown(20, 20), c.colour) << c.word;
     EXPECT_EQ(Shown(400, 300), c.colour) << c.word;
     EXPECT_EQ(session_.screenState[kStateBackground].kind, c.kind) << c.word;
@@ -116,7 +116,7 @@ TEST_F(PictureCommands, FadeToBlackDarkensThePicture) {
   Run(CMD_GRP, "B020000");
   Transition();
   std::vector<uint32_t> shown;
-  StoryFrames::onFrame = [&](int) { shown.push_back(Shown(20, 20) & 0xFF); };
+  frames_.onFrame = [&](int) { shown.push_back(Shown(20, 20) & 0xFF); };
   FadeToBlack(*script_);
   ASSERT_EQ(shown.size(), 130u);
   EXPECT_NEAR(double(shown.front()), 0x80, 1.0);            // level 255 of 256
@@ -130,9 +130,9 @@ TEST_F(PictureCommands, FastGraphicsAndSkippingShowAtOnce) {
   for (int mode = 0; mode < 2; ++mode) {
     SettingsBlock.fastGraphics = mode == 0 ? 1 : 0;
     script_->skipMode = mode == 1 ? SkipMode::Button : SkipMode::Off;
-    StoryFrames::count = 0;
+    frames_.count = 0;
     Run(CMD_GRP, "BLACK");
-    EXPECT_EQ(StoryFrames::count, 1);
+    EXPECT_EQ(frames_.count, 1);
     EXPECT_EQ(Shown(20, 20), 0u);
     Run(CMD_GRP, "B010000");
     EXPECT_EQ(Transition(), 1);
@@ -177,14 +177,14 @@ TEST_F(PictureCommands, MissingPictureEndsWithItsNameAfterTheBlocks) {
 
 TEST_F(PictureCommands, ARequestDuringTheFadePresentsThePictureAndKeepsTheFlags) {
   Run(CMD_GRP, "B010000");
-  StoryFrames::onFrame = [](int n) {
+  frames_.onFrame = [](int n) {
     if (n == 5) throw ScriptException{ScriptRequest::LoadSlot};
   };
   EXPECT_THROW(PlayScreenTransition(*script_), ScriptException);
   EXPECT_EQ(script_->pendingPicture, kPictureShown | kPictureWaiting);
   EXPECT_EQ(script_->display.sceneLayers[0]->GetFirstChild(), script_->display.backgroundSprite);
   EXPECT_EQ(script_->display.sceneLayers[0]->GetLastChild(), script_->display.backgroundSprite);
-  StoryFrames::onFrame = nullptr;
+  frames_.onFrame = nullptr;
   WaitFrame();
   EXPECT_EQ(Shown(20, 20), kRed);
 }
@@ -194,9 +194,9 @@ TEST_F(PictureCommands, RestoredStateComposesForTheFirstMessage) {
   session_.SetScreenState(kStateBackground, 3, "A010200", 1);
   session_.SetScreenState(kStateSecondCharacter, 1, "B000100", 1);
   script_->pendingPicture = kPictureShown;
-  StoryFrames::count = 0;
+  frames_.count = 0;
   RestoreScreenPicture(*script_);
-  EXPECT_EQ(StoryFrames::count, 0);
+  EXPECT_EQ(frames_.count, 0);
   EXPECT_EQ(script_->pendingPicture, kPictureShown | kPictureWaiting);
   EXPECT_EQ(Composed(205, 20), kGreen);
   EXPECT_EQ(Composed(5, 5), kBlue);  // the second character at 0 with an empty table
@@ -275,10 +275,10 @@ TEST_F(PictureCommands, ARestoredCharacterStandsOnTheBackdropOfItsBlock) {
     session_.SetScreenState(kStateBackground, 3, "A000200", 1);
     session_.screenState[kStateBackground].SetBackdrop(c.backdrop);
     script_->pendingPicture = kPictureShown;
-    StoryFrames::count = 0;
+    frames_.count = 0;
     DebugCapture debug;
     RestoreScreenPicture(*script_);
-    EXPECT_EQ(StoryFrames::count, 0) << c.backdrop;
+    EXPECT_EQ(frames_.count, 0) << c.backdrop;
     EXPECT_EQ(script_->pendingPicture, kPictureShown | kPictureWaiting) << c.backdrop;
     EXPECT_EQ(Composed(20, 20), c.base) << c.backdrop;
     EXPECT_EQ(Composed(2, 2), c.layer) << c.backdrop;

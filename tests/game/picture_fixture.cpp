@@ -8,7 +8,6 @@
 #include "base/settings.h"
 #include "game/menu_items.h"
 #include "game/story_state.h"
-#include "game/test_frame.h"
 #include "pixel/row_ops.h"
 #include "platform/clock.h"
 #include "scene/buffered_screen.h"
@@ -20,29 +19,6 @@
 #include "surface/surface32.h"
 
 std::map<uint32_t, bool> MenuItemStates;
-
-namespace {
-DrawContext* frameContext = nullptr;
-TransformGroup* frameRoot = nullptr;
-
-int32_t StoryFrame() {
-  AdvanceVirtualClock(StoryFrames::stepMs);
-  ++StoryFrames::count;
-  if (frameRoot) {
-    frameRoot->Update();
-    frameRoot->Draw(frameContext);
-  }
-  InputState.pressed = 0;
-  if (StoryFrames::onFrame) StoryFrames::onFrame(StoryFrames::count);
-  return 1;
-}
-}  // namespace
-
-void StoryFrames::Reset() {
-  count = 0;
-  stepMs = 10;
-  onFrame = nullptr;
-}
 
 std::string PicturePng(const PictureSpec& spec) {
   PngSpec png;
@@ -70,8 +46,6 @@ void StoryTest::SetUp() {
   InitACT();
   freeTasks_ = FreeACTCount();
   UseVirtualClock(true, 1000);
-  StoryFrames::Reset();
-  InputState = {};
   ResetSettings();
   SettingsBlock.fastGraphics = 0;
   SettingsBlock.cancelSkipOnChoice = 0;
@@ -89,20 +63,18 @@ void StoryTest::SetUp() {
   MainScreen->SetSize(800, 600);
   root_->AddChild(MainScreen);
   context_.presenter = &recorder_;
-  frameRoot = root_;
-  frameContext = &context_;
-  TestFrame = StoryFrame;
+  frames_.draw = [this] {
+    root_->Update();
+    root_->Draw(&context_);
+  };
   script_ = std::make_unique<GuiScript>(game_, session_);
 }
 
 void StoryTest::TearDown() {
-  StoryFrames::Reset();
   SetMenuItemEnabler(nullptr);
   loose_.clear();
   script_.reset();
-  TestFrame = nullptr;
-  frameRoot = nullptr;
-  frameContext = nullptr;
+  frames_.draw = nullptr;
   root_->Destroy();
   MainScreen = nullptr;
   archive_.reset();
@@ -114,7 +86,6 @@ void StoryTest::TearDown() {
   FreeAllACT();
   EXPECT_EQ(MatrixStackDepth(), 0);
   FreeMatrixStack();
-  InputState = {};
   UseVirtualClock(false);
 }
 
@@ -129,7 +100,7 @@ void StoryTest::UsePictures(const std::vector<std::pair<std::string, PictureSpec
   script_->pendingPicture = kPictureShown;
   // The first frame draws the whole black screen.
   WaitFrame();
-  StoryFrames::count = 0;
+  frames_.count = 0;
 }
 
 void StoryTest::Compile(const std::string& text, const std::string& iv) {
@@ -163,14 +134,14 @@ uint32_t StoryTest::Composed(int x, int y) const {
 uint32_t StoryTest::Now() const { return TimeGetTime() - 1000; }
 
 void StoryTest::ClickAt(int frame, int x, int y) {
-  auto previous = StoryFrames::onFrame;
-  StoryFrames::onFrame = [=](int n) {
+  auto previous = frames_.onFrame;
+  frames_.onFrame = [=](int n) {
     if (previous) previous(n);
     if (n == frame) {
-      InputState.pointerX = x;
-      InputState.pointerY = y;
+      TestInput().pointerX = x;
+      TestInput().pointerY = y;
     } else if (n == frame + 1) {
-      InputState.pressed |= kInputLeftClick;
+      TestInput().pressed |= kInputLeftClick;
     }
   };
 }

@@ -16,19 +16,11 @@
 #include "game/gui_script.h"
 #include "platform/presenter.h"
 #include "scene/draw_context.h"
+#include "support/test_frames.h"
 #include "surface/glyph_test_fonts.h"
 
 class Surface;
 class TransformGroup;
-
-// The frame of the story tests (installed as the game tests' frame): it advances the virtual clock by stepMs, draws the
-// main screen, clears the newly pressed word and lets the hook set the input of the next frame (or throw).
-struct StoryFrames {
-  static inline int count = 0;
-  static inline uint32_t stepMs = 10;
-  static inline std::function<void(int frame)> onFrame;
-  static void Reset();
-};
 
 // What the menu items were last set to.
 extern std::map<uint32_t, bool> MenuItemStates;
@@ -69,6 +61,8 @@ class StoryTest : public ::testing::Test {
   // Clicks at (x, y) in the frame after frame n (the pointer moves there a frame earlier).
   void ClickAt(int frame, int x, int y);
 
+  // Each frame advances the clock by 10 ms, draws the main screen and clears the newly pressed word.
+  TestFrames frames_{10, true};
   DotFont font_{16, 12};
   Surface* sheet_ = nullptr;
   TransformGroup* root_ = nullptr;

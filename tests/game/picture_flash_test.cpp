@@ -26,13 +26,13 @@ TEST_F(FlashAndEnding, FlashesWithGapsThenStaysWhite) {
     WaitFrame();
     script_->pendingPicture = 0;
     std::vector<std::pair<uint32_t, bool>> changes;  // time, white
-    StoryFrames::onFrame = [&](int) {
+    frames_.onFrame = [&](int) {
       const bool white = Shown(400, 300) == 0xFFFFFF;
       if (changes.empty() || changes.back().second != white) changes.push_back({Now(), white});
     };
     const uint32_t start = Now();
     Node(CMD_FLS, {count})->Execute();
-    StoryFrames::onFrame = nullptr;
+    frames_.onFrame = nullptr;
     EXPECT_EQ(script_->pendingPicture, kPictureShown);
     EXPECT_EQ(Shown(400, 300), 0xFFFFFFu);
     EXPECT_EQ(MainScreen->GetLastChild(), script_->display.overlayLayer);
@@ -61,7 +61,7 @@ TEST_F(FlashAndEnding, EndingsFadeToBlackPauseAndGoBackToTheTitle) {
     staffRolls = 0;
     script_->display.messageWindow->Show();
     script_->messageShown = true;
-    StoryFrames::count = 0;
+    frames_.count = 0;
     const uint32_t start = Now();
     try {
       Node(c.type, {"END"})->Execute();

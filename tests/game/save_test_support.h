@@ -12,7 +12,6 @@
 #include <string_view>
 #include <vector>
 
-#include "base/frame_wait.h"
 #include "game/game_data.h"
 #include "game/global_save.h"
 #include "game/gui_script.h"
@@ -21,9 +20,6 @@
 #include "scene/message_token.h"
 #include "script/variables.h"
 #include "support/test_support.h"
-
-// The request the game code last posted to the menu (the game tests' frame keeps it).
-extern MenuRequest LastPostedMenuRequest;
 
 class SaveTest : public ::testing::Test {
  protected:

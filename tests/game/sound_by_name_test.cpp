@@ -50,11 +50,11 @@ TEST_F(SoundByName, VoiceIsQuietWhileSkippingUnlessForced) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    InputState.held = 0;
+    TestInput().held = 0;
     SettingsBlock.voiceOn = 1;
     PlayStream(game_, kVoiceChannel, "V1", 0);
     ASSERT_EQ(Playing(kVoiceChannel), "V1");
-    InputState.held = c.held;
+    TestInput().held = c.held;
     SettingsBlock.voiceOn = c.voiceOn;
     PlayStream(game_, kVoiceChannel, "V2", c.force, c.skipMode != SkipMode::Off);
     EXPECT_EQ(Playing(kVoiceChannel), c.plays);

@@ -17,6 +17,7 @@
 #include "game/story_state.h"
 #include "sound/ogg_fixture.h"
 #include "sound/sound_system.h"
+#include "support/test_frames.h"
 #include "support/test_support.h"
 
 // Each sound has its own length in frames, so a channel's total tells which one it plays.
@@ -50,7 +51,7 @@ class SoundGame : public ::testing::Test {
     ASSERT_NE(game_.soundArchive, nullptr);
     SettingsBlock.voiceOn = SettingsBlock.bgmOn = SettingsBlock.seOn = 1;
     SettingsBlock.voiceVolume = SettingsBlock.bgmVolume = SettingsBlock.seVolume = 100;
-    InputState = InputSnapshot{};
+    TestInput() = InputSnapshot{};
   }
 
   void TearDown() override { Close(); }
@@ -77,6 +78,7 @@ class SoundGame : public ::testing::Test {
     return c->buffer ? c->buffer->Volume() : 1;
   }
 
+  TestFrames frames_;  // holds the snapshot the sound commands read
   TempDir dir_;
   std::unique_ptr<OfflineSound> sound_;
   GameData game_;

@@ -55,25 +55,25 @@ class SystemScreens : public StoryTest {
     return false;
   }
   void MoveAt(int frame, int x, int y) {
-    auto previous = StoryFrames::onFrame;
-    StoryFrames::onFrame = [=](int n) {
+    auto previous = frames_.onFrame;
+    frames_.onFrame = [=](int n) {
       if (previous) previous(n);
       if (n == frame) {
-        InputState.pointerX = x;
-        InputState.pointerY = y;
+        TestInput().pointerX = x;
+        TestInput().pointerY = y;
       }
     };
   }
   void PressAt(int frame, uint32_t bits) {
-    auto previous = StoryFrames::onFrame;
-    StoryFrames::onFrame = [=](int n) {
+    auto previous = frames_.onFrame;
+    frames_.onFrame = [=](int n) {
       if (previous) previous(n);
-      if (n == frame) InputState.pressed |= bits;
+      if (n == frame) TestInput().pressed |= bits;
     };
   }
   void ThrowAt(int frame, ScriptRequest request) {
-    auto previous = StoryFrames::onFrame;
-    StoryFrames::onFrame = [=](int n) {
+    auto previous = frames_.onFrame;
+    frames_.onFrame = [=](int n) {
       if (previous) previous(n);
       if (n == frame) throw ScriptException{request};
     };
@@ -91,7 +91,7 @@ TEST(CentredPenX, CentresSixteenPixelBytesOnThePane) {
 
 TEST_F(SystemScreens, YesNoPaintsTheWordUnderThePointerRedAndAnswersTheClickedOne) {
   bool yesRed = false, noWhiteMeanwhile = false, noRed = false, yesWhiteAgain = false, boxShown = false;
-  StoryFrames::onFrame = [&](int n) {
+  frames_.onFrame = [&](int n) {
     if (n == 2) boxShown = game_.shownScreen.kind == ModalScreenKind::YesNo;
     if (n == 3) {
       yesRed = Any(kYesRect, true);
@@ -107,7 +107,7 @@ TEST_F(SystemScreens, YesNoPaintsTheWordUnderThePointerRedAndAnswersTheClickedOn
   PressAt(6, kInputRightClick);  // the right button does nothing
   ClickAt(7, 470, 225);
   EXPECT_EQ(AskYesNo(game_, "ロードしてもよろしいですか？"), 0);
-  EXPECT_EQ(StoryFrames::count, 8);
+  EXPECT_EQ(frames_.count, 8);
   EXPECT_TRUE(boxShown);
   EXPECT_TRUE(yesRed);
   EXPECT_TRUE(noWhiteMeanwhile);
@@ -117,7 +117,7 @@ TEST_F(SystemScreens, YesNoPaintsTheWordUnderThePointerRedAndAnswersTheClickedOn
   EXPECT_EQ(game_.shownScreen.kind, ModalScreenKind::None);
   EXPECT_EQ(game_.shownScreen.lastAnswer, 0);
 
-  StoryFrames::Reset();
+  frames_.Reset();
   ClickAt(1, 304, 190);  // the corner of "はい"
   EXPECT_EQ(AskYesNo(game_, "?"), 1);
   EXPECT_EQ(game_.shownScreen.lastAnswer, 1);
@@ -128,7 +128,7 @@ TEST_F(SystemScreens, YesNoOutsideTheWordsWaits) {
   ClickAt(3, 400, 189);  // above "いいえ"
   ClickAt(5, 400, 229);
   EXPECT_EQ(AskYesNo(game_, "?"), 0);
-  EXPECT_EQ(StoryFrames::count, 6);
+  EXPECT_EQ(frames_.count, 6);
 }
 
 TEST_F(SystemScreens, ScreensHoldARequestUntilTheyAreTakenDown) {
@@ -142,7 +142,7 @@ TEST_F(SystemScreens, ScreensHoldARequestUntilTheyAreTakenDown) {
       {"brand logo", ShowBrandLogo},
   };
   for (const auto& c : cases) {
-    StoryFrames::Reset();
+    frames_.Reset();
     ThrowAt(3, ScriptRequest::BackToTitle);
     try {
       c.run(game_);
@@ -156,11 +156,11 @@ TEST_F(SystemScreens, ScreensHoldARequestUntilTheyAreTakenDown) {
 }
 
 TEST_F(SystemScreens, NoticeWaitsForTheReleaseThenForTimeOrAClick) {
-  InputState.held = kInputLeftClick;
+  TestInput().held = kInputLeftClick;
   bool shown = false;
-  StoryFrames::onFrame = [&](int n) {
+  frames_.onFrame = [&](int n) {
     if (n == 1) shown = game_.shownScreen.kind == ModalScreenKind::Notice && game_.shownScreen.text == "セーブしました";
-    if (n == 4) InputState.held = 0;
+    if (n == 4) TestInput().held = 0;
   };
   uint32_t start = Now();
   ShowNotice(game_, "セーブしました", 2000);
@@ -168,14 +168,14 @@ TEST_F(SystemScreens, NoticeWaitsForTheReleaseThenForTimeOrAClick) {
   EXPECT_EQ(Now() - start, 40u + 2000u);
   EXPECT_EQ(Children(), children_);
 
-  StoryFrames::Reset();
+  frames_.Reset();
   PressAt(10, kInputLeftClick);
   start = Now();
   ShowNotice(game_, "x", 2000);
   EXPECT_EQ(Now() - start, 100u);
 
-  StoryFrames::Reset();
-  StoryFrames::onFrame = [](int n) {
+  frames_.Reset();
+  frames_.onFrame = [](int n) {
     if (n == 2) ThrowException("main", 1, 1, "Quit");
   };
   EXPECT_THROW(ShowNotice(game_, "x", 2000), ExceptionHandle);
@@ -187,7 +187,7 @@ TEST_F(SystemScreens, ManualPagesWrapBothWaysAndRightClickCloses) {
   std::vector<int> pages;
   std::vector<uint32_t> colours;
   bool lit = false;
-  StoryFrames::onFrame = [&](int n) {
+  frames_.onFrame = [&](int n) {
     pages.push_back(game_.shownScreen.number);
     colours.push_back(Shown(100, 100));
     if (n == 2) lit = (Shown(640, 540) & 0xFF) > 0xC0;
@@ -209,15 +209,15 @@ TEST_F(SystemScreens, ManualPagesWrapBothWaysAndRightClickCloses) {
   }
   EXPECT_EQ(Children(), children_);
 
-  StoryFrames::Reset();
+  frames_.Reset();
   ClickAt(1, kManualCloseRect.left + 1, kManualCloseRect.top + 1);
   ShowManual(game_);
-  EXPECT_EQ(StoryFrames::count, 2);
+  EXPECT_EQ(frames_.count, 2);
 }
 
 TEST_F(SystemScreens, StaffRollFadesEachPictureAndAClickShortensItsWait) {
   std::vector<int> shownNumbers;
-  StoryFrames::onFrame = [&](int) {
+  frames_.onFrame = [&](int) {
     if (shownNumbers.empty() || shownNumbers.back() != game_.shownScreen.number)
       shownNumbers.push_back(game_.shownScreen.number);
   };
@@ -228,9 +228,9 @@ TEST_F(SystemScreens, StaffRollFadesEachPictureAndAClickShortensItsWait) {
   EXPECT_EQ(shownNumbers, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
   EXPECT_EQ(Children(), children_);
 
-  StoryFrames::Reset();
+  frames_.Reset();
   std::vector<int16_t> levels;
-  StoryFrames::onFrame = [&](int n) {
+  frames_.onFrame = [&](int n) {
     if (n <= 40) levels.push_back(Top()->Params().level);
   };
   PressAt(20, kInputLeftClick);  // in the first picture's wait
@@ -247,7 +247,7 @@ TEST_F(SystemScreens, StaffRollFadesEachPictureAndAClickShortensItsWait) {
 
 TEST_F(SystemScreens, BrandLogoClicksJumpToFullLevelAndEndTheFadeOut) {
   std::vector<int16_t> levels;
-  StoryFrames::onFrame = [&](int) { levels.push_back(Top()->Params().level); };
+  frames_.onFrame = [&](int) { levels.push_back(Top()->Params().level); };
   uint32_t start = Now();
   ShowBrandLogo(game_);
   // 65 fade-in frames, 5000 ms, 65 fade-out frames.
@@ -257,9 +257,9 @@ TEST_F(SystemScreens, BrandLogoClicksJumpToFullLevelAndEndTheFadeOut) {
   EXPECT_EQ(levels[64], 255);
   EXPECT_EQ(Children(), children_);
 
-  StoryFrames::Reset();
+  frames_.Reset();
   levels.clear();
-  StoryFrames::onFrame = [&](int) { levels.push_back(Top()->Params().level); };
+  frames_.onFrame = [&](int) { levels.push_back(Top()->Params().level); };
   PressAt(5, kInputLeftClick);   // in the fade-in: full level at once, and the wait starts
   PressAt(10, kInputLeftClick);  // ends the wait
   PressAt(13, kInputLeftClick);  // in the fade-out: ends it

@@ -52,8 +52,8 @@ class TitleMenus : public StoryTest {
     return dynamic_cast<CellSprite*>(c);
   }
   void At(int frame, std::function<void()> what) {
-    auto previous = StoryFrames::onFrame;
-    StoryFrames::onFrame = [=](int n) {
+    auto previous = frames_.onFrame;
+    frames_.onFrame = [=](int n) {
       if (previous) previous(n);
       if (n == frame) what();
     };
@@ -61,9 +61,9 @@ class TitleMenus : public StoryTest {
   // The pointer at (x, y) and the button pressed, read by the code after frame n.
   void Press(int frame, int x, int y, uint32_t bits = kInputLeftClick) {
     At(frame, [=] {
-      InputState.pointerX = x;
-      InputState.pointerY = y;
-      InputState.pressed |= bits;
+      TestInput().pointerX = x;
+      TestInput().pointerY = y;
+      TestInput().pressed |= bits;
     });
   }
   void ThrowAt(int frame, ScriptRequest request) {
@@ -80,7 +80,7 @@ TEST_F(TitleMenus, FadesInAndOutInSixteenFramesWithTheBrightnessOperation) {
   std::vector<int16_t> levels;
   std::vector<uint32_t> ops;
   std::vector<uint32_t> corner;
-  StoryFrames::onFrame = [&](int) {
+  frames_.onFrame = [&](int) {
     levels.push_back(Sprite(0)->Params().level);
     ops.push_back(Sprite(0)->Params().mode);
     EXPECT_EQ(Sprite(6)->Params().mode, Sprite(0)->Params().mode) << "the buttons fade with the background";
@@ -89,7 +89,7 @@ TEST_F(TitleMenus, FadesInAndOutInSixteenFramesWithTheBrightnessOperation) {
   Press(kFirstButtonFrame + 3, kX, kQuitY);
   EXPECT_EQ(ShowTitle(game_), kTitleQuit);
   const int chosen = kFirstButtonFrame + 3;
-  ASSERT_EQ(StoryFrames::count, chosen + kFade);
+  ASSERT_EQ(frames_.count, chosen + kFade);
   for (int i = 0; i < kFade; ++i) {
     EXPECT_EQ(levels[size_t(i)], 17 * i) << i;
     EXPECT_EQ(ops[size_t(i)], BltMode(BlitOp::Bright)) << i;
@@ -110,13 +110,13 @@ TEST_F(TitleMenus, StartAsksAboutThePrologueOnlyOnceTheGameIsCleared) {
     bool skip;
   } cases[] = {{false, 0, false}, {true, 336, true}, {true, 448, false}};
   for (const auto& c : cases) {
-    StoryFrames::Reset();
+    frames_.Reset();
     game_.pageRead.Clear();
     if (c.cleared) game_.pageRead.SetGameCleared();
     game_.prologueSkipRequested = !c.skip;
     bool asked = false;
     std::string question;
-    StoryFrames::onFrame = [&](int) {
+    frames_.onFrame = [&](int) {
       if (game_.shownScreen.kind == ModalScreenKind::YesNo) {
         asked = true;
         question = game_.shownScreen.text;
@@ -130,7 +130,7 @@ TEST_F(TitleMenus, StartAsksAboutThePrologueOnlyOnceTheGameIsCleared) {
       EXPECT_EQ(question, kPrologueSkipQuestion);
     }
     EXPECT_EQ(game_.prologueSkipRequested, c.skip) << c.answerX;
-    EXPECT_EQ(StoryFrames::count, kFirstButtonFrame + (c.answerX ? 2 : 0) + kFade) << c.answerX;
+    EXPECT_EQ(frames_.count, kFirstButtonFrame + (c.answerX ? 2 : 0) + kFade) << c.answerX;
     ExpectTakenDown();
   }
 }
@@ -141,19 +141,19 @@ TEST_F(TitleMenus, TheRightButtonAndClicksBesideTheButtonsDoNothing) {
   Press(kFirstButtonFrame + 2, kX, 345);       // between manual and start
   Press(kFirstButtonFrame + 3, kX, kQuitY);
   EXPECT_EQ(ShowTitle(game_), kTitleQuit);
-  EXPECT_EQ(StoryFrames::count, kFirstButtonFrame + 3 + kFade);
+  EXPECT_EQ(frames_.count, kFirstButtonFrame + 3 + kFade);
 }
 
 TEST_F(TitleMenus, TheButtonUnderThePointerShowsItsLitCell) {
   uint32_t over = 0, after = 0, other = 0;
   At(kFirstButtonFrame, [] {
-    InputState.pointerX = kX;
-    InputState.pointerY = kStartY;
+    TestInput().pointerX = kX;
+    TestInput().pointerY = kStartY;
   });
   At(kFirstButtonFrame + 1, [&] {
     over = Shown(kX, kStartY);
     other = Shown(kX, kLoadY);
-    InputState.pointerX = 100;
+    TestInput().pointerX = 100;
   });
   At(kFirstButtonFrame + 2, [&] { after = Shown(kX, kStartY); });
   Press(kFirstButtonFrame + 3, kX, kQuitY);
@@ -175,7 +175,7 @@ TEST_F(TitleMenus, TheManualAndTheMenusHideTheTitleButtonsAndGoBack) {
                {kExtrasY, ModalScreenKind::ExtraMenu, 3, true},
                {kExtrasY, ModalScreenKind::ExtraMenu, 3, false}};
   for (const auto& c : cases) {
-    StoryFrames::Reset();
+    frames_.Reset();
     ModalScreenKind inside = ModalScreenKind::None, back = ModalScreenKind::None;
     bool hidden = false, shownAgain = false;
     int added = 0;
@@ -200,7 +200,7 @@ TEST_F(TitleMenus, TheManualAndTheMenusHideTheTitleButtonsAndGoBack) {
     EXPECT_EQ(added, c.buttons) << c.y;
     EXPECT_EQ(back, ModalScreenKind::Title) << c.y;
     EXPECT_TRUE(shownAgain) << c.y;
-    EXPECT_EQ(StoryFrames::count, kFirstButtonFrame + 3 + kFade) << c.y;
+    EXPECT_EQ(frames_.count, kFirstButtonFrame + 3 + kFade) << c.y;
     ExpectTakenDown();
   }
 }
@@ -209,7 +209,7 @@ TEST_F(TitleMenus, TheConfigurationItemsDrawTheirNormalCellAndKeepTheMenu) {
   uint32_t lit = 0, normal = 0;
   ModalScreenKind after = ModalScreenKind::None;
   Press(kFirstButtonFrame, kX, kConfigY);
-  At(kFirstButtonFrame + 1, [] { InputState.pointerY = kStartY; });  // over sound settings
+  At(kFirstButtonFrame + 1, [] { TestInput().pointerY = kStartY; });  // over sound settings
   At(kFirstButtonFrame + 2, [&] { lit = Shown(kX, kStartY); });
   Press(kFirstButtonFrame + 2, kX, kStartY);
   At(kFirstButtonFrame + 3, [&] { normal = Shown(kX, kStartY); });
@@ -242,7 +242,7 @@ TEST_F(TitleMenus, TheLoadButtonAndTheConfigurationItemsOpenTheirDialogs) {
     EXPECT_EQ(host.Log()[i].resourceId, ids[i]) << i;
     EXPECT_EQ(host.Log()[i].result, -1) << i;
   }
-  EXPECT_EQ(StoryFrames::count, kFirstButtonFrame + 9 + kFade);
+  EXPECT_EQ(frames_.count, kFirstButtonFrame + 9 + kFade);
 }
 
 TEST_F(TitleMenus, ARequestEndsTheTitleWithItsAnswer) {
@@ -264,11 +264,11 @@ TEST_F(TitleMenus, ARequestEndsTheTitleWithItsAnswer) {
   };
   game_.requestedSlot = 5;
   for (const auto& c : cases) {
-    StoryFrames::Reset();
+    frames_.Reset();
     if (c.openY) Press(kFirstButtonFrame, kX, c.openY);
     ThrowAt(c.frame, c.request);
     EXPECT_EQ(ShowTitle(game_), c.answer) << c.where;
-    EXPECT_EQ(StoryFrames::count, c.frame + kFade) << c.where << ": the title fades out";
+    EXPECT_EQ(frames_.count, c.frame + kFade) << c.where << ": the title fades out";
     ExpectTakenDown();
   }
 }

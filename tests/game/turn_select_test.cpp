@@ -37,11 +37,11 @@ class TurnSelect : public StoryTest {
   }
   // Points at (x, y) from the start and clicks in every frame after the selection screen is up.
   ScriptCommand* SelectAt(int x, int y) {
-    StoryFrames::onFrame = [=, this](int) {
-      InputState.pointerX = x;
-      InputState.pointerY = y;
+    frames_.onFrame = [=, this](int) {
+      TestInput().pointerX = x;
+      TestInput().pointerY = y;
       if (MainScreen->GetLastChild() != script_->display.overlayLayer && Shown(400, 150) == kScreen)
-        InputState.pressed |= kInputLeftClick;
+        TestInput().pressed |= kInputLeftClick;
     };
     return Find(CMD_SSL)->Execute();
   }
@@ -69,15 +69,15 @@ TEST_F(TurnSelect, BannerThenHoverThenBlack) {
   LiveVariables.SetInt("TURN", 2);
   int bannerFrames = 0;
   uint32_t hovered = 0, between = 0;
-  StoryFrames::onFrame = [&](int n) {
+  frames_.onFrame = [&](int n) {
     const uint32_t corner = Shown(10, 10);
     if (corner != kBanner && corner != kScreen && (corner >> 16) >= 0x7E) ++bannerFrames;
     if (Shown(400, 150) != kScreen) return;
-    InputState.pointerX = 100;
-    InputState.pointerY = 300;
+    TestInput().pointerX = 100;
+    TestInput().pointerY = 300;
     if (!hovered && Shown(100, 300) == kHover) hovered = n;
     between = Shown(214, 300);
-    if (hovered && n > int(hovered) + 2) InputState.pressed |= kInputLeftClick;
+    if (hovered && n > int(hovered) + 2) TestInput().pressed |= kInputLeftClick;
   };
   EXPECT_EQ(Find(CMD_SSL)->Execute(), script_->FindLabel("L1"));
   // At full level from the end of the fade in through the 2000 ms hold to the start of the fade out.
@@ -87,7 +87,7 @@ TEST_F(TurnSelect, BannerThenHoverThenBlack) {
   EXPECT_EQ(between, kScreen);  // the gap between buttons A and B
   EXPECT_EQ(MainScreen->GetLastChild(), script_->display.overlayLayer);
   EXPECT_TRUE(script_->display.backgroundSprite->IsShown());
-  StoryFrames::onFrame = nullptr;
+  frames_.onFrame = nullptr;
   WaitFrame();
   EXPECT_EQ(Shown(400, 300), 0u);
   EXPECT_EQ(TurnBannerText(3), "ターン 3");

@@ -35,6 +35,7 @@ class GameWindowTest : public ::testing::Test {
   void SetUp() override {
     UseVirtualClock(true, 1000);
     window.SetInputScript(&script);
+    window.SetInputDevice(&device);
     menu.Entries() = {Menu::Popup(u8"File", {Menu::Item(100, "Open"), Menu::Separator(), Menu::Item(101, "Quit")}),
                       Menu::Popup("Help", {Menu::Item(200, "About")})};
     ASSERT_TRUE(window.Create("test", 800, 600, &menu, &procedure));
@@ -43,6 +44,7 @@ class GameWindowTest : public ::testing::Test {
   }
   void TearDown() override {
     window.Destroy();
+    window.SetInputDevice(nullptr);
     window.SetInputScript(nullptr);
     UseVirtualClock(false);
   }
@@ -69,13 +71,14 @@ class GameWindowTest : public ::testing::Test {
     bool seen = false;
     for (int i = 0; i < pumps; ++i) {
       Pump(1);
-      seen = (PollKeyboardDevice(keys) && keys[key] != 0) || seen;
+      seen = (device.PollKeyboard(keys) && keys[key] != 0) || seen;
     }
     return seen;
   }
 
   GameWindow& window = GameWindow::Get();
   InputScript script;
+  InputDevice device;
   Menu menu;
   Recorder procedure;
 };
@@ -226,9 +229,9 @@ TEST_F(GameWindowTest, QuickClickWithinOnePumpReadsAsAPress) {
   script.MoveTo(400, 300).NextPump().ButtonDown(0).ButtonUp(0);
   Pump(2);
   MouseReading mouse;
-  ASSERT_TRUE(PollMouseDevice(&mouse));
+  ASSERT_TRUE(device.PollMouse(&mouse));
   EXPECT_EQ(0x80, mouse.buttons[0]);
-  ASSERT_TRUE(PollMouseDevice(&mouse));
+  ASSERT_TRUE(device.PollMouse(&mouse));
   EXPECT_EQ(0, mouse.buttons[0]);
 }
 
@@ -240,7 +243,7 @@ TEST_F(GameWindowTest, QuickClickOnMenuItemIsNoPressForTheGame) {
   Pump(3);
   EXPECT_TRUE(procedure.Has(WM_COMMAND, 100));
   MouseReading mouse;
-  ASSERT_TRUE(PollMouseDevice(&mouse));
+  ASSERT_TRUE(device.PollMouse(&mouse));
   EXPECT_EQ(0, mouse.buttons[0]);
 }
 
@@ -292,11 +295,11 @@ TEST_F(GameWindowTest, PointerOverMenuBarIsOutsideTheClientArea) {
   script.MoveTo(100, 100).NextPump().MoveTo(100, -5);
   Pump(1);
   int32_t x = 0, y = 0;
-  EXPECT_TRUE(PointerClientPosition(&x, &y));
+  EXPECT_TRUE(device.PointerClientPosition(&x, &y));
   EXPECT_EQ(100, x);
   EXPECT_EQ(100, y);
   Pump(1);
-  EXPECT_FALSE(PointerClientPosition(&x, &y));
+  EXPECT_FALSE(device.PointerClientPosition(&x, &y));
 }
 
 TEST_F(GameWindowTest, MessageBoxAnswersInTheWindow) {

@@ -99,7 +99,7 @@ TEST_F(MessageWindowTest, FontChangeWhilePrintingLeavesThePaneUsable) {
   pane.SetFont(16, 0, {});
   pane.SetStyle(pane.GetStyle() | kTextAntialiased);
   uint32_t changed = 0;
-  TestFrames::onFrame = [&changed](int frame) {
+  frames_.onFrame = [&changed](int frame) {
     if (frame == 25) changed = kSettingsChangedFont;
   };
   MessageTokenArray tokens;

@@ -44,8 +44,8 @@ class ClickWaitTest : public TextTest {
   }
   // Input of a frame at a time.
   void PressAt(uint32_t when, uint32_t bits) {
-    TestFrames::onFrame = [this, when, bits](int) {
-      if (Now() == when) InputState.pressed = bits;
+    frames_.onFrame = [this, when, bits](int) {
+      if (Now() == when) TestInput().pressed = bits;
     };
   }
 
@@ -55,8 +55,8 @@ class ClickWaitTest : public TextTest {
 
 TEST_F(ClickWaitTest, BlinksBesideThePaneUntilAnAdvancePress) {
   std::vector<int32_t> cellsSeen;
-  TestFrames::stepMs = 10;
-  TestFrames::onFrame = [&](int) {
+  frames_.stepMs = 10;
+  frames_.onFrame = [&](int) {
     if (CellSprite* cursor = Cursor()) {
       if (cellsSeen.empty() || cellsSeen.back() != cursor->Cell().source.left)
         cellsSeen.push_back(cursor->Cell().source.left);
@@ -65,7 +65,7 @@ TEST_F(ClickWaitTest, BlinksBesideThePaneUntilAnAdvancePress) {
       EXPECT_EQ(cursor->Params().mode, kBltSourceAlpha);
       EXPECT_EQ(cursor->GetSurface(), SystemImage);
     }
-    if (Now() == 550) InputState.pressed = kInputLeftClick;
+    if (Now() == 550) TestInput().pressed = kInputLeftClick;
   };
   EXPECT_EQ(pane_->WaitClick(1, -1), uint32_t(kInputLeftClick));
   // Every 100 ms the next cell, starting again with the first.
@@ -91,43 +91,43 @@ TEST_F(ClickWaitTest, EndingInputs) {
   };
   for (const Case& c : cases) {
     pane_->autoAdvanceTime = c.autoAdvance;
-    TestFrames::count = 0;
-    TestFrames::onFrame = [&](int frame) {
-      if (frame == 3) InputState.pressed = c.pressed;
-      if (frame == 20) InputState.pressed = kInputEnter;  // ends the cases that do not end
+    frames_.count = 0;
+    frames_.onFrame = [&](int frame) {
+      if (frame == 3) TestInput().pressed = c.pressed;
+      if (frame == 20) TestInput().pressed = kInputEnter;  // ends the cases that do not end
     };
     const uint32_t bits = pane_->WaitClick(0, -1);
-    EXPECT_EQ(TestFrames::count < 20, c.ends) << c.name;
+    EXPECT_EQ(frames_.count < 20, c.ends) << c.name;
     EXPECT_EQ(bits, c.ends ? c.bits : kInputEnter) << c.name;
   }
 }
 
 TEST_F(ClickWaitTest, AHeldSkipKeyEndsTheWaitAfterTheAutoAdvanceTime) {
   pane_->autoAdvanceTime = 300;
-  TestFrames::stepMs = 10;
-  TestFrames::onFrame = [&](int) {
-    if (Now() >= 100) InputState.held = kInputLeftShift;
+  frames_.stepMs = 10;
+  frames_.onFrame = [&](int) {
+    if (Now() >= 100) TestInput().held = kInputLeftShift;
   };
   pane_->WaitClick(0, -1);
   // The hold is seen at 100, the time passes at 400, the next step finishes.
   EXPECT_EQ(Now(), 420u);
 
-  InputState.held = 0;
+  TestInput().held = 0;
   pane_->autoAdvanceTime = 0;
-  TestFrames::onFrame = [&](int frame) {
-    InputState.held = kInputLeftShift;
-    if (frame == 200) InputState.pressed = kInputLeftClick;
+  frames_.onFrame = [&](int frame) {
+    TestInput().held = kInputLeftShift;
+    if (frame == 200) TestInput().pressed = kInputLeftClick;
   };
-  TestFrames::count = 0;
+  frames_.count = 0;
   pane_->WaitClick(0, -1);
-  EXPECT_GE(TestFrames::count, 200);  // without auto-advance the skip keys do nothing
+  EXPECT_GE(frames_.count, 200);  // without auto-advance the skip keys do nothing
 }
 
 TEST_F(ClickWaitTest, EndsWhenTheVoiceStopsAndStopsItsChannel) {
   FakeVoice voice;
   voice.until = 80;
   pane_->voiceChannels = &voice;
-  TestFrames::stepMs = 10;
+  frames_.stepMs = 10;
   EXPECT_EQ(pane_->WaitClick(0, 3), 0u);
   EXPECT_EQ(Now(), 100u);  // seen stopped at 80, finished by the step at 90, then one more frame
   EXPECT_EQ(voice.stopped, (std::vector<int32_t>{3}));
@@ -145,7 +145,7 @@ TEST_F(ClickWaitTest, WithoutTheSoundLayerNoVoicePlays) {
 }
 
 TEST_F(ClickWaitTest, AnExceptionInAFrameFreesTheTaskAndTheCursor) {
-  TestFrames::onFrame = [](int frame) {
+  frames_.onFrame = [](int frame) {
     if (frame == 5) throw ScriptException{ScriptRequest::LoadSlot};
   };
   EXPECT_THROW(pane_->WaitClick(0, -1), ScriptException);
@@ -157,7 +157,7 @@ TEST_F(ClickWaitTest, TheTaskCanBeSteppedByItsCaller) {
   ACT* task = pane_->MakeClickWait(0, -1);
   EXPECT_EQ(Children(), 2);
   EXPECT_EQ(Cursor()->Cell().source, (Rect{0, 16, 16, 32}));
-  InputState.pressed = kInputEnter;
+  TestInput().pressed = kInputEnter;
   RunACTNode(task);
   EXPECT_EQ(task->status, 2);
   RunACTNode(task);

@@ -2,27 +2,12 @@
 
 #include <cstring>
 
-#include "base/frame_wait.h"
 #include "base/input.h"
 #include "pixel/row_ops.h"
 #include "platform/clock.h"
 #include "scene/matrix_stack.h"
 #include "scene/widget_resources.h"
 #include "surface/surface32.h"
-
-int32_t WaitFrame() {
-  AdvanceVirtualClock(TestFrames::stepMs);
-  ++TestFrames::count;
-  InputState.pressed = 0;
-  if (TestFrames::onFrame) TestFrames::onFrame(TestFrames::count);
-  return 1;
-}
-
-void TestFrames::Reset() {
-  count = 0;
-  stepMs = 1;
-  onFrame = nullptr;
-}
 
 uint32_t SheetColour(int x, int y) {
   return uint32_t(x & 0xFF) << 16 | uint32_t(y & 0xFF) << 8 | uint32_t((x + y) & 0xFF);
@@ -40,8 +25,6 @@ void TextTest::SetUp() {
   InitACT();
   freeTasks_ = FreeACTCount();
   UseVirtualClock(true, 1000);
-  TestFrames::Reset();
-  InputState = {};
   DefaultFont = &font_;
   sheet_ = new Surface32;
   sheet_->Create(800, 600);
@@ -60,8 +43,6 @@ void TextTest::TearDown() {
   DefaultFont = nullptr;
   FreeAllACT();
   FreeMatrixStack();
-  TestFrames::Reset();
-  InputState = {};
   UseVirtualClock(false);
 }
 

@@ -9,18 +9,10 @@
 #include <memory>
 
 #include "base/act.h"
+#include "support/test_frames.h"
 #include "surface/glyph_test_fonts.h"
 
 class Surface32;
-
-// The test's frame wait: each frame advances the virtual clock by StepMs, clears the newly pressed
-// word and then lets the test's hook set the input of that frame (or throw).
-struct TestFrames {
-  static inline int count = 0;
-  static inline uint32_t stepMs = 1;
-  static inline std::function<void(int frame)> onFrame;
-  static void Reset();
-};
 
 class TextTest : public ::testing::Test {
  protected:
@@ -30,6 +22,8 @@ class TextTest : public ::testing::Test {
   // Time since the test began.
   uint32_t Now() const;
 
+  // Each frame advances the clock by a millisecond and clears the newly pressed word.
+  TestFrames frames_{1, true};
   DotFont font_{16, 12};
   Surface32* sheet_ = nullptr;
   int freeTasks_ = 0;

@@ -114,7 +114,7 @@ TEST_F(TextPaneTest, TokensSwitchDelayColourAndStyle) {
 }
 
 TEST_F(TextPaneTest, WaitsTheDelayAfterEachCharacter) {
-  TestFrames::stepMs = 2;
+  frames_.stepMs = 2;
   PrintTimed("abcd", 10);
   EXPECT_EQ(callTimes_, (std::vector<uint32_t>{0, 10, 20, 30}));
   EXPECT_EQ(Now(), 40u);
@@ -124,8 +124,8 @@ TEST_F(TextPaneTest, WaitsTheDelayAfterEachCharacter) {
 }
 
 TEST_F(TextPaneTest, AClickShortensOnlyTheWaitInProgress) {
-  TestFrames::onFrame = [this](int) {
-    if (Now() == 15) InputState.pressed = kInputLeftClick;
+  frames_.onFrame = [this](int) {
+    if (Now() == 15) TestInput().pressed = kInputLeftClick;
   };
   PrintTimed("abcd", 10);
   EXPECT_EQ(callTimes_, (std::vector<uint32_t>{0, 10, 15, 25}));
@@ -150,9 +150,9 @@ TEST_F(TextPaneTest, PrintsWithoutWaits) {
   for (const Case& c : cases) {
     callTimes_.clear();
     const uint32_t start = Now();
-    InputState.held = c.held;
+    TestInput().held = c.held;
     InstantTextSwitch = c.instant;
-    TestFrames::onFrame = [&](int) { InputState.held = c.held; };
+    frames_.onFrame = [&](int) { TestInput().held = c.held; };
     PrintTimed("abc", c.delay);
     EXPECT_EQ(callTimes_.size(), c.callbacks) << c.name;
     EXPECT_EQ(Now() - start, c.elapsed) << c.name;

@@ -178,9 +178,9 @@ TEST_F(TextLabelTest, PrintfOutputIsBoundedWithoutSplittingACharacter) {
   for (const Case& c : cases) {
     auto* label = new TextLabel(16, 16);
     label->SetDelay(1);
-    TestFrames::count = 0;
+    frames_.count = 0;
     label->PrintfWithWait(0x7FFF, "%s", c.text.c_str());
-    EXPECT_EQ(TestFrames::count, c.frames) << c.what;
+    EXPECT_EQ(frames_.count, c.frames) << c.what;
     label->Release();
   }
 }
@@ -188,7 +188,7 @@ TEST_F(TextLabelTest, PrintfOutputIsBoundedWithoutSplittingACharacter) {
 TEST_F(TextLabelTest, WaitingFormSkipsCode7AndWaitsAfterEachCharacter) {
   auto* label = new TextLabel(64, 16);
   label->SetDelay(10);
-  TestFrames::stepMs = 2;
+  frames_.stepMs = 2;
   label->DrawStringWithWait(0x7FFF,
                             "ab\x07"
                             "c");
@@ -226,13 +226,13 @@ TEST_F(TextLabelTest, WaitsEndEarlyWhileASkipKeyIsHeldAndANegativeDelayWaitsNot)
   for (const Case& c : cases) {
     auto* label = new TextLabel(64, 16);
     label->SetDelay(c.delay);
-    InputState.held = c.held;
-    TestFrames::count = 0;
+    TestInput().held = c.held;
+    frames_.count = 0;
     label->PrintfWithWait(0x7FFF, "%d", 123);
-    EXPECT_EQ(TestFrames::count, c.frames) << c.what;
+    EXPECT_EQ(frames_.count, c.frames) << c.what;
     label->Release();
   }
-  InputState = {};
+  TestInput() = {};
 }
 
 }  // namespace

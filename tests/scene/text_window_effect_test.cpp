@@ -78,10 +78,10 @@ TEST_F(TextWindowEffectTest, TasksWithNothingToDoFinishAtOnce) {
 TEST_F(TextWindowEffectTest, WithoutAnEffectTheWindowOpensAndClosesAtOnce) {
   window_->Open();
   EXPECT_TRUE(window_->IsShown());
-  EXPECT_EQ(TestFrames::count, 0);
+  EXPECT_EQ(frames_.count, 0);
   window_->Close();
   EXPECT_FALSE(window_->IsShown());
-  EXPECT_EQ(TestFrames::count, 0);
+  EXPECT_EQ(frames_.count, 0);
 }
 
 TEST_F(TextWindowEffectTest, FadeOpensInStepsOfTwoUpToTheLevel) {
@@ -184,7 +184,7 @@ TEST_F(TextWindowEffectTest, WipeClosingNarrowsToTheCentreAndPutsTheCellBack) {
 TEST_F(TextWindowEffectTest, OpenRunsAFrameAfterEachStep) {
   window_->effect = kWindowEffectFade;
   window_->Open();
-  EXPECT_EQ(TestFrames::count, 65);
+  EXPECT_EQ(frames_.count, 65);
   EXPECT_TRUE(window_->IsShown());
 }
 
@@ -200,8 +200,8 @@ TEST_F(TextWindowEffectTest, AnExceptionDuringAnEffectPutsTheWindowBack) {
       window_->Hide();
     else
       window_->Show();
-    TestFrames::count = 0;
-    TestFrames::onFrame = [](int frame) {
+    frames_.count = 0;
+    frames_.onFrame = [](int frame) {
       if (frame == 5) throw ScriptException{ScriptRequest::BackToTitle};
     };
     EXPECT_THROW(c.opening ? window_->Open() : window_->Close(), ScriptException);
@@ -212,7 +212,7 @@ TEST_F(TextWindowEffectTest, AnExceptionDuringAnEffectPutsTheWindowBack) {
     EXPECT_EQ(Background().PosX(), 0.0f) << c.effect;
     EXPECT_EQ(Background().PosY(), 0.0f) << c.effect;
   }
-  TestFrames::onFrame = nullptr;
+  frames_.onFrame = nullptr;
 }
 
 TEST_F(TextWindowEffectTest, UnknownEffectsActAsNone) {
