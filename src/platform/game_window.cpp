@@ -20,332 +20,29 @@
 #include "platform/menu_bar.h"
 #include "platform/quit_signal.h"
 #include "platform/shown_characters.h"
+#include "platform/window_messages.h"
 #include "platform/window_presenter.h"
 #include "platform/window_probe.h"
-
-namespace {
-
-constexpr int kQuitKeyCode = 0x58;  // F12, in the system's key codes
-
-}  // namespace
 
 struct GameWindow::Impl {
   ::WindowPresenter screen;  // the type, not GameWindow::WindowPresenter()
   MenuBar bar{screen};
   ImGuiLayer imgui;
-  WindowProcedure* procedure = nullptr;
-  InputScript* inputScript = nullptr;
-  InputDevice* device = nullptr;
+  WindowMessages messages{screen, imgui, bar};
   DialogHost* dialogHost = nullptr;
-  std::deque<WindowMessage> messages;
-  std::deque<SDL_Event> deferred;  // events held back until ImGui has seen the frame before them
-
-  uint32_t virtualStep = 17;
   int modalDepth = 0;
-  // The close button under a nested loop, handled by the loop between its passes.
-  bool closePending = false;
   bool (*quitCheck)() = nullptr;
-  bool pointerInWindow = false;
-  bool focused = true;
-  int windowX = 0, windowY = 0;  // the pointer, window coordinates
-
-  bool needImGuiFrame = true;
-  bool wantMouse = false;
-  bool buttonSeen[5] = {};    // a press ImGui has not had a frame for yet
-  bool keySeen[512] = {};     // likewise for keys, by scancode
-  bool pointerMoved = false;  // the pointer moved since ImGui's last frame
 
   std::map<std::pair<int, int>, Rect> dialogRects;
   std::vector<DialogGroupBox> dialogGroups;
   std::map<int, SDL_Texture*> dialogTextures;
   std::vector<ModalBody*> modalStack;  // the running nested loops, innermost last
 
-  bool MenuShown() const { return bar.Shown(); }
-  void WindowToClient(int wx, int wy, int* cx, int* cy) const { screen.WindowToClient(wx, wy, cx, cy); }
-  void ClientToWindow(int cx, int cy, int* wx, int* wy) const { screen.ClientToWindow(cx, cy, wx, wy); }
-
-  void Post(uint32_t message, uintptr_t wParam, intptr_t lParam) {
-    if (modalDepth > 0) {
-      // The window is disabled under a modal loop: only these reach it, at once.
-      if (message == WM_ACTIVATE || message == WM_ACTIVATEAPP || message == WM_PAINT || message == WM_MOUSEMOVE ||
-          message == WM_SETCURSOR) {
-        if (procedure) procedure->HandleMessage(message, wParam, lParam);
-      }
-      // Closing still asks: the question shows over the loop's content.
-      if (message == WM_CLOSE) closePending = true;
-      return;
-    }
-    messages.push_back({message, wParam, lParam});
-  }
-
-  // Whether the pointer is over the game's picture and not over the menu bar, a menu or a box.
-  bool PointerOverGame() const {
-    int cx = 0, cy = 0;
-    WindowToClient(windowX, windowY, &cx, &cy);
-    return pointerInWindow && !wantMouse && cx >= 0 && cy >= 0 && cx < screen.ClientWidth() &&
-           cy < screen.ClientHeight();
-  }
-
-  void UpdatePointer() {
-    int cx = 0, cy = 0;
-    WindowToClient(windowX, windowY, &cx, &cy);
-    if (device) device->Pointer(cx, cy, PointerOverGame());
-  }
-
-  // An open menu of the bar (not a modal box) takes the keyboard.
-  bool MenuOpen() const { return bar.PopupOpen() && modalDepth == 0; }
-
-  void PointerMessages() {
-    int cx = 0, cy = 0;
-    WindowToClient(windowX, windowY, &cx, &cy);
-    bool inClient = cx >= 0 && cy >= 0 && cx < screen.ClientWidth() && cy < screen.ClientHeight();
-    Post(WM_SETCURSOR, 0, MakeLParam(inClient ? HTCLIENT : 0, WM_MOUSEMOVE));
-    // In full screen the bar, once shown, and its open menus lie over the picture; as over a
-    // window's menu bar, moves there are not the client's (the bar stays until the pointer
-    // comes back to the picture).
-    if (screen.IsFullScreen() && MenuShown() && (windowY < bar.MenuBarHeight() || MenuOpen())) return;
-    // Above the picture counts as its top row (the full-screen bar shows at the top edge).
-    Post(WM_MOUSEMOVE, 0, MakeLParam(uint32_t(std::max(cx, 0)), uint32_t(std::max(cy, 0))));
-  }
-
-  bool Accelerate(const SDL_KeyboardEvent& key) {
-    int code = KeyCodeFromScancode(key.keysym.scancode);
-    bool ctrl = (key.keysym.mod & KMOD_CTRL) != 0, alt = (key.keysym.mod & KMOD_ALT) != 0;
-    uint32_t command = 0;
-    if (!bar.Accelerate(code, ctrl, alt, &command)) return false;
-    Post(WM_COMMAND, command, 0);
-    return true;
-  }
-
-  // Feeds one event to the devices, ImGui and the message queue. Answers false when the event
-  // has to wait for the next ImGui frame (ImGui samples buttons once per frame).
-  bool Process(const SDL_Event& e) {
-    ImGuiIO* io = imgui.Exists() ? &ImGui::GetIO() : nullptr;
-    switch (e.type) {
-      case SDL_QUIT: Post(WM_CLOSE, 0, 0); break;
-      case SDL_RENDER_TARGETS_RESET:
-      case SDL_RENDER_DEVICE_RESET:
-        bar.ForgetStrip();
-        RequestRepaint();
-        break;
-      case SDL_WINDOWEVENT:
-        switch (e.window.event) {
-          case SDL_WINDOWEVENT_CLOSE: Post(WM_CLOSE, 0, 0); break;
-          case SDL_WINDOWEVENT_FOCUS_GAINED:
-            focused = true;
-            if (device) device->Focus(true);
-            if (io) io->AddFocusEvent(true);
-            Post(WM_ACTIVATEAPP, 1, 0);
-            Post(WM_ACTIVATE, WA_ACTIVE, 0);
-            break;
-          case SDL_WINDOWEVENT_FOCUS_LOST:
-            focused = false;
-            if (device) device->Focus(false);
-            if (io) io->AddFocusEvent(false);
-            Post(WM_ACTIVATE, WA_INACTIVE, 0);
-            Post(WM_ACTIVATEAPP, 0, 0);
-            break;
-          case SDL_WINDOWEVENT_EXPOSED:
-            needImGuiFrame = true;
-            Post(WM_PAINT, 0, 0);
-            break;
-          case SDL_WINDOWEVENT_ENTER:
-            pointerInWindow = true;
-            pointerMoved = true;
-            UpdatePointer();
-            break;
-          case SDL_WINDOWEVENT_LEAVE:
-            pointerInWindow = false;
-            pointerMoved = true;
-            if (io) io->MousePos = ImVec2(-FLT_MAX, -FLT_MAX);
-            UpdatePointer();
-            break;
-          default: break;
-        }
-        needImGuiFrame = true;
-        break;
-      case SDL_MOUSEMOTION:
-        pointerInWindow = true;
-        pointerMoved = true;
-        windowX = e.motion.x;
-        windowY = e.motion.y;
-        if (io) io->MousePos = ImVec2(float(e.motion.x), float(e.motion.y));
-        if (device) device->Motion(e.motion.xrel, e.motion.yrel);
-        UpdatePointer();
-        PointerMessages();
-        needImGuiFrame = true;
-        break;
-      case SDL_MOUSEBUTTONDOWN:
-      case SDL_MOUSEBUTTONUP: {
-        int b = e.button.button == SDL_BUTTON_LEFT     ? 0
-                : e.button.button == SDL_BUTTON_RIGHT  ? 1
-                : e.button.button == SDL_BUTTON_MIDDLE ? 2
-                                                       : -1;
-        if (b < 0) break;
-        bool down = e.type == SDL_MOUSEBUTTONDOWN;
-        if (!down && buttonSeen[b] && imgui.Exists() && screen.HasRenderer()) return false;
-        // Whether a press is the game's depends on what lies under the pointer, which ImGui knows
-        // only after a frame at the pointer's new place (it may have left the bar or a closed menu).
-        if (down && pointerMoved && imgui.Exists() && screen.HasRenderer()) return false;
-        if (io) io->MouseDown[b] = down;
-        buttonSeen[b] = down;
-        if (device) device->Button(b, down, modalDepth == 0 && PointerOverGame());
-        needImGuiFrame = true;
-        break;
-      }
-      case SDL_MOUSEWHEEL:
-        if (io) io->MouseWheel += float(e.wheel.y);
-        if (device) device->Wheel(e.wheel.y * 120);
-        needImGuiFrame = true;
-        break;
-      case SDL_KEYDOWN:
-      case SDL_KEYUP: {
-        bool down = e.type == SDL_KEYDOWN;
-        // A release in the pump of its press waits for ImGui's frame, which then sees the press.
-        if (!down && e.key.keysym.scancode < 512 && keySeen[e.key.keysym.scancode] && imgui.Exists() &&
-            screen.HasRenderer())
-          return false;
-        if (e.key.keysym.scancode < 512) keySeen[e.key.keysym.scancode] = down;
-        if (io && e.key.keysym.scancode < 512) {
-          io->KeysDown[e.key.keysym.scancode] = down;
-          SDL_Keymod mod = SDL_Keymod(e.key.keysym.mod);
-          io->KeyShift = (mod & KMOD_SHIFT) != 0;
-          io->KeyCtrl = (mod & KMOD_CTRL) != 0;
-          io->KeyAlt = (mod & KMOD_ALT) != 0;
-        }
-        const int code = KeyCodeFromScancode(e.key.keysym.scancode);
-        needImGuiFrame = true;
-        if (!down) {
-          if (device) device->Key(code, false);
-          break;
-        }
-        // A key that sends a menu command is the command's: Alt+Enter does not also advance the text.
-        if (Accelerate(e.key)) break;
-        // F12 quits at once, an open menu or not; the menu takes every other key.
-        if (MenuOpen() && code != kQuitKeyCode) {
-          if (code == 0x01) bar.CloseMenus();  // Escape
-          break;
-        }
-        if (device) device->Key(code, true, modalDepth == 0);
-        // The characters a key press types besides text input.
-        switch (e.key.keysym.scancode) {
-          case SDL_SCANCODE_RETURN:
-          case SDL_SCANCODE_KP_ENTER: Post(WM_CHAR, 0x0D, 1); break;
-          case SDL_SCANCODE_BACKSPACE: Post(WM_CHAR, 0x08, 1); break;
-          case SDL_SCANCODE_TAB: Post(WM_CHAR, 0x09, 1); break;
-          case SDL_SCANCODE_ESCAPE: Post(WM_CHAR, 0x1B, 1); break;
-          default: break;
-        }
-        break;
-      }
-      case SDL_TEXTINPUT: {
-        if (io) io->AddInputCharactersUTF8(e.text.text);
-        NoteShownUtf8(e.text.text);
-        for (unsigned char c : Utf8ToCp932(e.text.text)) Post(WM_CHAR, c, 1);
-        needImGuiFrame = true;
-        break;
-      }
-      default: break;
-    }
-    return true;
-  }
-
-  SDL_Event FromScript(const ScriptedEvent& s, uint16_t* mods) {
-    SDL_Event e{};
-    auto windowEvent = [&](uint8_t ev) {
-      e.type = SDL_WINDOWEVENT;
-      e.window.event = ev;
-      e.window.windowID = screen.SdlWindowId();
-    };
-    switch (s.kind) {
-      case ScriptedEvent::kKeyDown:
-      case ScriptedEvent::kKeyUp: {
-        bool down = s.kind == ScriptedEvent::kKeyDown;
-        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-        e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-        e.key.keysym.scancode = SDL_Scancode(ScancodeFromKeyCode(s.a));
-        uint16_t bit = 0;
-        switch (e.key.keysym.scancode) {
-          case SDL_SCANCODE_LCTRL: bit = KMOD_LCTRL; break;
-          case SDL_SCANCODE_RCTRL: bit = KMOD_RCTRL; break;
-          case SDL_SCANCODE_LALT: bit = KMOD_LALT; break;
-          case SDL_SCANCODE_RALT: bit = KMOD_RALT; break;
-          case SDL_SCANCODE_LSHIFT: bit = KMOD_LSHIFT; break;
-          case SDL_SCANCODE_RSHIFT: bit = KMOD_RSHIFT; break;
-          default: break;
-        }
-        *mods = down ? uint16_t(*mods | bit) : uint16_t(*mods & ~bit);
-        e.key.keysym.mod = *mods;
-        break;
-      }
-      case ScriptedEvent::kMove: {
-        int wx = 0, wy = 0;
-        ClientToWindow(s.a, s.b, &wx, &wy);
-        e.type = SDL_MOUSEMOTION;
-        e.motion.x = wx;
-        e.motion.y = wy;
-        e.motion.xrel = wx - windowX;
-        e.motion.yrel = wy - windowY;
-        break;
-      }
-      case ScriptedEvent::kButtonDown:
-      case ScriptedEvent::kButtonUp:
-        e.type = s.kind == ScriptedEvent::kButtonDown ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-        e.button.button = uint8_t(s.a == 0 ? SDL_BUTTON_LEFT : s.a == 1 ? SDL_BUTTON_RIGHT : SDL_BUTTON_MIDDLE);
-        e.button.x = windowX;
-        e.button.y = windowY;
-        break;
-      case ScriptedEvent::kWheel:
-        e.type = SDL_MOUSEWHEEL;
-        e.wheel.y = s.a;
-        break;
-      case ScriptedEvent::kText:
-        e.type = SDL_TEXTINPUT;
-        SDL_strlcpy(e.text.text, s.text.c_str(), sizeof e.text.text);
-        break;
-      case ScriptedEvent::kClose: windowEvent(SDL_WINDOWEVENT_CLOSE); break;
-      case ScriptedEvent::kFocus: windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED); break;
-      case ScriptedEvent::kBlur: windowEvent(SDL_WINDOWEVENT_FOCUS_LOST); break;
-      case ScriptedEvent::kLeave: windowEvent(SDL_WINDOWEVENT_LEAVE); break;
-      case ScriptedEvent::kExpose: windowEvent(SDL_WINDOWEVENT_EXPOSED); break;
-    }
-    return e;
-  }
-
-  uint16_t scriptedMods = 0;
-  bool batchHadEvents = false;  // the last batch taken from the script held events
-
-  // Takes the events available now (the script's next batch, or SDL's queue). Answers false when
-  // events were held back for the next ImGui frame.
-  bool Consume(bool takeBatch) {
-    while (!deferred.empty()) {
-      if (!Process(deferred.front())) return false;
-      deferred.pop_front();
-    }
-    if (InputScript* script = inputScript) {
-      if (takeBatch) {
-        std::vector<ScriptedEvent> batch = script->TakeBatch();
-        batchHadEvents = !batch.empty();
-        for (const ScriptedEvent& s : batch) deferred.push_back(FromScript(s, &scriptedMods));
-      }
-      SDL_PumpEvents();
-      SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);  // live events are not the script's
-    } else {
-      SDL_Event e;
-      while (SDL_PollEvent(&e)) deferred.push_back(e);
-    }
-    while (!deferred.empty()) {
-      if (!Process(deferred.front())) return false;
-      deferred.pop_front();
-    }
-    return true;
-  }
-
   void NewImGuiFrame() {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(screen.Renderer(), &w, &h);
     imgui.BeginFrame(w, h);
-    for (uint32_t command : bar.Draw(modalDepth == 0)) Post(WM_COMMAND, command, 0);
+    for (uint32_t command : bar.Draw(modalDepth == 0)) messages.PostMessage(WM_COMMAND, command, 0);
   }
 
   // Answers whether the frame showed characters the font lacked: the atlas is then rebuilt with them
@@ -353,21 +50,11 @@ struct GameWindow::Impl {
   bool EndImGuiFrame() {
     imgui.EndFrame();
     bar.NoteFrame();
-    wantMouse = imgui.WantsMouse();
-    for (bool& b : buttonSeen) b = false;
-    pointerMoved = false;
-    for (bool& k : keySeen) k = false;
-    UpdatePointer();
-    needImGuiFrame = false;
+    messages.AfterFrame();
+    screen.FrameMade();
     if (!imgui.UpdateFont()) return false;
     bar.ForgetStrip();  // a new font texture may have the old one's address
     return true;
-  }
-
-  // The whole picture must come again (a new texture, or its pixels lost): the game repaints it.
-  void RequestRepaint() {
-    Post(WM_PAINT, 0, 0);
-    needImGuiFrame = true;
   }
 
   void DrawScene() {
@@ -424,7 +111,7 @@ struct GameWindow::Impl {
 
   // Whether the window shows something other than what it last presented: new game pixels, a bar or
   // box that may have changed (input, window events), an open menu, or a lost render target.
-  bool NeedsPresent() const { return screen.HasDirty() || needImGuiFrame || bar.PopupOpen(); }
+  bool NeedsPresent() const { return screen.HasDirty() || screen.FrameRequested() || bar.PopupOpen(); }
 };
 
 GameWindow::GameWindow() : impl_(std::make_unique<Impl>()) {}
@@ -439,7 +126,7 @@ bool GameWindow::Create(std::string_view titleCp932, int clientWidth, int client
   Impl& m = *impl_;
   if (m.screen.Exists()) return false;
   if (!m.screen.StartVideo(clientWidth, clientHeight)) return false;
-  m.procedure = procedure;
+  m.messages.Open(procedure);
 
   m.imgui.Create();
   m.bar.Open(menu);
@@ -448,8 +135,7 @@ bool GameWindow::Create(std::string_view titleCp932, int clientWidth, int client
     m.imgui.Destroy();
     return false;
   }
-  m.focused = true;
-  if (m.device) m.device->Reset();
+  m.messages.ResetDevice();
   m.imgui.StartClock();
   return true;
 }
@@ -459,11 +145,8 @@ void GameWindow::Destroy() {
   DestroyRenderer();
   m.imgui.Destroy();
   m.screen.Close();
-  m.messages.clear();
-  m.deferred.clear();
-  m.closePending = false;
+  m.messages.Close();
   m.bar.Close();
-  m.procedure = nullptr;
 }
 
 bool GameWindow::Exists() const { return impl_->screen.Exists(); }
@@ -471,13 +154,10 @@ uint32_t GameWindow::SdlWindowId() const { return impl_->screen.SdlWindowId(); }
 int GameWindow::ClientWidth() const { return impl_->screen.ClientWidth(); }
 int GameWindow::ClientHeight() const { return impl_->screen.ClientHeight(); }
 
-void GameWindow::SetMenu(Menu* menu) {
-  impl_->bar.SetMenu(menu);
-  impl_->needImGuiFrame = true;
-}
+void GameWindow::SetMenu(Menu* menu) { impl_->bar.SetMenu(menu); }
 
 Menu* GameWindow::GetMenu() const { return impl_->bar.GetMenu(); }
-void GameWindow::DrawMenuBar() { impl_->needImGuiFrame = true; }
+void GameWindow::DrawMenuBar() { impl_->bar.DrawMenuBar(); }
 int GameWindow::MenuBarHeight() const { return impl_->bar.MenuBarHeight(); }
 void GameWindow::SetAccelerators(std::vector<Accelerator> accelerators) {
   impl_->bar.SetAccelerators(std::move(accelerators));
@@ -501,8 +181,8 @@ bool GameWindow::CreateRenderer(int driverIndex, std::string* error) {
   }
   // A new texture starts black; when a picture was shown before, the game repaints it.
   m.screen.ClearPicture();
-  if (m.screen.Uploaded()) m.RequestRepaint();
-  m.needImGuiFrame = true;
+  if (m.screen.Uploaded()) m.messages.RequestRepaint();
+  m.screen.RequestFrame();
   return true;
 }
 
@@ -518,13 +198,7 @@ void GameWindow::DestroyRenderer() {
 bool GameWindow::HasRenderer() const { return impl_->screen.HasRenderer(); }
 bool GameWindow::HasVsync() const { return impl_->screen.HasVsync(); }
 
-bool GameWindow::SetFullScreen(bool on) {
-  Impl& m = *impl_;
-  const bool was = m.screen.IsFullScreen();
-  if (!m.screen.SetFullScreen(on)) return false;
-  if (m.screen.IsFullScreen() != was) m.needImGuiFrame = true;
-  return true;
-}
+bool GameWindow::SetFullScreen(bool on) { return impl_->screen.SetFullScreen(on); }
 
 bool GameWindow::IsFullScreen() const { return impl_->screen.IsFullScreen(); }
 int GameWindow::DesktopRefreshRate() const { return impl_->screen.DesktopRefreshRate(); }
@@ -532,9 +206,9 @@ void GameWindow::SetRefreshRate(int hz) { impl_->screen.SetRefreshRate(hz); }
 Presenter* GameWindow::WindowPresenter() { return impl_->screen.FramePresenter(); }
 void GameWindow::SetPresenter(Presenter* presenter) { impl_->screen.SetPresenter(presenter); }
 
-void GameWindow::SetInputScript(InputScript* script) { impl_->inputScript = script; }
-void GameWindow::SetInputDevice(InputDevice* device) { impl_->device = device; }
-InputScript* GameWindow::GetInputScript() const { return impl_->inputScript; }
+void GameWindow::SetInputScript(InputScript* script) { impl_->messages.SetInputScript(script); }
+void GameWindow::SetInputDevice(InputDevice* device) { impl_->messages.SetInputDevice(device); }
+InputScript* GameWindow::GetInputScript() const { return impl_->messages.GetInputScript(); }
 
 void GameWindow::SetDialogHost(DialogHost* host) { impl_->dialogHost = host; }
 DialogHost* GameWindow::GetDialogHost() const { return impl_->dialogHost; }
@@ -549,8 +223,8 @@ void GameWindow::BeginPump() {
   Impl& m = *impl_;
   if (!m.screen.Exists()) return;
   bool drawn = m.screen.TakeFrameDrawn();
-  if (IsVirtualClock()) AdvanceVirtualClock(m.virtualStep);
-  bool complete = m.Consume(true);
+  m.messages.StepVirtualClock();
+  bool complete = m.messages.Consume(true);
   // A drawn frame that changed nothing is not presented again, only paced.
   if (m.NeedsPresent())
     m.Render(nullptr);
@@ -558,44 +232,36 @@ void GameWindow::BeginPump() {
     m.screen.WaitRefreshTimer();
   // Presses and releases within one pump each get their ImGui frame.
   while (!complete) {
-    complete = m.Consume(false);
+    complete = m.messages.Consume(false);
     m.Render(nullptr);
   }
 }
 
-bool GameWindow::PeekMessage(WindowMessage* out) {
-  Impl& m = *impl_;
-  if (m.messages.empty()) return false;
-  *out = m.messages.front();
-  m.messages.pop_front();
-  return true;
-}
+bool GameWindow::PeekMessage(WindowMessage* out) { return impl_->messages.PeekMessage(out); }
 
 void GameWindow::WaitMessage() {
   Impl& m = *impl_;
   if (!m.screen.Exists()) return;
-  if (m.inputScript) {
-    if (IsVirtualClock()) AdvanceVirtualClock(m.virtualStep);
-    m.Consume(true);
+  if (m.messages.GetInputScript()) {
+    m.messages.StepVirtualClock();
+    m.messages.Consume(true);
   } else {
-    SDL_Event e;
-    if (SDL_WaitEventTimeout(&e, 100)) m.deferred.push_back(e);
-    m.Consume(false);
+    m.messages.AwaitEvent(100);
+    m.messages.Consume(false);
   }
-  if (m.needImGuiFrame || m.screen.HasDirty()) m.Render(nullptr);
+  if (m.screen.FrameRequested() || m.screen.HasDirty()) m.Render(nullptr);
 }
 
 intptr_t GameWindow::SendMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) {
-  return impl_->procedure ? impl_->procedure->HandleMessage(message, wParam, lParam) : 0;
+  return impl_->messages.SendMessage(message, wParam, lParam);
 }
 
 void GameWindow::PostMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) {
-  impl_->messages.push_back({message, wParam, lParam});
+  impl_->messages.PostMessage(message, wParam, lParam);
 }
 
-intptr_t GameWindow::DefaultHandler(uint32_t message, uintptr_t, intptr_t) {
-  if (message == WM_SETCURSOR) ShowSystemCursor(true);
-  return 0;
+intptr_t GameWindow::DefaultHandler(uint32_t message, uintptr_t wParam, intptr_t lParam) {
+  return impl_->messages.DefaultHandler(message, wParam, lParam);
 }
 
 void GameWindow::ShowSystemCursor(bool shown) { impl_->screen.ShowSystemCursor(shown); }
@@ -604,6 +270,7 @@ void GameWindow::RunModal(ModalBody& body) {
   Impl& m = *impl_;
   ++m.modalDepth;
   m.modalStack.push_back(&body);
+  m.messages.SetEnabled(false);
   struct Leave {
     Impl& m;
     bool left = false;
@@ -612,7 +279,8 @@ void GameWindow::RunModal(ModalBody& body) {
       left = true;
       --m.modalDepth;
       m.modalStack.pop_back();
-      m.needImGuiFrame = true;
+      m.messages.SetEnabled(m.modalDepth == 0);
+      m.screen.RequestFrame();
     }
     ~Leave() { Now(); }
   } leave{m};
@@ -626,37 +294,33 @@ void GameWindow::RunModal(ModalBody& body) {
   // One frame without the loop's window, after which the pointer is the game's again at once
   // (ImGui counts it over the window of the frame before).
   if (m.screen.HasRenderer()) m.Render(nullptr);
-  m.wantMouse = false;
+  m.messages.ReleasePointer();
 }
 
 void GameWindow::Impl::RunModalLoop(Impl& m, ModalBody& body, const std::function<bool()>& pass) {
   auto quitting = [&m] { return QuitSignalled() || (m.quitCheck && m.quitCheck()); };
   for (;;) {
-    if (m.closePending) {
-      m.closePending = false;
-      if (m.procedure) m.procedure->HandleMessage(WM_CLOSE, 0, 0);
-    }
+    m.messages.HandPendingClose();
     if (quitting()) {
       body.Interrupt();
       return;
     }
-    InputScript* script = m.inputScript;
+    InputScript* script = m.messages.GetInputScript();
     bool complete = true;
     if (script) {
       // The script's driver may add events as it takes the batch; with none left, the loop ends
       // as closing it would.
-      const bool pending = !script->Empty() || !m.deferred.empty();
-      if (IsVirtualClock()) AdvanceVirtualClock(m.virtualStep);
-      complete = m.Consume(true);
-      if (!pending && !m.batchHadEvents && script->Empty() && m.deferred.empty()) {
+      const bool pending = !script->Empty() || m.messages.HasDeferred();
+      m.messages.StepVirtualClock();
+      complete = m.messages.Consume(true);
+      if (!pending && !m.messages.BatchHadEvents() && script->Empty() && !m.messages.HasDeferred()) {
         body.Abandon();
         m.Render(&body);
         return;
       }
     } else {
-      SDL_Event e;
-      if (m.deferred.empty() && SDL_WaitEventTimeout(&e, 50)) m.deferred.push_back(e);
-      complete = m.Consume(false);
+      if (!m.messages.HasDeferred()) m.messages.AwaitEvent(50);
+      complete = m.messages.Consume(false);
     }
     if (!m.screen.HasRenderer()) {
       body.Abandon();
@@ -665,7 +329,7 @@ void GameWindow::Impl::RunModalLoop(Impl& m, ModalBody& body, const std::functio
     if (pass()) return;
     // A key pressed and released within one batch is seen between its passes.
     while (!complete && !quitting()) {
-      complete = m.Consume(false);
+      complete = m.messages.Consume(false);
       if (pass()) return;
     }
   }
@@ -673,7 +337,7 @@ void GameWindow::Impl::RunModalLoop(Impl& m, ModalBody& body, const std::functio
 
 bool GameWindow::InModalLoop() const { return impl_->modalDepth > 0; }
 void GameWindow::SetQuitCheck(bool (*check)()) { impl_->quitCheck = check; }
-void GameWindow::SetVirtualPumpStep(uint32_t ms) { impl_->virtualStep = ms; }
+void GameWindow::SetVirtualPumpStep(uint32_t ms) { impl_->messages.SetPumpStep(ms); }
 
 void GameWindow::ClearDialogRects() {
   impl_->dialogRects.clear();
@@ -684,15 +348,15 @@ void GameWindow::NoteDialogGroup(const Rect& frame, const Rect& caption, int gap
   Impl& m = *impl_;
   DialogGroupBox box{m.screen.WindowRectToClient(frame), m.screen.WindowRectToClient(caption), 0, 0};
   int y = 0;
-  m.WindowToClient(gapLeft, frame.top, &box.gapLeft, &y);
-  m.WindowToClient(gapRight, frame.top, &box.gapRight, &y);
+  m.screen.WindowToClient(gapLeft, frame.top, &box.gapLeft, &y);
+  m.screen.WindowToClient(gapRight, frame.top, &box.gapRight, &y);
   m.dialogGroups.push_back(box);
 }
 
 void GameWindow::NoteDialogRect(int id, int part, float left, float top, float right, float bottom) {
   int l = 0, t = 0, r = 0, b = 0;
-  impl_->WindowToClient(int(left), int(top), &l, &t);
-  impl_->WindowToClient(int(right), int(bottom), &r, &b);
+  impl_->screen.WindowToClient(int(left), int(top), &l, &t);
+  impl_->screen.WindowToClient(int(right), int(bottom), &r, &b);
   impl_->dialogRects[{id, part}] = Rect{l, t, r, b};
 }
 

@@ -23,7 +23,10 @@ Rect LastItemRect() {
 void MenuBar::SetMenu(Menu* menu) {
   menu_ = menu;
   screen_.SetBarRows(menu ? height_ : 0);
+  screen_.RequestFrame();
 }
+
+void MenuBar::DrawMenuBar() { screen_.RequestFrame(); }
 
 void MenuBar::Open(Menu* menu) {
   menu_ = menu;

@@ -35,6 +35,8 @@ class MenuBar {
   void SetMenu(Menu* menu);
   Menu* GetMenu() const { return menu_; }
   bool Shown() const { return menu_ != nullptr; }
+  // Redraws the bar after items changed (the bar is drawn every frame, so this only asks for one).
+  void DrawMenuBar();
   int MenuBarHeight() const { return height_; }
   void SetAccelerators(std::vector<Accelerator> accelerators) { accelerators_ = std::move(accelerators); }
 

@@ -180,6 +180,7 @@ bool WindowPresenter::SetFullScreen(bool on) {
     fullScreen_ = false;
     SDL_SetWindowSize(window_, clientWidth_, clientHeight_ + barRows_);
   }
+  RequestFrame();
   return true;
 }
 

@@ -83,6 +83,11 @@ class WindowPresenter {
   Rect TakeDirty();
   bool Uploaded() const { return uploaded_; }
   bool TakeFrameDrawn();
+  // What shows over the picture may have changed (input, the bar, a box, the window itself): the
+  // next pump makes a frame of the window and presents it. Asked until a frame is made.
+  void RequestFrame() { frameRequested_ = true; }
+  bool FrameRequested() const { return frameRequested_; }
+  void FrameMade() { frameRequested_ = false; }
   // Copies the picture into its place in the window, filtered only when scaled.
   void DrawPicture(const SDL_Rect& place);
   // Shows what was drawn, then paces.
@@ -117,6 +122,7 @@ class WindowPresenter {
   Rect dirty_;
   bool uploaded_ = false;  // a picture went to a texture
   bool frameDrawn_ = false;
+  bool frameRequested_ = true;
   uint64_t presents_ = 0;
   PresentPacer pacer_;
 };
