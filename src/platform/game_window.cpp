@@ -18,6 +18,7 @@
 #include "platform/input_device.h"
 #include "platform/input_script.h"
 #include "platform/menu_bar.h"
+#include "platform/modal_loop.h"
 #include "platform/quit_signal.h"
 #include "platform/shown_characters.h"
 #include "platform/window_messages.h"
@@ -29,20 +30,13 @@ struct GameWindow::Impl {
   MenuBar bar{screen};
   ImGuiLayer imgui;
   WindowMessages messages{screen, imgui, bar};
-  DialogHost* dialogHost = nullptr;
-  int modalDepth = 0;
-  bool (*quitCheck)() = nullptr;
-
-  std::map<std::pair<int, int>, Rect> dialogRects;
-  std::vector<DialogGroupBox> dialogGroups;
-  std::map<int, SDL_Texture*> dialogTextures;
-  std::vector<ModalBody*> modalStack;  // the running nested loops, innermost last
+  ModalLoop modal{screen, messages, [this](ModalBody* body) { return Render(body); }};
 
   void NewImGuiFrame() {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(screen.Renderer(), &w, &h);
     imgui.BeginFrame(w, h);
-    for (uint32_t command : bar.Draw(modalDepth == 0)) messages.PostMessage(WM_COMMAND, command, 0);
+    for (uint32_t command : bar.Draw(!modal.InModalLoop())) messages.PostMessage(WM_COMMAND, command, 0);
   }
 
   // Answers whether the frame showed characters the font lacked: the atlas is then rebuilt with them
@@ -81,13 +75,11 @@ struct GameWindow::Impl {
     imgui.Renderer().Render(data);
   }
 
-  static void RunModalLoop(Impl& m, ModalBody& body, const std::function<bool()>& pass);
-
   // A frame drawn afresh for a test to read back, a running dialog shown in it, inert.
   void DrawForReading() {
     for (int pass = 0; pass < 2; ++pass) {
       NewImGuiFrame();
-      for (ModalBody* body : modalStack) body->DrawBehind();
+      for (ModalBody* body : modal.Running()) body->DrawBehind();
       if (!EndImGuiFrame()) break;
     }
     DrawScene();
@@ -99,7 +91,7 @@ struct GameWindow::Impl {
     bool done = false;
     for (int pass = 0; pass < 2; ++pass) {
       NewImGuiFrame();
-      for (ModalBody* outer : modalStack)
+      for (ModalBody* outer : modal.Running())
         if (outer != body) outer->DrawBehind();
       done = body ? body->Frame() : false;
       if (!EndImGuiFrame() || done) break;
@@ -188,8 +180,7 @@ bool GameWindow::CreateRenderer(int driverIndex, std::string* error) {
 
 void GameWindow::DestroyRenderer() {
   Impl& m = *impl_;
-  for (auto& [id, texture] : m.dialogTextures) SDL_DestroyTexture(texture);
-  m.dialogTextures.clear();
+  m.modal.ForgetTextures();
   m.bar.ForgetStrip();
   m.imgui.DetachRenderer();
   m.screen.DestroyRenderer();
@@ -210,14 +201,9 @@ void GameWindow::SetInputScript(InputScript* script) { impl_->messages.SetInputS
 void GameWindow::SetInputDevice(InputDevice* device) { impl_->messages.SetInputDevice(device); }
 InputScript* GameWindow::GetInputScript() const { return impl_->messages.GetInputScript(); }
 
-void GameWindow::SetDialogHost(DialogHost* host) { impl_->dialogHost = host; }
-DialogHost* GameWindow::GetDialogHost() const { return impl_->dialogHost; }
-
-int GameWindow::RunDialog(Dialog& dialog) {
-  if (impl_->dialogHost) return impl_->dialogHost->Run(dialog);
-  dialog.Init();
-  return dialog.CloseResult();
-}
+void GameWindow::SetDialogHost(DialogHost* host) { impl_->modal.SetDialogHost(host); }
+DialogHost* GameWindow::GetDialogHost() const { return impl_->modal.GetDialogHost(); }
+int GameWindow::RunDialog(Dialog& dialog) { return impl_->modal.RunDialog(dialog); }
 
 void GameWindow::BeginPump() {
   Impl& m = *impl_;
@@ -266,115 +252,20 @@ intptr_t GameWindow::DefaultHandler(uint32_t message, uintptr_t wParam, intptr_t
 
 void GameWindow::ShowSystemCursor(bool shown) { impl_->screen.ShowSystemCursor(shown); }
 
-void GameWindow::RunModal(ModalBody& body) {
-  Impl& m = *impl_;
-  ++m.modalDepth;
-  m.modalStack.push_back(&body);
-  m.messages.SetEnabled(false);
-  struct Leave {
-    Impl& m;
-    bool left = false;
-    void Now() {
-      if (left) return;
-      left = true;
-      --m.modalDepth;
-      m.modalStack.pop_back();
-      m.messages.SetEnabled(m.modalDepth == 0);
-      m.screen.RequestFrame();
-    }
-    ~Leave() { Now(); }
-  } leave{m};
-  // One pass and what follows it outside the frame.
-  auto pass = [&]() {
-    bool done = m.Render(&body);
-    return body.AfterFrame() || done;
-  };
-  Impl::RunModalLoop(m, body, pass);
-  leave.Now();
-  // One frame without the loop's window, after which the pointer is the game's again at once
-  // (ImGui counts it over the window of the frame before).
-  if (m.screen.HasRenderer()) m.Render(nullptr);
-  m.messages.ReleasePointer();
-}
-
-void GameWindow::Impl::RunModalLoop(Impl& m, ModalBody& body, const std::function<bool()>& pass) {
-  auto quitting = [&m] { return QuitSignalled() || (m.quitCheck && m.quitCheck()); };
-  for (;;) {
-    m.messages.HandPendingClose();
-    if (quitting()) {
-      body.Interrupt();
-      return;
-    }
-    InputScript* script = m.messages.GetInputScript();
-    bool complete = true;
-    if (script) {
-      // The script's driver may add events as it takes the batch; with none left, the loop ends
-      // as closing it would.
-      const bool pending = !script->Empty() || m.messages.HasDeferred();
-      m.messages.StepVirtualClock();
-      complete = m.messages.Consume(true);
-      if (!pending && !m.messages.BatchHadEvents() && script->Empty() && !m.messages.HasDeferred()) {
-        body.Abandon();
-        m.Render(&body);
-        return;
-      }
-    } else {
-      if (!m.messages.HasDeferred()) m.messages.AwaitEvent(50);
-      complete = m.messages.Consume(false);
-    }
-    if (!m.screen.HasRenderer()) {
-      body.Abandon();
-      return;
-    }
-    if (pass()) return;
-    // A key pressed and released within one batch is seen between its passes.
-    while (!complete && !quitting()) {
-      complete = m.messages.Consume(false);
-      if (pass()) return;
-    }
-  }
-}
-
-bool GameWindow::InModalLoop() const { return impl_->modalDepth > 0; }
-void GameWindow::SetQuitCheck(bool (*check)()) { impl_->quitCheck = check; }
+void GameWindow::RunModal(ModalBody& body) { impl_->modal.RunModal(body); }
+bool GameWindow::InModalLoop() const { return impl_->modal.InModalLoop(); }
+void GameWindow::SetQuitCheck(bool (*check)()) { impl_->modal.SetQuitCheck(check); }
 void GameWindow::SetVirtualPumpStep(uint32_t ms) { impl_->messages.SetPumpStep(ms); }
 
-void GameWindow::ClearDialogRects() {
-  impl_->dialogRects.clear();
-  impl_->dialogGroups.clear();
-}
-
-void GameWindow::NoteDialogGroup(const Rect& frame, const Rect& caption, int gapLeft, int gapRight) {
-  Impl& m = *impl_;
-  DialogGroupBox box{m.screen.WindowRectToClient(frame), m.screen.WindowRectToClient(caption), 0, 0};
-  int y = 0;
-  m.screen.WindowToClient(gapLeft, frame.top, &box.gapLeft, &y);
-  m.screen.WindowToClient(gapRight, frame.top, &box.gapRight, &y);
-  m.dialogGroups.push_back(box);
-}
-
+void GameWindow::ClearDialogRects() { impl_->modal.ClearDialogRects(); }
 void GameWindow::NoteDialogRect(int id, int part, float left, float top, float right, float bottom) {
-  int l = 0, t = 0, r = 0, b = 0;
-  impl_->screen.WindowToClient(int(left), int(top), &l, &t);
-  impl_->screen.WindowToClient(int(right), int(bottom), &r, &b);
-  impl_->dialogRects[{id, part}] = Rect{l, t, r, b};
+  impl_->modal.NoteDialogRect(id, part, left, top, right, bottom);
 }
-
+void GameWindow::NoteDialogGroup(const Rect& frame, const Rect& caption, int gapLeft, int gapRight) {
+  impl_->modal.NoteDialogGroup(frame, caption, gapLeft, gapRight);
+}
 void* GameWindow::DialogTexture(int id, const uint32_t* pixels, int width, int height) {
-  Impl& m = *impl_;
-  if (!m.screen.HasRenderer() || width <= 0 || height <= 0) return nullptr;
-  SDL_Texture*& texture = m.dialogTextures[id];
-  int w = 0, h = 0;
-  if (texture && (SDL_QueryTexture(texture, nullptr, nullptr, &w, &h) != 0 || w != width || h != height)) {
-    SDL_DestroyTexture(texture);
-    texture = nullptr;
-  }
-  if (!texture)
-    texture =
-        SDL_CreateTexture(m.screen.Renderer(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
-  if (!texture) return nullptr;
-  SDL_UpdateTexture(texture, nullptr, pixels, width * 4);
-  return texture;
+  return impl_->modal.DialogTexture(id, pixels, width, height);
 }
 
 bool WindowProbe::ReadClient(FrameImage* out) {
@@ -435,10 +326,10 @@ bool WindowProbe::MenuSeparatorRect(uint32_t afterId, Rect* out) {
 
 bool WindowProbe::DialogControlRect(int id, Rect* out, int part) {
   const GameWindow::Impl& m = *GameWindow::Get().impl_;
-  auto it = m.dialogRects.find({id, part});
-  if (it == m.dialogRects.end()) return false;
+  auto it = m.modal.dialogRects_.find({id, part});
+  if (it == m.modal.dialogRects_.end()) return false;
   *out = it->second;
   return true;
 }
 
-std::vector<DialogGroupBox> WindowProbe::DialogGroups() { return GameWindow::Get().impl_->dialogGroups; }
+std::vector<DialogGroupBox> WindowProbe::DialogGroups() { return GameWindow::Get().impl_->modal.dialogGroups_; }

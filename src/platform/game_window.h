@@ -12,6 +12,7 @@
 
 #include "platform/menu.h"
 #include "platform/menu_bar.h"
+#include "platform/modal_loop.h"
 #include "platform/presenter.h"
 #include "platform/rect.h"
 #include "platform/window_message.h"
@@ -20,31 +21,6 @@ class Dialog;
 class DialogHost;
 class InputDevice;
 class InputScript;
-
-// One pass of a nested loop's ImGui content.
-class ModalBody {
- public:
-  virtual ~ModalBody() = default;
-  // Draws this pass (ImGui calls); answers true when the loop is over.
-  virtual bool Frame() = 0;
-  // The scripted input ran out while the loop waited: end with the answer of closing.
-  virtual void Abandon() = 0;
-  // Runs after each pass, outside the ImGui frame (where a nested box may run); answers true when
-  // the loop is over.
-  virtual bool AfterFrame() { return false; }
-  // Draws the body inert behind a nested loop's content.
-  virtual void DrawBehind() {}
-  // The program was asked to end: end with the answer that changes nothing.
-  virtual void Interrupt() { Abandon(); }
-};
-
-// A group box of a dialog as last drawn, in client coordinates: the frame (its top line at the
-// caption's middle), the caption, and the stretch of the top line left open for the caption.
-struct DialogGroupBox {
-  Rect frame;
-  Rect caption;
-  int gapLeft, gapRight;
-};
 
 class GameWindow {
  public:
