@@ -10,12 +10,15 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/imgui_layer.h"
 #include "platform/menu.h"
 #include "platform/menu_bar.h"
 #include "platform/modal_loop.h"
 #include "platform/presenter.h"
 #include "platform/rect.h"
 #include "platform/window_message.h"
+#include "platform/window_messages.h"
+#include "platform/window_presenter.h"
 
 class Dialog;
 class DialogHost;
@@ -111,12 +114,36 @@ class GameWindow {
   void NoteDialogGroup(const Rect& frame, const Rect& caption, int gapLeft, int gapRight);
   void* DialogTexture(int id, const uint32_t* pixels, int width, int height);
 
-  struct Impl;
+  // The rooms.
+  ::WindowPresenter& Screen() { return screen_; }
+  MenuBar& Bar() { return bar_; }
+  WindowMessages& Messages() { return messages_; }
+  ModalLoop& Modal() { return modal_; }
 
  private:
   friend class WindowProbe;
   GameWindow();
-  std::unique_ptr<Impl> impl_;
+
+  // The frame's ImGui content: the bar, then what the caller draws over it. EndImGuiFrame answers
+  // whether the frame showed characters the font lacked: the atlas is then rebuilt with them and
+  // the frame must be made again before it is drawn.
+  void NewImGuiFrame();
+  bool EndImGuiFrame();
+  // The picture, then the bar (from its strip when it can) and the rest of ImGui's drawing.
+  void DrawScene();
+  // A frame drawn afresh for a test to read back, a running dialog shown in it, inert.
+  void DrawForReading();
+  // One frame of the window: ImGui (menu bar and modal content) over the presented picture.
+  bool Render(ModalBody* body);
+  // Whether the window shows something other than what it last presented: new game pixels, a bar or
+  // box that may have changed (input, window events), an open menu, or a lost render target.
+  bool NeedsPresent() const;
+
+  ::WindowPresenter screen_;  // the type, not WindowPresenter() above
+  ImGuiLayer imgui_;
+  MenuBar bar_;
+  WindowMessages messages_;
+  ModalLoop modal_;
 };
 
 // Installs the message-box presenter that draws boxes in the game window with ImGui (used while the
