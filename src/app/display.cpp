@@ -19,8 +19,8 @@ void Notice(const char* text) { ShowMessageBox(text, kNoticeCaption, MB_OK); }
 // full screen scales that picture, so no other mode is ever set.
 void ListModes(GameWindow* window, std::vector<DisplayMode>* modes) {
   modes->clear();
-  int width = window->ClientWidth(), height = window->ClientHeight();
-  int rate = window->DesktopRefreshRate();
+  int width = window->Screen().ClientWidth(), height = window->Screen().ClientHeight();
+  int rate = window->Screen().DesktopRefreshRate();
   for (int depth : {16, 24, 32}) {
     if (modes->size() >= size_t(kDisplayModeCapacity)) break;
     modes->push_back({width, height, depth, rate});
@@ -115,26 +115,26 @@ int32_t Display::Init(GameWindow* window, int width, int height, int depth, bool
   height_ = height;
   depth_ = depth;
   refresh_ = refresh;
-  window_->SetRefreshRate(refresh > 0 ? refresh : window_->DesktopRefreshRate());
+  window_->Screen().SetRefreshRate(refresh > 0 ? refresh : window_->Screen().DesktopRefreshRate());
   int32_t result = CreateSurfaces(fullScreen);
   if (result != 0) {
     ReleaseAll();
-    window_->SetFullScreen(false);
+    window_->Screen().SetFullScreen(false);
     return result;
   }
   return 0;
 }
 
 int32_t Display::CreateSurfaces(bool fullScreen) {
-  if (!window_ || !window_->HasRenderer()) return DisplayErrorBox(kDisplayNoRenderer, "CreateSurface FAILED");
+  if (!window_ || !window_->Screen().HasRenderer()) return DisplayErrorBox(kDisplayNoRenderer, "CreateSurface FAILED");
   if (fullScreen) {
     windowed_ = 0;
-    if (!window_->SetFullScreen(true)) {
+    if (!window_->Screen().SetFullScreen(true)) {
       return DisplayErrorBox(kDisplayNoFullScreen, "フルスクリーンに設定できませんでした。");
     }
   } else {
     windowed_ = 1;
-    window_->SetFullScreen(false);
+    window_->Screen().SetFullScreen(false);
   }
   return 0;
 }
@@ -151,7 +151,7 @@ void Display::SetFullScreen(int on) {
 }
 
 void Display::Clear(uint32_t colour) {
-  Presenter* presenter = window_ && window_->HasRenderer() ? window_->WindowPresenter() : nullptr;
+  Presenter* presenter = window_ && window_->Screen().HasRenderer() ? window_->Screen().FramePresenter() : nullptr;
   if (!presenter || width_ <= 0 || height_ <= 0) return;
   std::vector<uint32_t> row(size_t(width_), colour & 0xFFFFFF);
   // One row presented at pitch 0 covers the whole picture.
@@ -163,7 +163,7 @@ void Display::ReleaseAll() {
 }
 
 void Display::RestoreDisplayMode() {
-  if (window_) window_->SetFullScreen(false);
+  if (window_) window_->Screen().SetFullScreen(false);
 }
 
 int CheckDisplayMode(const std::vector<DisplayMode>& modes, int width, int height, int depth, int refresh) {
@@ -188,7 +188,7 @@ int Display::ChooseDisplayDriver(DisplayDriverChooser chooser) {
     d.driverIndex = index;
   };
   add("Primary Display Driver", "display", -1);
-  std::vector<std::string> names = GameWindow::Get().RenderDriverNames();
+  std::vector<std::string> names = GameWindow::Get().Screen().RenderDriverNames();
   for (size_t i = 0; i < names.size(); ++i) add(names[i], names[i], int(i));
   int chosen = chooser(Drivers());
   if (chosen < 0 || chosen >= driverCount_) chosen = 0;
@@ -197,7 +197,7 @@ int Display::ChooseDisplayDriver(DisplayDriverChooser chooser) {
 
 int SelectDisplayDriver(const DisplayDriverList& list) {
   DriverDialog dialog(list);
-  return GameWindow::Get().RunDialog(dialog);
+  return GameWindow::Get().Modal().RunDialog(dialog);
 }
 
 int32_t DisplayErrorBox(int32_t result, const char* format, ...) {

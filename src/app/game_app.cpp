@@ -13,14 +13,14 @@
 
 GameApp::GameApp() {
   InstallFrameState(&frame);
-  GameWindow::Get().SetQuitCheck(QuitPending);
-  GameWindow::Get().SetInputDevice(&frame.input.Device());
+  GameWindow::Get().Modal().SetQuitCheck(QuitPending);
+  GameWindow::Get().Messages().SetInputDevice(&frame.input.Device());
 }
 
 GameApp::~GameApp() {
   if (&CurrentFrameState() != &frame) return;
-  GameWindow::Get().SetInputDevice(nullptr);
-  GameWindow::Get().SetQuitCheck(nullptr);
+  GameWindow::Get().Messages().SetInputDevice(nullptr);
+  GameWindow::Get().Modal().SetQuitCheck(nullptr);
   InstallFrameState(nullptr);
 }
 
@@ -28,7 +28,7 @@ bool GameApp::CreateGameWindow(bool debug) {
   menu_ = LoadGameMenu(debug);
   if (!Create("そらなぎ３", 800, 600, &menu_)) return false;
   SetMenuBar(&menu_);
-  Window()->SetAccelerators(LoadGameAccelerators());
+  Window()->Bar().SetAccelerators(LoadGameAccelerators());
   return true;
 }
 
@@ -61,7 +61,7 @@ intptr_t GameApp::HandleMessage(uint32_t message, uintptr_t wParam, intptr_t lPa
 
 bool GameApp::Command(uint32_t id) {
   switch (id) {
-    case kCmdQuit: Window()->SendMessage(WM_CLOSE, 0, 0); return true;
+    case kCmdQuit: Window()->Messages().SendMessage(WM_CLOSE, 0, 0); return true;
     case kCmdToggleScreen: UpdateMenuBar(); return true;
     case kCmdBackToTitle: frame.menuRequest = MenuRequest::BackToTitle; return true;
     case kCmdManual:

@@ -64,7 +64,7 @@ int GameApp::Run(std::string_view processCommandLine) {
     ThrowException("main", __LINE__, 0, "ウィンドウを作成できません。");
   }
   InstallWindowMessageBoxes();
-  Window()->SetDialogHost(WindowDialogHost());
+  Window()->Modal().SetDialogHost(WindowDialogHost());
   ShowDeferredMessageBoxes();
   SetMenuItemEnabler([this](uint32_t id, bool enabled) { EnableMenuBarItem(id, enabled); });
   SetMenuItemLabeler([this](uint32_t id, std::string_view label) { return RelabelMenuBarItem(id, label); });
@@ -76,7 +76,7 @@ int GameApp::Run(std::string_view processCommandLine) {
   settingsWritten_ = false;
   Main();
   WriteSettingsAtExit();  // after a start-up failure; the teardown wrote them otherwise
-  Window()->SetDialogHost(nullptr);
+  Window()->Modal().SetDialogHost(nullptr);
   SetMenuItemEnabler(nullptr);
   SetMenuItemLabeler(nullptr);
   DefaultFont = nullptr;
@@ -100,7 +100,7 @@ void GameApp::EnableMenuBarItem(uint32_t id, bool enabled) {
   Menu* menu = MainMenu();
   if (!menu) return;
   menu->Enable(id, enabled);
-  if (Window()) Window()->DrawMenuBar();
+  if (Window()) Window()->Bar().DrawMenuBar();
 }
 
 std::string GameApp::RelabelMenuBarItem(uint32_t id, std::string_view label) {
@@ -108,7 +108,7 @@ std::string GameApp::RelabelMenuBarItem(uint32_t id, std::string_view label) {
   MenuEntry* item = menu ? menu->Find(id) : nullptr;
   if (!item) return {};
   std::string before = std::exchange(item->label, std::string(label));
-  if (Window()) Window()->DrawMenuBar();
+  if (Window()) Window()->Bar().DrawMenuBar();
   return before;
 }
 
@@ -129,7 +129,7 @@ int GameApp::Main() {
     return 1;
   }
   mainDisplay_ = display.get();
-  if (!display->IsWindowed()) Window()->SetMenu(nullptr);
+  if (!display->IsWindowed()) Window()->Bar().SetMenu(nullptr);
   display->Clear(0);
   InitBlitters();
   if (commandLine_.switchFlags.noMmx) SetUseMMX(0);

@@ -28,7 +28,7 @@ bool RunMenuDialog(uint32_t id, GameData& game, FrameState& frame, const Display
     case kCmdSoundSettings: ShowSoundSettings(game); return true;
     case kCmdSystemSettings:
       ShowSystemSettings(game, display && !display->IsWindowed(),
-                         [] { GameWindow::Get().SendMessage(WM_COMMAND, kCmdToggleScreen, 0); });
+                         [] { GameWindow::Get().Messages().SendMessage(WM_COMMAND, kCmdToggleScreen, 0); });
       return true;
     case kCmdHeroName: ShowHeroNameDialog(); return true;
     case kCmdVariables: ShowDebugWindowFromMenu(game); return true;

@@ -40,22 +40,6 @@ void GameWindow::Destroy() {
   bar_.Close();
 }
 
-bool GameWindow::Exists() const { return screen_.Exists(); }
-uint32_t GameWindow::SdlWindowId() const { return screen_.SdlWindowId(); }
-int GameWindow::ClientWidth() const { return screen_.ClientWidth(); }
-int GameWindow::ClientHeight() const { return screen_.ClientHeight(); }
-
-void GameWindow::SetMenu(Menu* menu) { bar_.SetMenu(menu); }
-
-Menu* GameWindow::GetMenu() const { return bar_.GetMenu(); }
-void GameWindow::DrawMenuBar() { bar_.DrawMenuBar(); }
-int GameWindow::MenuBarHeight() const { return bar_.MenuBarHeight(); }
-void GameWindow::SetAccelerators(std::vector<Accelerator> accelerators) {
-  bar_.SetAccelerators(std::move(accelerators));
-}
-
-std::vector<std::string> GameWindow::RenderDriverNames() const { return screen_.RenderDriverNames(); }
-
 bool GameWindow::CreateRenderer(int driverIndex, std::string* error) {
   if (!screen_.Exists()) {
     if (error) *error = "no window";
@@ -83,25 +67,6 @@ void GameWindow::DestroyRenderer() {
   screen_.DestroyRenderer();
 }
 
-bool GameWindow::HasRenderer() const { return screen_.HasRenderer(); }
-bool GameWindow::HasVsync() const { return screen_.HasVsync(); }
-
-bool GameWindow::SetFullScreen(bool on) { return screen_.SetFullScreen(on); }
-
-bool GameWindow::IsFullScreen() const { return screen_.IsFullScreen(); }
-int GameWindow::DesktopRefreshRate() const { return screen_.DesktopRefreshRate(); }
-void GameWindow::SetRefreshRate(int hz) { screen_.SetRefreshRate(hz); }
-Presenter* GameWindow::WindowPresenter() { return screen_.FramePresenter(); }
-void GameWindow::SetPresenter(Presenter* presenter) { screen_.SetPresenter(presenter); }
-
-void GameWindow::SetInputScript(InputScript* script) { messages_.SetInputScript(script); }
-void GameWindow::SetInputDevice(InputDevice* device) { messages_.SetInputDevice(device); }
-InputScript* GameWindow::GetInputScript() const { return messages_.GetInputScript(); }
-
-void GameWindow::SetDialogHost(DialogHost* host) { modal_.SetDialogHost(host); }
-DialogHost* GameWindow::GetDialogHost() const { return modal_.GetDialogHost(); }
-int GameWindow::RunDialog(Dialog& dialog) { return modal_.RunDialog(dialog); }
-
 void GameWindow::BeginPump() {
   if (!screen_.Exists()) return;
   bool drawn = screen_.TakeFrameDrawn();
@@ -119,8 +84,6 @@ void GameWindow::BeginPump() {
   }
 }
 
-bool GameWindow::PeekMessage(WindowMessage* out) { return messages_.PeekMessage(out); }
-
 void GameWindow::WaitMessage() {
   if (!screen_.Exists()) return;
   if (messages_.GetInputScript()) {
@@ -133,35 +96,7 @@ void GameWindow::WaitMessage() {
   if (screen_.FrameRequested() || screen_.HasDirty()) Render(nullptr);
 }
 
-intptr_t GameWindow::SendMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) {
-  return messages_.SendMessage(message, wParam, lParam);
-}
-
-void GameWindow::PostMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) {
-  messages_.PostMessage(message, wParam, lParam);
-}
-
-intptr_t GameWindow::DefaultHandler(uint32_t message, uintptr_t wParam, intptr_t lParam) {
-  return messages_.DefaultHandler(message, wParam, lParam);
-}
-
-void GameWindow::ShowSystemCursor(bool shown) { screen_.ShowSystemCursor(shown); }
-
-void GameWindow::RunModal(ModalBody& body) { modal_.RunModal(body); }
-bool GameWindow::InModalLoop() const { return modal_.InModalLoop(); }
-void GameWindow::SetQuitCheck(bool (*check)()) { modal_.SetQuitCheck(check); }
 void GameWindow::SetVirtualPumpStep(uint32_t ms) { messages_.SetPumpStep(ms); }
-
-void GameWindow::ClearDialogRects() { modal_.ClearDialogRects(); }
-void GameWindow::NoteDialogRect(int id, int part, float left, float top, float right, float bottom) {
-  modal_.NoteDialogRect(id, part, left, top, right, bottom);
-}
-void GameWindow::NoteDialogGroup(const Rect& frame, const Rect& caption, int gapLeft, int gapRight) {
-  modal_.NoteDialogGroup(frame, caption, gapLeft, gapRight);
-}
-void* GameWindow::DialogTexture(int id, const uint32_t* pixels, int width, int height) {
-  return modal_.DialogTexture(id, pixels, width, height);
-}
 
 void GameWindow::NewImGuiFrame() {
   int w = 0, h = 0;

@@ -15,8 +15,8 @@ TEST_F(AppTest, WindowOpensWithTheGameMenuWithoutTheDebugPopup) {
   EXPECT_EQ(std::string("シナリオ"), app.MainMenu()->Entries()[1].label);
   EXPECT_EQ(nullptr, app.MainMenu()->Find(kCmdVariables));
   EXPECT_EQ(3u, LoadGameMenu(true).Entries().size());
-  EXPECT_EQ(800, app.Window()->ClientWidth());
-  EXPECT_EQ(600, app.Window()->ClientHeight());
+  EXPECT_EQ(800, app.Window()->Screen().ClientWidth());
+  EXPECT_EQ(600, app.Window()->Screen().ClientHeight());
 }
 
 TEST_F(AppTest, PresentedFrameReadsBackEqualToTheBackSurface) {
@@ -128,7 +128,7 @@ TEST_F(AppTest, ASecondClickOnATitleClosesItsMenu) {
 TEST_F(AppTest, AMenuSeparatorKeepsClearOfItsItems) {
   for (const char* label : {"タイトルに戻る(&X)", "再生メニューに戻る(&X)"}) {
     app.MainMenu()->Find(kCmdBackToTitle)->label = label;
-    app.Window()->DrawMenuBar();
+    app.Window()->Bar().DrawMenuBar();
     WaitFrame();
     Rect scenario;
     ASSERT_TRUE(WindowProbe::MenuTitleRect(1, &scenario));
@@ -151,17 +151,17 @@ TEST_F(AppTest, AltEnterTogglesFullScreenAndTheMenuBar) {
   script.KeyDown(0x38).KeyDown(0x1C).NextPump().KeyUp(0x1C).KeyUp(0x38);
   Frames(2);
   EXPECT_FALSE(display.IsWindowed());
-  EXPECT_EQ(nullptr, app.Window()->GetMenu());
+  EXPECT_EQ(nullptr, app.Window()->Bar().GetMenu());
   // At the top edge the bar shows, lower down it goes.
   script.MoveTo(400, 0).NextPump();
   WaitFrame();
-  EXPECT_EQ(app.MainMenu(), app.Window()->GetMenu());
+  EXPECT_EQ(app.MainMenu(), app.Window()->Bar().GetMenu());
   script.MoveTo(400, 300).NextPump();
   WaitFrame();
-  EXPECT_EQ(nullptr, app.Window()->GetMenu());
+  EXPECT_EQ(nullptr, app.Window()->Bar().GetMenu());
   app.HandleMessage(WM_COMMAND, kCmdToggleScreen, 0);
   EXPECT_TRUE(display.IsWindowed());
-  EXPECT_EQ(app.MainMenu(), app.Window()->GetMenu());
+  EXPECT_EQ(app.MainMenu(), app.Window()->Bar().GetMenu());
   EXPECT_TRUE(boxes.empty());
 }
 
@@ -172,13 +172,13 @@ TEST_F(AppTest, TheFullScreenBarStaysWhileThePointerIsOnItOrItsMenu) {
   ASSERT_FALSE(display.IsWindowed());
   script.MoveTo(400, 0).NextPump();
   WaitFrame();
-  ASSERT_EQ(app.MainMenu(), app.Window()->GetMenu());
+  ASSERT_EQ(app.MainMenu(), app.Window()->Bar().GetMenu());
   WaitFrame();
   Rect title;
   ASSERT_TRUE(WindowProbe::MenuTitleRect(1, &title));  // "シナリオ"
   script.MoveTo(MidX(title), title.bottom - 1).NextPump();
   Frames(2);
-  ASSERT_EQ(app.MainMenu(), app.Window()->GetMenu());
+  ASSERT_EQ(app.MainMenu(), app.Window()->Bar().GetMenu());
   script.ClickAt(MidX(title), MidY(title)).NextPump();
   Frames(3);
   Rect item;
@@ -186,7 +186,7 @@ TEST_F(AppTest, TheFullScreenBarStaysWhileThePointerIsOnItOrItsMenu) {
   EXPECT_GT(item.top, 2);
   script.MoveTo(MidX(item), MidY(item)).NextPump();
   Frames(2);
-  ASSERT_EQ(app.MainMenu(), app.Window()->GetMenu());
+  ASSERT_EQ(app.MainMenu(), app.Window()->Bar().GetMenu());
   script.ClickAt(MidX(item), MidY(item)).NextPump();
   try {
     Frames(4);
@@ -196,7 +196,7 @@ TEST_F(AppTest, TheFullScreenBarStaysWhileThePointerIsOnItOrItsMenu) {
   }
   script.MoveTo(400, 300).NextPump();
   Frames(2);
-  EXPECT_EQ(nullptr, app.Window()->GetMenu());
+  EXPECT_EQ(nullptr, app.Window()->Bar().GetMenu());
 }
 
 TEST_F(AppTest, PaintRepaintsThroughTheScreen) {
@@ -242,7 +242,7 @@ TEST_F(DisplayTest, UnknownSizeStartsInAWindowWithNoticeFour) {
 
 TEST_F(DisplayTest, DriverDialogListsTheDriversAndCancelTakesTheFirst) {
   ScriptedDialogHost host;
-  GameWindow::Get().SetDialogHost(&host);
+  GameWindow::Get().Modal().SetDialogHost(&host);
   host.QueuePress(2);
   display.ReleaseAll();
   ASSERT_EQ(0, display.Init(app.Window(), 800, 600, 24, false, SelectDisplayDriver, 0));
@@ -257,7 +257,7 @@ TEST_F(DisplayTest, DriverDialogListsTheDriversAndCancelTakesTheFirst) {
   display.ReleaseAll();
   EXPECT_EQ(0, display.Init(app.Window(), 800, 600, 24, false, SelectDisplayDriver, 0));
   EXPECT_EQ(display.Drivers().count - 1, host.Log()[1].result);
-  GameWindow::Get().SetDialogHost(nullptr);
+  GameWindow::Get().Modal().SetDialogHost(nullptr);
 }
 
 }  // namespace

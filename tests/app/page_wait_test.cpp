@@ -232,9 +232,9 @@ TEST_F(PageWaitTest, AFontChangeReprintsTheMessageInTheNewFace) {
     game.currentScript = &gui;
     ScriptedDialogHost host;
     host.Queue({{kSystemFont, 0}, {1}});
-    GameWindow::Get().SetDialogHost(&host);
+    GameWindow::Get().Modal().SetDialogHost(&host);
     EXPECT_TRUE(ShowSystemSettings(game, false, nullptr));
-    GameWindow::Get().SetDialogHost(nullptr);
+    GameWindow::Get().Modal().SetDialogHost(nullptr);
     game.currentScript = nullptr;
     game.fixedFontNames.clear();
   };

@@ -613,7 +613,7 @@ bool Runner::Do(const Step& step, InputScript& script) {
                 << " is greyed: nothing happens\n";
       return true;
     }
-    GameWindow::Get().PostMessage(WM_COMMAND, uintptr_t(id), 0);
+    GameWindow::Get().Messages().PostMessage(WM_COMMAND, uintptr_t(id), 0);
     return true;
   }
   if (verb == "mark") {
@@ -732,7 +732,7 @@ void Runner::OnPump(InputScript& script) {
     if (failed_) return;
   }
   // A dialog stays open while steps remain; without events it would close.
-  if (script.Empty() && next_ < steps_.size() && GameWindow::Get().InModalLoop()) script.Idle(1);
+  if (script.Empty() && next_ < steps_.size() && GameWindow::Get().Modal().InModalLoop()) script.Idle(1);
 }
 
 bool Runner::AfterRun(int exitCode) {
@@ -797,11 +797,12 @@ int Runner::Run() {
   UseOfflineSound();
   InputScript script;
   script.SetPumpHandler([this](InputScript& s) { OnPump(s); });
-  GameWindow::Get().SetInputScript(&script);
+  GameWindow::Get().Messages().SetInputScript(&script);
   SetMessageBoxHook([this](std::string_view text, std::string_view caption, unsigned flags) {
     std::string line = Cp932ToUtf8(caption) + ": " + Cp932ToUtf8(text);
     // Past the window's drawing (its renderer gone), a box falls back to the system's own.
-    if (!GameWindow::Get().Exists() || !GameWindow::Get().HasRenderer()) line = "(outside the window) " + line;
+    if (!GameWindow::Get().Screen().Exists() || !GameWindow::Get().Screen().HasRenderer())
+      line = "(outside the window) " + line;
     std::cout << "box " << line << "\n";
     boxes_.push_back(line);
     if ((flags & MB_TYPEMASK) == MB_YESNO) return answer_ == "no" ? int(IDNO) : int(IDYES);
@@ -833,7 +834,7 @@ int Runner::Run() {
 
   SetDebugSink(nullptr);
   SetMessageBoxHook(nullptr);
-  GameWindow::Get().SetInputScript(nullptr);
+  GameWindow::Get().Messages().SetInputScript(nullptr);
   std::cout << "exit " << exitCode << " after " << pumps_ << " pumps\n";
   if (next_ < steps_.size() && !failed_) Fail(steps_[next_], "the program ended before this step");
   return AfterRun(exitCode) ? 0 : 1;

@@ -23,11 +23,11 @@ class DialogWindowTest : public ::testing::Test {
 
   void SetUp() override {
     UseVirtualClock(true, 1000);
-    window.SetInputScript(&script);
+    window.Messages().SetInputScript(&script);
     ASSERT_TRUE(window.Create("test", 800, 600, nullptr, &procedure));
     std::string error;
     ASSERT_TRUE(window.CreateRenderer(-1, &error)) << error;
-    window.SetDialogHost(WindowDialogHost());
+    window.Modal().SetDialogHost(WindowDialogHost());
     script.SetPumpHandler([this](InputScript& s) {
       if (s.PendingPumps() > 1 || next >= steps.size()) return;
       steps[next++](s);
@@ -37,9 +37,9 @@ class DialogWindowTest : public ::testing::Test {
   }
   void TearDown() override {
     script.SetPumpHandler(nullptr);
-    window.SetDialogHost(nullptr);
+    window.Modal().SetDialogHost(nullptr);
     window.Destroy();
-    window.SetInputScript(nullptr);
+    window.Messages().SetInputScript(nullptr);
     UseVirtualClock(false);
   }
 

@@ -95,7 +95,7 @@ class DialogLayout : public DialogWindowTest {
       Key(s, kEscape);
     }};
     next = 0;
-    window.RunDialog(*dialog);
+    window.Modal().RunDialog(*dialog);
     EXPECT_TRUE(checked);
   }
 

@@ -84,7 +84,7 @@ class DialogHostTest : public ::testing::Test {
  protected:
   void SetUp() override {
     UseVirtualClock(true, 1000);
-    window.SetInputScript(&script);
+    window.Messages().SetInputScript(&script);
     ASSERT_TRUE(window.Create("test", 800, 600, nullptr, &procedure));
     std::string error;
     ASSERT_TRUE(window.CreateRenderer(-1, &error)) << error;
@@ -99,7 +99,7 @@ class DialogHostTest : public ::testing::Test {
   void TearDown() override {
     script.SetPumpHandler(nullptr);
     window.Destroy();
-    window.SetInputScript(nullptr);
+    window.Messages().SetInputScript(nullptr);
     UseVirtualClock(false);
   }
 

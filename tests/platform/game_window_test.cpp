@@ -34,8 +34,8 @@ class GameWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     UseVirtualClock(true, 1000);
-    window.SetInputScript(&script);
-    window.SetInputDevice(&device);
+    window.Messages().SetInputScript(&script);
+    window.Messages().SetInputDevice(&device);
     menu.Entries() = {Menu::Popup(u8"File", {Menu::Item(100, "Open"), Menu::Separator(), Menu::Item(101, "Quit")}),
                       Menu::Popup("Help", {Menu::Item(200, "About")})};
     ASSERT_TRUE(window.Create("test", 800, 600, &menu, &procedure));
@@ -44,8 +44,8 @@ class GameWindowTest : public ::testing::Test {
   }
   void TearDown() override {
     window.Destroy();
-    window.SetInputDevice(nullptr);
-    window.SetInputScript(nullptr);
+    window.Messages().SetInputDevice(nullptr);
+    window.Messages().SetInputScript(nullptr);
     UseVirtualClock(false);
   }
   // Runs pumps, handing every message to the procedure, until the script is used up.
@@ -53,7 +53,7 @@ class GameWindowTest : public ::testing::Test {
     for (int i = 0; i < pumps; ++i) {
       window.BeginPump();
       WindowMessage m;
-      while (window.PeekMessage(&m)) procedure.HandleMessage(m.message, m.wParam, m.lParam);
+      while (window.Messages().PeekMessage(&m)) procedure.HandleMessage(m.message, m.wParam, m.lParam);
     }
   }
 
@@ -92,7 +92,7 @@ TEST_F(GameWindowTest, PresentedFrameReadsBackEqual) {
   // A bottom-up surface: the top row is the last in memory.
   std::vector<uint32_t> bottomUp(800 * 600);
   for (int y = 0; y < 600; ++y) std::copy_n(&surface[size_t(y) * 800], 800, &bottomUp[size_t(599 - y) * 800]);
-  window.WindowPresenter()->Present(&bottomUp[size_t(599) * 800], -800 * 4, Rect{0, 0, 800, 600});
+  window.Screen().FramePresenter()->Present(&bottomUp[size_t(599) * 800], -800 * 4, Rect{0, 0, 800, 600});
   Pump(1);
   FrameImage shown(800, 600);
   ASSERT_TRUE(WindowProbe::ReadClient(&shown));
@@ -104,7 +104,7 @@ TEST_F(GameWindowTest, PresentedFrameReadsBackEqual) {
 // anew.
 TEST_F(GameWindowTest, AMenuBarFromItsLastDrawingIsTheBarDrawnAnew) {
   std::vector<uint32_t> picture(800 * 600, 0x00336699);
-  window.WindowPresenter()->Present(picture.data(), 800 * 4, Rect{0, 0, 800, 600});
+  window.Screen().FramePresenter()->Present(picture.data(), 800 * 4, Rect{0, 0, 800, 600});
   Pump(2);
   auto read = [&](bool cache) {
     WindowProbe::SetMenuBarCache(cache);
@@ -114,26 +114,26 @@ TEST_F(GameWindowTest, AMenuBarFromItsLastDrawingIsTheBarDrawnAnew) {
     return rows;
   };
   const std::vector<uint32_t> first = read(true), cached = read(true), fresh = read(false);
-  ASSERT_EQ(fresh.size(), size_t(800 * (window.MenuBarHeight() + 1)));
+  ASSERT_EQ(fresh.size(), size_t(800 * (window.Bar().MenuBarHeight() + 1)));
   EXPECT_NE(std::count(fresh.begin(), fresh.end(), fresh[0]), std::ptrdiff_t(fresh.size()));  // a bar with titles
   EXPECT_EQ(first, fresh);
   EXPECT_EQ(cached, fresh);
 
   menu.Entries()[1].label = "Helper";
-  window.DrawMenuBar();
+  window.Bar().DrawMenuBar();
   const std::vector<uint32_t> renamed = read(true);
   EXPECT_NE(renamed, fresh);
   EXPECT_EQ(renamed, read(false));
 
   std::fill(picture.begin(), picture.end(), 0x00CC8844);
-  window.WindowPresenter()->Present(picture.data(), 800 * 4, Rect{0, 0, 800, 1});
+  window.Screen().FramePresenter()->Present(picture.data(), 800 * 4, Rect{0, 0, 800, 1});
   const std::vector<uint32_t> newTop = read(true);
   EXPECT_NE(newTop, renamed);
   EXPECT_EQ(newTop, read(false));
 }
 
 TEST_F(GameWindowTest, PresentsOnlyWhatChanged) {
-  Presenter* presenter = window.WindowPresenter();
+  Presenter* presenter = window.Screen().FramePresenter();
   std::vector<uint32_t> surface(800 * 600, 0x00336699);
   Pump(2);
   const uint64_t settled = WindowProbe::PresentCount();
@@ -172,7 +172,7 @@ TEST_F(GameWindowTest, PresentsOnlyWhatChanged) {
 
 TEST_F(GameWindowTest, ANewRendererAsksForTheWholePictureAgain) {
   std::vector<uint32_t> surface(800 * 600, 0x00ABCDEF);
-  window.WindowPresenter()->Present(surface.data(), 800 * 4, Rect{0, 0, 800, 600});
+  window.Screen().FramePresenter()->Present(surface.data(), 800 * 4, Rect{0, 0, 800, 600});
   Pump(1);
   EXPECT_FALSE(procedure.Has(WM_PAINT, 0));
   std::string error;
@@ -214,7 +214,7 @@ TEST_F(GameWindowTest, GreyItemSendsNothing) {
 }
 
 TEST_F(GameWindowTest, AcceleratorsAndCharacters) {
-  window.SetAccelerators({{0x1C, false, true, 40001}, {0x2C, true, false, 40012}});
+  window.Bar().SetAccelerators({{0x1C, false, true, 40001}, {0x2C, true, false, 40012}});
   script.KeyDown(0x38).KeyDown(0x1C).NextPump().KeyUp(0x1C).KeyUp(0x38).NextPump();
   script.KeyDown(0x1D).KeyDown(0x2C).NextPump().KeyUp(0x2C).KeyUp(0x1D).NextPump();
   script.KeyDown(0x1C).Type("a").NextPump().KeyUp(0x1C);
@@ -248,7 +248,7 @@ TEST_F(GameWindowTest, QuickClickOnMenuItemIsNoPressForTheGame) {
 }
 
 TEST_F(GameWindowTest, AcceleratorKeyDoesNotReachTheGame) {
-  window.SetAccelerators({{0x1C, false, true, 40001}});
+  window.Bar().SetAccelerators({{0x1C, false, true, 40001}});
   script.KeyDown(0x38).NextPump().KeyDown(0x1C).NextPump().KeyUp(0x1C).NextPump().KeyUp(0x38);
   EXPECT_FALSE(KeySeenDown(0x1C, 5));
   EXPECT_TRUE(procedure.Has(WM_COMMAND, 40001));
@@ -277,7 +277,7 @@ TEST_F(GameWindowTest, F12ReachesTheGameThroughAnOpenMenu) {
 TEST_F(GameWindowTest, AnOpenMenuHidesThePictureUnderIt) {
   std::vector<uint32_t> stripes(800 * 600);
   for (size_t i = 0; i < stripes.size(); ++i) stripes[i] = (i % 2) ? 0xFFFFFF : 0;
-  window.WindowPresenter()->Present(stripes.data(), 800 * 4, Rect{0, 0, 800, 600});
+  window.Screen().FramePresenter()->Present(stripes.data(), 800 * 4, Rect{0, 0, 800, 600});
   OpenFirstMenu();
   Rect item, line;
   ASSERT_TRUE(WindowProbe::MenuItemRect(100, &item));
@@ -340,7 +340,7 @@ bool CloseSeen() { return closeRecorder && closeRecorder->Has(WM_CLOSE, 0); }
 TEST_F(GameWindowTest, TheCloseButtonUnderABoxReachesTheWindowAndTheQuitCheckEndsTheBox) {
   InstallWindowMessageBoxes();
   closeRecorder = &procedure;
-  window.SetQuitCheck(CloseSeen);
+  window.Modal().SetQuitCheck(CloseSeen);
   script.Idle(2).Close().Idle(100);  // the player does not answer
   int pumps = 0;
   script.SetPumpHandler([&](InputScript&) { ++pumps; });
@@ -352,7 +352,7 @@ TEST_F(GameWindowTest, TheCloseButtonUnderABoxReachesTheWindowAndTheQuitCheckEnd
   Pump(1);
   EXPECT_FALSE(procedure.Has(WM_CLOSE, 0));
   script.SetPumpHandler(nullptr);
-  window.SetQuitCheck(nullptr);
+  window.Modal().SetQuitCheck(nullptr);
   closeRecorder = nullptr;
   SetMessageBoxPresenter(nullptr);
 }
@@ -363,7 +363,7 @@ TEST_F(GameWindowTest, CharactersNeverShownBeforeGetTheirGlyphs) {
   if (FindJapaneseGothicFont().empty()) GTEST_SKIP() << "no Japanese font installed";
   const std::string kanji = "\x9F\x54\xEA\x61\xEA\x9A";
   menu.Entries() = {Menu::Popup(kanji, {Menu::Item(100, "Open")}), Menu::Popup("??????", {Menu::Item(101, "Quit")})};
-  window.DrawMenuBar();
+  window.Bar().DrawMenuBar();
   Pump(1);
   Rect novel, marks;
   ASSERT_TRUE(WindowProbe::MenuTitleRect(0, &novel));
