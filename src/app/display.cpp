@@ -9,10 +9,6 @@
 #include "platform/presenter.h"
 #include "platform/sjis.h"
 
-std::array<DisplayDriverInfo, kDisplayDriverCapacity> DisplayDrivers{};
-int DisplayDriverCount = 0;
-std::vector<DisplayMode> DisplayModeList;
-
 namespace {
 
 constexpr const char kNoticeCaption[] = "DirectDraw 初期化";
@@ -21,13 +17,13 @@ void Notice(const char* text) { ShowMessageBox(text, kNoticeCaption, MB_OK); }
 
 // The modes our layer has: the window's client size at every depth, at the desktop's rate. Desktop
 // full screen scales that picture, so no other mode is ever set.
-void ListModes(GameWindow* window) {
-  DisplayModeList.clear();
-  int width = window->ClientWidth(), height = window->ClientHeight();
-  int rate = window->DesktopRefreshRate();
+void ListModes(GameWindow* window, std::vector<DisplayMode>* modes) {
+  modes->clear();
+  int width = window->Screen().ClientWidth(), height = window->Screen().ClientHeight();
+  int rate = window->Screen().DesktopRefreshRate();
   for (int depth : {16, 24, 32}) {
-    if (DisplayModeList.size() >= size_t(kDisplayModeCapacity)) break;
-    DisplayModeList.push_back({width, height, depth, rate});
+    if (modes->size() >= size_t(kDisplayModeCapacity)) break;
+    modes->push_back({width, height, depth, rate});
   }
 }
 
@@ -93,10 +89,10 @@ int32_t Display::Init(GameWindow* window, int width, int height, int depth, bool
     ReleaseAll();
     return DisplayErrorBox(kDisplayNoRenderer, "DirectX 7 がインストールされていません。");
   }
-  ListModes(window_);
+  ListModes(window_, &modes_);
   const int requested = depth;
-  for (int r = CheckDisplayMode(width, height, depth, refresh); r != 0;
-       r = CheckDisplayMode(width, height, depth, refresh)) {
+  for (int r = CheckDisplayMode(modes_, width, height, depth, refresh); r != 0;
+       r = CheckDisplayMode(modes_, width, height, depth, refresh)) {
     if (r == 1) {
       refresh = 0;
       if (fullScreen) Notice("リフレッシュレートをデフォルトに変更します。");
@@ -119,26 +115,26 @@ int32_t Display::Init(GameWindow* window, int width, int height, int depth, bool
   height_ = height;
   depth_ = depth;
   refresh_ = refresh;
-  window_->SetRefreshRate(refresh > 0 ? refresh : window_->DesktopRefreshRate());
+  window_->Screen().SetRefreshRate(refresh > 0 ? refresh : window_->Screen().DesktopRefreshRate());
   int32_t result = CreateSurfaces(fullScreen);
   if (result != 0) {
     ReleaseAll();
-    window_->SetFullScreen(false);
+    window_->Screen().SetFullScreen(false);
     return result;
   }
   return 0;
 }
 
 int32_t Display::CreateSurfaces(bool fullScreen) {
-  if (!window_ || !window_->HasRenderer()) return DisplayErrorBox(kDisplayNoRenderer, "CreateSurface FAILED");
+  if (!window_ || !window_->Screen().HasRenderer()) return DisplayErrorBox(kDisplayNoRenderer, "CreateSurface FAILED");
   if (fullScreen) {
     windowed_ = 0;
-    if (!window_->SetFullScreen(true)) {
+    if (!window_->Screen().SetFullScreen(true)) {
       return DisplayErrorBox(kDisplayNoFullScreen, "フルスクリーンに設定できませんでした。");
     }
   } else {
     windowed_ = 1;
-    window_->SetFullScreen(false);
+    window_->Screen().SetFullScreen(false);
   }
   return 0;
 }
@@ -155,7 +151,7 @@ void Display::SetFullScreen(int on) {
 }
 
 void Display::Clear(uint32_t colour) {
-  Presenter* presenter = window_ && window_->HasRenderer() ? window_->WindowPresenter() : nullptr;
+  Presenter* presenter = window_ && window_->Screen().HasRenderer() ? window_->Screen().FramePresenter() : nullptr;
   if (!presenter || width_ <= 0 || height_ <= 0) return;
   std::vector<uint32_t> row(size_t(width_), colour & 0xFFFFFF);
   // One row presented at pitch 0 covers the whole picture.
@@ -167,12 +163,12 @@ void Display::ReleaseAll() {
 }
 
 void Display::RestoreDisplayMode() {
-  if (window_) window_->SetFullScreen(false);
+  if (window_) window_->Screen().SetFullScreen(false);
 }
 
-int CheckDisplayMode(int width, int height, int depth, int refresh) {
+int CheckDisplayMode(const std::vector<DisplayMode>& modes, int width, int height, int depth, int refresh) {
   bool size = false, sizeDepth = false;
-  for (const DisplayMode& m : DisplayModeList) {
+  for (const DisplayMode& m : modes) {
     if (m.width != width || m.height != height) continue;
     size = true;
     if (m.depth != depth) continue;
@@ -182,26 +178,26 @@ int CheckDisplayMode(int width, int height, int depth, int refresh) {
   return sizeDepth ? 1 : size ? 2 : 3;
 }
 
-int ChooseDisplayDriver(DisplayDriverChooser chooser) {
-  DisplayDriverCount = 0;
-  auto add = [](const std::string& description, const std::string& name, int index) {
-    if (DisplayDriverCount >= kDisplayDriverCapacity) return;
-    DisplayDriverInfo& d = DisplayDrivers[size_t(DisplayDriverCount++)];
+int Display::ChooseDisplayDriver(DisplayDriverChooser chooser) {
+  driverCount_ = 0;
+  auto add = [this](const std::string& description, const std::string& name, int index) {
+    if (driverCount_ >= kDisplayDriverCapacity) return;
+    DisplayDriverInfo& d = drivers_[size_t(driverCount_++)];
     SjisCopyBounded(d.description, sizeof d.description, description);
     SjisCopyBounded(d.name, sizeof d.name, name);
     d.driverIndex = index;
   };
   add("Primary Display Driver", "display", -1);
-  std::vector<std::string> names = GameWindow::Get().RenderDriverNames();
+  std::vector<std::string> names = GameWindow::Get().Screen().RenderDriverNames();
   for (size_t i = 0; i < names.size(); ++i) add(names[i], names[i], int(i));
-  int chosen = chooser(DisplayDriverList{DisplayDriverCount, DisplayDrivers.data()});
-  if (chosen < 0 || chosen >= DisplayDriverCount) chosen = 0;
-  return DisplayDrivers[size_t(chosen)].driverIndex;
+  int chosen = chooser(Drivers());
+  if (chosen < 0 || chosen >= driverCount_) chosen = 0;
+  return drivers_[size_t(chosen)].driverIndex;
 }
 
 int SelectDisplayDriver(const DisplayDriverList& list) {
   DriverDialog dialog(list);
-  return GameWindow::Get().RunDialog(dialog);
+  return GameWindow::Get().Modal().RunDialog(dialog);
 }
 
 int32_t DisplayErrorBox(int32_t result, const char* format, ...) {

@@ -39,10 +39,6 @@ enum DisplayResult : int32_t {
   kDisplayNoFullScreen = int32_t(0x88760091),  // the desktop refuses full screen
 };
 
-extern std::array<DisplayDriverInfo, kDisplayDriverCapacity> DisplayDrivers;
-extern int DisplayDriverCount;
-extern std::vector<DisplayMode> DisplayModeList;  // at most kDisplayModeCapacity entries
-
 class Display {
  public:
   explicit Display(int nodeCount);
@@ -57,8 +53,14 @@ class Display {
   void Clear(uint32_t colour);
   void ReleaseAll();
   int32_t CreateSurfaces(bool fullScreen);
+  // Fills the driver table (stopping when it is full), asks the chooser, answers the chosen driver's
+  // SDL index.
+  int ChooseDisplayDriver(DisplayDriverChooser chooser);
   // Leaves full screen for the desktop, keeping the windowed flag (teardown).
   void RestoreDisplayMode();
+
+  // The drivers the last Init with a chooser listed.
+  DisplayDriverList Drivers() const { return DisplayDriverList{driverCount_, drivers_.data()}; }
 
   bool IsWindowed() const { return windowed_ != 0; }
   int Width() const { return width_; }
@@ -71,15 +73,15 @@ class Display {
   int32_t windowed_ = 0;
   int width_ = 0, height_ = 0, depth_ = 0, refresh_ = 0;
   int driverIndex_ = -1;
+  std::array<DisplayDriverInfo, kDisplayDriverCapacity> drivers_{};
+  int driverCount_ = 0;
+  std::vector<DisplayMode> modes_;   // at most kDisplayModeCapacity entries
   std::vector<FreeListNode> nodes_;  // linked at construction; nothing takes nodes from the list
 };
 
-// 0 found; 1 size and depth exist, not at that refresh; 2 the size exists, not at that depth;
-// 3 no such size. Refresh 0 is not compared.
-int CheckDisplayMode(int width, int height, int depth, int refresh);
-// Fills the driver table (stopping when it is full), asks the chooser, answers the chosen driver's
-// SDL index.
-int ChooseDisplayDriver(DisplayDriverChooser chooser);
+// Against the modes: 0 found; 1 size and depth exist, not at that refresh; 2 the size exists, not at
+// that depth; 3 no such size. Refresh 0 is not compared.
+int CheckDisplayMode(const std::vector<DisplayMode>& modes, int width, int height, int depth, int refresh);
 // The chooser of --SELDRIVER: dialog 102.
 int SelectDisplayDriver(const DisplayDriverList& list);
 // The "DirectDraw Initialize" box; answers result.

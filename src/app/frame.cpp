@@ -35,8 +35,8 @@ void QuitIfAsked(bool lookAtKey) {
 void DispatchPending(GameWindow& window) {
   QuitIfAsked(false);
   WindowMessage m;
-  while (window.PeekMessage(&m)) {
-    window.SendMessage(m.message, m.wParam, m.lParam);
+  while (window.Messages().PeekMessage(&m)) {
+    window.Messages().SendMessage(m.message, m.wParam, m.lParam);
     QuitIfAsked(false);
   }
   QuitIfAsked(true);
@@ -112,7 +112,7 @@ void DoFrame() {
     if (scene) {
       bool rendered = scene->Draw();
       if (rendered) {
-        if (Presenter* presenter = GameWindow::Get().WindowPresenter()) presenter->MarkFrameDrawn();
+        if (Presenter* presenter = GameWindow::Get().Screen().FramePresenter()) presenter->MarkFrameDrawn();
       }
       // Automatic frame skip: one skipped frame per 16 ms the drawing took.
       if (FrameSkipSetting == 0 && scene->SkipCounter() == scene->SkipReload()) {

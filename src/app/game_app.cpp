@@ -11,19 +11,16 @@
 #include "platform/message_box.h"
 #include "scene/buffered_screen.h"
 
-GameWindow* MainHwnd = nullptr;
-Menu* MainMenu = nullptr;
-
 GameApp::GameApp() {
   InstallFrameState(&frame);
-  GameWindow::Get().SetQuitCheck(QuitPending);
-  GameWindow::Get().SetInputDevice(&frame.input.Device());
+  GameWindow::Get().Modal().SetQuitCheck(QuitPending);
+  GameWindow::Get().Messages().SetInputDevice(&frame.input.Device());
 }
 
 GameApp::~GameApp() {
   if (&CurrentFrameState() != &frame) return;
-  GameWindow::Get().SetInputDevice(nullptr);
-  GameWindow::Get().SetQuitCheck(nullptr);
+  GameWindow::Get().Messages().SetInputDevice(nullptr);
+  GameWindow::Get().Modal().SetQuitCheck(nullptr);
   InstallFrameState(nullptr);
 }
 
@@ -31,9 +28,7 @@ bool GameApp::CreateGameWindow(bool debug) {
   menu_ = LoadGameMenu(debug);
   if (!Create("そらなぎ３", 800, 600, &menu_)) return false;
   SetMenuBar(&menu_);
-  Window()->SetAccelerators(LoadGameAccelerators());
-  MainHwnd = Window();
-  MainMenu = &menu_;
+  Window()->Bar().SetAccelerators(LoadGameAccelerators());
   return true;
 }
 
@@ -66,7 +61,7 @@ intptr_t GameApp::HandleMessage(uint32_t message, uintptr_t wParam, intptr_t lPa
 
 bool GameApp::Command(uint32_t id) {
   switch (id) {
-    case kCmdQuit: Window()->SendMessage(WM_CLOSE, 0, 0); return true;
+    case kCmdQuit: Window()->Messages().SendMessage(WM_CLOSE, 0, 0); return true;
     case kCmdToggleScreen: UpdateMenuBar(); return true;
     case kCmdBackToTitle: frame.menuRequest = MenuRequest::BackToTitle; return true;
     case kCmdManual:
@@ -83,7 +78,7 @@ bool GameApp::Command(uint32_t id) {
       return true;
     default: break;
   }
-  if (RunMenuDialog(id, game, frame)) return true;
+  if (RunMenuDialog(id, game, frame, mainDisplay_)) return true;
   if (id >= kCmdSpeedNormal && id <= kCmdSpeedAuto) {
     static constexpr int32_t settings[] = {1, 2, 4, 8, 16, 0};
     menu_.CheckRadio(kCmdSpeedNormal, kCmdSpeedAuto, id);

@@ -1,6 +1,7 @@
 // The application object's window side: the game window with menu 110 and accelerators 128, and
 // the handler of its messages and menu commands.
 #pragma once
+#include <string>
 #include <string_view>
 
 #include "app/frame.h"
@@ -26,8 +27,13 @@ class GameApp : public MainWindow {
   // main, and the teardown in reverse. Answers 0, or 1 after a start-up failure.
   int Main();
   // Opens the 800 x 600 window titled "そらなぎ３" with the menu (the debug popup only with
-  // debug on) and the accelerators; sets MainHwnd and MainMenu.
+  // debug on) and the accelerators.
   bool CreateGameWindow(bool debug);
+  // The game's menu once the window is open (shown or not: in full screen the bar hides it), else
+  // null.
+  Menu* MainMenu() const { return MenuBar(); }
+  // The display while Main runs, from its start-up until its teardown; else null.
+  Display* MainDisplay() const { return mainDisplay_; }
   intptr_t HandleMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) override;
 
   FrameState frame;
@@ -36,18 +42,19 @@ class GameApp : public MainWindow {
 
  private:
   bool Command(uint32_t id);
+  // What a story pass does to the menu's items; the bar shows it at once.
+  void EnableMenuBarItem(uint32_t id, bool enabled);
+  std::string RelabelMenuBarItem(uint32_t id, std::string_view label);
   // Writes the settings back once, telling the player of a failure.
   void WriteSettingsAtExit();
   ParsedCommandLine commandLine_;  // what Run read from the command line and the settings' Options
   Menu menu_;
+  Display* mainDisplay_ = nullptr;
   bool askingToQuit_ = false;  // the close question shows
   bool settingsWritten_ = false;
   bool hasError_ = false;
   ExceptionHandle error_;  // the error that ended the game, shown by the entry function
 };
-
-extern GameWindow* MainHwnd;
-extern Menu* MainMenu;
 
 // The application WinMain runs, while it runs; null otherwise. For probes from outside the game
 // (the end-to-end runner).

@@ -44,21 +44,6 @@ int32_t SampleRate(int32_t setting) {
   }
 }
 
-void EnableMenuBarItem(uint32_t id, bool enabled) {
-  if (!MainMenu) return;
-  MainMenu->Enable(id, enabled);
-  if (MainHwnd) MainHwnd->DrawMenuBar();
-}
-
-std::string RelabelMenuBarItem(uint32_t id, std::string_view label) {
-  if (!MainMenu) return {};
-  MenuEntry* item = MainMenu->Find(id);
-  if (!item) return {};
-  std::string before = std::exchange(item->label, std::string(label));
-  if (MainHwnd) MainHwnd->DrawMenuBar();
-  return before;
-}
-
 void WriteExceptionLines(const ExceptionHandle& e) {
   DebugPrintf("Exception Error:\n");
   DebugPrintf("    Type: %d\n", e.type);
@@ -79,10 +64,10 @@ int GameApp::Run(std::string_view processCommandLine) {
     ThrowException("main", __LINE__, 0, "ウィンドウを作成できません。");
   }
   InstallWindowMessageBoxes();
-  Window()->SetDialogHost(WindowDialogHost());
+  Window()->Modal().SetDialogHost(WindowDialogHost());
   ShowDeferredMessageBoxes();
-  SetMenuItemEnabler(EnableMenuBarItem);
-  SetMenuItemLabeler(RelabelMenuBarItem);
+  SetMenuItemEnabler([this](uint32_t id, bool enabled) { EnableMenuBarItem(id, enabled); });
+  SetMenuItemLabeler([this](uint32_t id, std::string_view label) { return RelabelMenuBarItem(id, label); });
   game.systemArchive = game.scriptArchive = game.soundArchive = nullptr;
   WorldRoot = nullptr;
   MainScreen = nullptr;
@@ -91,7 +76,7 @@ int GameApp::Run(std::string_view processCommandLine) {
   settingsWritten_ = false;
   Main();
   WriteSettingsAtExit();  // after a start-up failure; the teardown wrote them otherwise
-  Window()->SetDialogHost(nullptr);
+  Window()->Modal().SetDialogHost(nullptr);
   SetMenuItemEnabler(nullptr);
   SetMenuItemLabeler(nullptr);
   DefaultFont = nullptr;
@@ -111,6 +96,22 @@ void GameApp::WriteSettingsAtExit() {
   });
 }
 
+void GameApp::EnableMenuBarItem(uint32_t id, bool enabled) {
+  Menu* menu = MainMenu();
+  if (!menu) return;
+  menu->Enable(id, enabled);
+  if (Window()) Window()->Bar().DrawMenuBar();
+}
+
+std::string GameApp::RelabelMenuBarItem(uint32_t id, std::string_view label) {
+  Menu* menu = MainMenu();
+  MenuEntry* item = menu ? menu->Find(id) : nullptr;
+  if (!item) return {};
+  std::string before = std::exchange(item->label, std::string(label));
+  if (Window()) Window()->Bar().DrawMenuBar();
+  return before;
+}
+
 int GameApp::Main() {
   InitACT();
   const uint32_t version = GetDirectXVersion();
@@ -127,8 +128,8 @@ int GameApp::Main() {
     ShowMessageBox("ディスプレイの初期化に失敗しました。", "エラー", MB_OK);
     return 1;
   }
-  MainDisplay = display.get();
-  if (!display->IsWindowed()) Window()->SetMenu(nullptr);
+  mainDisplay_ = display.get();
+  if (!display->IsWindowed()) Window()->Bar().SetMenu(nullptr);
   display->Clear(0);
   InitBlitters();
   if (commandLine_.switchFlags.noMmx) SetUseMMX(0);
@@ -144,13 +145,13 @@ int GameApp::Main() {
   if (SoundInit(Window(), config) != 0) {
     WorldRoot->Destroy();
     WorldRoot = nullptr;
-    MainDisplay = nullptr;
+    mainDisplay_ = nullptr;
     return 1;
   }
   if (frame.input.InitInput(InputParams{}) == 0) {
     WorldRoot->Destroy();
     WorldRoot = nullptr;
-    MainDisplay = nullptr;
+    mainDisplay_ = nullptr;
     SoundTerm();
     return 1;
   }
@@ -201,7 +202,7 @@ int GameApp::Main() {
   // While the window can still draw the box that tells of a failure.
   WriteSettingsAtExit();
   SetDisplay(nullptr);
-  MainDisplay = nullptr;
+  mainDisplay_ = nullptr;
   display.reset();
   SoundTerm();
   return 0;

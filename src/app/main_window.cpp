@@ -19,7 +19,7 @@ intptr_t MainWindow::HandleMessage(uint32_t message, uintptr_t wParam, intptr_t 
       break;
     case WM_PAINT:
       if (display_ && screen_) {
-        screen_->Repaint(Rect{0, 0, Window()->ClientWidth(), Window()->ClientHeight()});
+        screen_->Repaint(Rect{0, 0, Window()->Screen().ClientWidth(), Window()->Screen().ClientHeight()});
         return 0;
       }
       break;
@@ -32,11 +32,11 @@ intptr_t MainWindow::HandleMessage(uint32_t message, uintptr_t wParam, intptr_t 
     case WM_MOUSEMOVE:
       if (display_ && !display_->IsWindowed() && menu_ && Window()) {
         uint32_t y = HighWord(uintptr_t(lParam));
-        if (y < 2 && !Window()->GetMenu()) {
-          Window()->SetMenu(menu_);
-          Window()->DrawMenuBar();
-        } else if (y >= 2 && Window()->GetMenu()) {
-          Window()->SetMenu(nullptr);
+        if (y < 2 && !Window()->Bar().GetMenu()) {
+          Window()->Bar().SetMenu(menu_);
+          Window()->Bar().DrawMenuBar();
+        } else if (y >= 2 && Window()->Bar().GetMenu()) {
+          Window()->Bar().SetMenu(nullptr);
         }
         return 0;
       }
@@ -49,11 +49,11 @@ intptr_t MainWindow::HandleMessage(uint32_t message, uintptr_t wParam, intptr_t 
 int MainWindow::UpdateMenuBar() {
   if (!display_) return 0;
   if (display_->IsWindowed()) {
-    Window()->SetMenu(nullptr);
+    Window()->Bar().SetMenu(nullptr);
     display_->SetFullScreen(1);
-    if (display_->IsWindowed() && menu_) Window()->SetMenu(menu_);
+    if (display_->IsWindowed() && menu_) Window()->Bar().SetMenu(menu_);
   } else {
-    Window()->SetMenu(menu_);
+    Window()->Bar().SetMenu(menu_);
     display_->SetFullScreen(0);
   }
   return 1;

@@ -3,7 +3,6 @@
 #include "app/display.h"
 #include "app/frame.h"
 #include "app/menu_resource.h"
-#include "app/program_entry.h"
 #include "game/debug_dialogs.h"
 #include "game/game_data.h"
 #include "game/save_load_dialog.h"
@@ -12,7 +11,7 @@
 #include "platform/game_window.h"
 #include "platform/window_message.h"
 
-bool RunMenuDialog(uint32_t id, GameData& game, FrameState& frame) {
+bool RunMenuDialog(uint32_t id, GameData& game, FrameState& frame, const Display* display) {
   switch (id) {
     case kCmdSave:
       // A save that failed was told in the dialog, which then stays open or answers -1.
@@ -28,8 +27,8 @@ bool RunMenuDialog(uint32_t id, GameData& game, FrameState& frame) {
     }
     case kCmdSoundSettings: ShowSoundSettings(game); return true;
     case kCmdSystemSettings:
-      ShowSystemSettings(game, MainDisplay && !MainDisplay->IsWindowed(),
-                         [] { GameWindow::Get().SendMessage(WM_COMMAND, kCmdToggleScreen, 0); });
+      ShowSystemSettings(game, display && !display->IsWindowed(),
+                         [] { GameWindow::Get().Messages().SendMessage(WM_COMMAND, kCmdToggleScreen, 0); });
       return true;
     case kCmdHeroName: ShowHeroNameDialog(); return true;
     case kCmdVariables: ShowDebugWindowFromMenu(game); return true;

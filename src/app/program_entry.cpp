@@ -15,8 +15,6 @@
 #include "scene/matrix_stack.h"
 #include "surface/surface_table.h"
 
-Display* MainDisplay = nullptr;
-
 namespace {
 GameApp* runningApp = nullptr;
 }  // namespace

@@ -2,11 +2,6 @@
 // what ends the game, and the exit code.
 #pragma once
 
-class Display;
-
-// The display while the application runs.
-extern Display* MainDisplay;
-
 // The exit code of an orderly end after which save00.dat or the settings file does not hold what
 // the game had to keep in it.
 inline constexpr int kExitFilesNotKept = 3;

@@ -14,7 +14,7 @@ void ScreenFrame::Update() {
 bool ScreenFrame::Draw() {
   if (!WorldRoot || !MainScreen) return false;
   DrawContext context;
-  context.presenter = GameWindow::Get().WindowPresenter();
+  context.presenter = GameWindow::Get().Screen().FramePresenter();
   WorldRoot->Draw(&context);
   return MainScreen->LastPresentRendered();
 }
@@ -30,5 +30,5 @@ void ScreenFrame::SetSkip(int32_t reload, int32_t counter) {
 void ScreenFrame::Repaint(const Rect& rect) {
   if (!MainScreen) return;
   Rect copy = rect;
-  MainScreen->HandleMessage(Msg::RepaintRect, ToArg(&copy), ToArg(GameWindow::Get().WindowPresenter()));
+  MainScreen->HandleMessage(Msg::RepaintRect, ToArg(&copy), ToArg(GameWindow::Get().Screen().FramePresenter()));
 }

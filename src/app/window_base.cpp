@@ -21,5 +21,5 @@ void WindowBase::Destroy() {
 }
 
 intptr_t WindowBase::HandleMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) {
-  return window_ ? window_->DefaultHandler(message, wParam, lParam) : 0;
+  return window_ ? window_->Messages().DefaultHandler(message, wParam, lParam) : 0;
 }

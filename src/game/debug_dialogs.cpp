@@ -201,7 +201,7 @@ class WindowPrompts : public DebugPrompts {
   }
   void ShowList(std::string_view title, const std::vector<std::string>& lines) override {
     DebugListDialog list{std::string(title), lines};
-    GameWindow::Get().RunDialog(list);
+    GameWindow::Get().Modal().RunDialog(list);
   }
 };
 }  // namespace
@@ -211,7 +211,7 @@ int ShowDebugWindow(GuiScript& script) {
   DebugWindowModel model(script, script.Session().screenState, script.Session().sceneFlags, LiveVariables,
                          script.debugJump, prompts);
   DebugWindowDialog dialog(model);
-  return GameWindow::Get().RunDialog(dialog) == 0 ? 0 : -1;
+  return GameWindow::Get().Modal().RunDialog(dialog) == 0 ? 0 : -1;
 }
 
 int ShowDebugWindowFromMenu(GameData& game) {
@@ -238,14 +238,14 @@ int PromptAnswer(int dialogResult) {
 
 int InputNumber(std::string_view title, int32_t defaultValue, int32_t* result) {
   PromptDialog dialog(std::string(title), Decimal(defaultValue), true);
-  const int answer = PromptAnswer(GameWindow::Get().RunDialog(dialog));
+  const int answer = PromptAnswer(GameWindow::Get().Modal().RunDialog(dialog));
   *result = answer == 0 ? ParseDecimal(SjisTruncate(dialog.text, kPromptLimit)) : defaultValue;
   return answer;
 }
 
 int InputText(std::string_view title, std::string_view defaultText, std::string* result) {
   PromptDialog dialog(std::string(title), std::string(defaultText), false);
-  const int answer = PromptAnswer(GameWindow::Get().RunDialog(dialog));
+  const int answer = PromptAnswer(GameWindow::Get().Modal().RunDialog(dialog));
   *result = answer == 0 ? std::string(SjisTruncate(dialog.text, kPromptLimit)) : std::string(defaultText);
   return answer;
 }
@@ -277,7 +277,7 @@ void FlagDialog::Draw(DialogControls& ui) {
 
 int ShowFlagDialog(GameData& game) {
   FlagDialog dialog(game.debugFlagNumber);
-  const int result = GameWindow::Get().RunDialog(dialog);
+  const int result = GameWindow::Get().Modal().RunDialog(dialog);
   game.debugFlagNumber = dialog.Number();
   return result;
 }

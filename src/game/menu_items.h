@@ -2,6 +2,7 @@
 // that reach its menu bar; until it does (or without a menu) nothing happens.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -16,12 +17,12 @@ enum GameMenuItem : uint32_t {
   kMenuHeroName = 40029,
 };
 
-using MenuItemEnabler = void (*)(uint32_t id, bool enabled);
+using MenuItemEnabler = std::function<void(uint32_t id, bool enabled)>;
 void SetMenuItemEnabler(MenuItemEnabler enabler);
 void EnableGameMenuItem(uint32_t id, bool enabled);
 
 // Gives the item a new label (CP932, "&X" marking the mnemonic) and answers the one it had; empty
 // when there is no such item.
-using MenuItemLabeler = std::string (*)(uint32_t id, std::string_view label);
+using MenuItemLabeler = std::function<std::string(uint32_t id, std::string_view label)>;
 void SetMenuItemLabeler(MenuItemLabeler labeler);
 std::string RelabelGameMenuItem(uint32_t id, std::string_view label);

@@ -215,7 +215,7 @@ int ShowSaveLoadDialog(GameData& game, SaveLoadMode mode) {
   GameSaveSlots slots(game);
   SaveLoadModel model(mode, game.lastSavedSlot, slots);
   SaveLoadDialog dialog(model);
-  const int chosen = GameWindow::Get().RunDialog(dialog);
+  const int chosen = GameWindow::Get().Modal().RunDialog(dialog);
   if (mode == SaveLoadMode::Save && chosen >= 0) game.lastSavedSlot = chosen;
   return chosen;
 }

@@ -134,7 +134,7 @@ bool ShowSystemSettings(GameData& game, bool fullScreen, void (*toggleScreen)())
   SettingsBlock.screenMode = fullScreen ? 1 : 0;
   SystemSettingsModel model(SettingsBlock, game.fixedFontNames);
   SystemSettingsDialog dialog(model);
-  if (GameWindow::Get().RunDialog(dialog) != 1) return false;
+  if (GameWindow::Get().Modal().RunDialog(dialog) != 1) return false;
   const GameSettings after = model.Result();
   const SystemSettingsEffects effects = CompareSystemSettings(SettingsBlock, after);
   SettingsBlock = after;
@@ -292,7 +292,7 @@ bool ShowSoundSettings(GameData& game) {
   const bool looping = gui && gui->Session().screenState[kStateEffect1].kind == KindCode(EffectKind::Looping);
   SoundSettingsModel model(SettingsBlock, output, looping);
   SoundSettingsDialog dialog(model);
-  if (GameWindow::Get().RunDialog(dialog) != 1) {
+  if (GameWindow::Get().Modal().RunDialog(dialog) != 1) {
     RestoreSoundLevels(SettingsBlock, output);
     return false;
   }
@@ -324,7 +324,7 @@ bool ShowHeroNameDialog() {
   HeroNameModel model(std::string(HeroNamePart1, strnlen(HeroNamePart1, kHeroNameSize)),
                       std::string(HeroNamePart2, strnlen(HeroNamePart2, kHeroNameSize)));
   HeroNameDialog dialog(model);
-  if (GameWindow::Get().RunDialog(dialog) != 1 || !model.Ok()) return false;
+  if (GameWindow::Get().Modal().RunDialog(dialog) != 1 || !model.Ok()) return false;
   SetHeroNames(model.first, model.second);
   return true;
 }

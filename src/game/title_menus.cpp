@@ -137,8 +137,8 @@ class ButtonColumn {
 void RunSettingsDialog(GameData& game, int32_t item) {
   switch (item) {
     case kSystemSettings:
-      ShowSystemSettings(game, GameWindow::Get().IsFullScreen(),
-                         [] { GameWindow::Get().SendMessage(WM_COMMAND, kToggleScreenCommand, 0); });
+      ShowSystemSettings(game, GameWindow::Get().Screen().IsFullScreen(),
+                         [] { GameWindow::Get().Messages().SendMessage(WM_COMMAND, kToggleScreenCommand, 0); });
       break;
     case kSoundSettings: ShowSoundSettings(game); break;
     case kHeroName: ShowHeroNameDialog(); break;

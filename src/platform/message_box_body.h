@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/game_window.h"
+#include "platform/modal_loop.h"
 #include "platform/rect.h"
 
 struct MessageBoxButton {

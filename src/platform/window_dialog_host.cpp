@@ -314,7 +314,7 @@ class ImGuiControls : public DialogControls {
           argb[size_t(y) * size_t(width) + size_t(x)] = 0xFF000000u | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
         }
       }
-      texture = GameWindow::Get().DialogTexture(id, argb.data(), width, height);
+      texture = GameWindow::Get().Modal().DialogTexture(id, argb.data(), width, height);
     }
     if (texture)
       draw->AddImage(texture, a, b);
@@ -366,7 +366,7 @@ class ImGuiControls : public DialogControls {
     draw->AddLine(ImVec2(x1, y1), ImVec2(x0, y1), kGroupLine);
     draw->AddLine(ImVec2(x0, y1), ImVec2(x0, y0), kGroupLine);
     if (!inert_)
-      GameWindow::Get().NoteDialogGroup(
+      GameWindow::Get().Modal().NoteDialogGroup(
           Rect{int(a.x), int(top), int(b.x), int(b.y)},
           Rect{int(caption.min.x), int(caption.min.y), int(caption.max.x), int(caption.max.y)}, int(gapLeft),
           int(gapRight));
@@ -405,7 +405,7 @@ class ImGuiControls : public DialogControls {
   void Note(int id, int part) const { NoteRect(id, part, ImGui::GetItemRectMin(), ImGui::GetItemRectMax()); }
   void NoteRect(int id, int part, ImVec2 a, ImVec2 b) const {
     if (inert_) return;
-    GameWindow::Get().NoteDialogRect(id, part, a.x, a.y, b.x, b.y);
+    GameWindow::Get().Modal().NoteDialogRect(id, part, a.x, a.y, b.x, b.y);
   }
   // Inside a column of a given width, moves the cursor so that an item this wide is centred.
   void CentreInColumn(float itemWidth) {
@@ -440,7 +440,7 @@ class DialogBody : public ModalBody {
   explicit DialogBody(Dialog& dialog) : dialog_(dialog) {}
 
   bool Frame() override {
-    GameWindow::Get().ClearDialogRects();
+    GameWindow::Get().Modal().ClearDialogRects();
     bool open = true;
     Begin(&open);
     ImGuiControls controls(dialog_, state_, false, closeRequested_);
@@ -499,10 +499,10 @@ class WindowHost : public DialogHost {
     dialog.Restart();
     dialog.Init();
     GameWindow& window = GameWindow::Get();
-    if (!window.Exists() || !window.HasRenderer()) return dialog.CloseResult();
+    if (!window.Screen().Exists() || !window.Screen().HasRenderer()) return dialog.CloseResult();
     DialogBody body(dialog);
-    window.RunModal(body);
-    window.ClearDialogRects();
+    window.Modal().RunModal(body);
+    window.Modal().ClearDialogRects();
     return dialog.Ended() ? dialog.Result() : dialog.CloseResult();
   }
 };

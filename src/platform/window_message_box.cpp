@@ -37,14 +37,14 @@ int WindowBox(std::string_view text, std::string_view caption, unsigned flags) {
   GameWindow& window = GameWindow::Get();
   const char* driver = SDL_GetCurrentVideoDriver();
   if (!driver) driver = SDL_getenv("SDL_VIDEODRIVER");
-  switch (ChooseMessageBoxRoute(window.Exists() && window.HasRenderer(), driver)) {
+  switch (ChooseMessageBoxRoute(window.Screen().Exists() && window.Screen().HasRenderer(), driver)) {
     case MessageBoxRoute::kGameWindow: {
       MessageBoxBody body(text, caption, flags);
-      window.RunModal(body);
+      window.Modal().RunModal(body);
       return body.Answer() ? body.Answer() : DefaultMessageBoxAnswer(flags);
     }
     case MessageBoxRoute::kOwnWindow:
-      if (int answer = ShowMessageBoxWindow(text, caption, flags, window.SdlWindowId())) return answer;
+      if (int answer = ShowMessageBoxWindow(text, caption, flags, window.Screen().SdlWindowId())) return answer;
       [[fallthrough]];
     case MessageBoxRoute::kDriverBox: return SdlBox(text, caption, flags);
     case MessageBoxRoute::kStderr: break;

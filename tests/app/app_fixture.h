@@ -29,7 +29,8 @@ class CountingScene : public FrameScene {
     }
     counter = reload;
     drawn.push_back(true);
-    if (presentRows) GameWindow::Get().WindowPresenter()->Present(presentRows, presentPitch, Rect{0, 0, 800, 600});
+    if (presentRows)
+      GameWindow::Get().Screen().FramePresenter()->Present(presentRows, presentPitch, Rect{0, 0, 800, 600});
     AdvanceVirtualClock(drawMs);
     return true;
   }
@@ -53,7 +54,7 @@ class AppTest : public ::testing::Test {
  protected:
   void SetUp() override {
     UseVirtualClock(true, 5000);
-    GameWindow::Get().SetInputScript(&script);
+    GameWindow::Get().Messages().SetInputScript(&script);
     SetMessageBoxHook([this](std::string_view text, std::string_view caption, unsigned flags) {
       boxes.push_back(std::string(caption) + ":" + std::string(text));
       (void)flags;
@@ -77,7 +78,7 @@ class AppTest : public ::testing::Test {
     display.ReleaseAll();
     app.Destroy();
     SetMessageBoxHook(nullptr);
-    GameWindow::Get().SetInputScript(nullptr);
+    GameWindow::Get().Messages().SetInputScript(nullptr);
     UseVirtualClock(false);
   }
   // Runs n frames.

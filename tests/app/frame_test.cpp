@@ -25,7 +25,7 @@ TEST_F(AppTest, FixedFrameSkipDrawsOneFrameInN) {
   for (const Case& c :
        {Case{kCmdSpeedNormal, "DDDDDDDD"}, Case{kCmdSpeed2, "D.D.D.D."}, Case{kCmdSpeed4, "D...D..."}}) {
     app.HandleMessage(WM_COMMAND, c.command, 0);
-    EXPECT_TRUE(MainMenu->Find(c.command)->checked);
+    EXPECT_TRUE(app.MainMenu()->Find(c.command)->checked);
     scene.drawn.clear();
     scene.counter = 0;
     Frames(8);

@@ -4,18 +4,19 @@
 #include "app_fixture.h"
 #include "platform/dialog_host.h"
 #include "platform/game_window.h"
+#include "platform/window_probe.h"
 
 namespace {
 
 TEST_F(AppTest, WindowOpensWithTheGameMenuWithoutTheDebugPopup) {
-  ASSERT_NE(nullptr, MainMenu);
-  ASSERT_EQ(2u, MainMenu->Entries().size());
-  EXPECT_EQ(std::string("システム"), MainMenu->Entries()[0].label);
-  EXPECT_EQ(std::string("シナリオ"), MainMenu->Entries()[1].label);
-  EXPECT_EQ(nullptr, MainMenu->Find(kCmdVariables));
+  ASSERT_NE(nullptr, app.MainMenu());
+  ASSERT_EQ(2u, app.MainMenu()->Entries().size());
+  EXPECT_EQ(std::string("システム"), app.MainMenu()->Entries()[0].label);
+  EXPECT_EQ(std::string("シナリオ"), app.MainMenu()->Entries()[1].label);
+  EXPECT_EQ(nullptr, app.MainMenu()->Find(kCmdVariables));
   EXPECT_EQ(3u, LoadGameMenu(true).Entries().size());
-  EXPECT_EQ(800, app.Window()->ClientWidth());
-  EXPECT_EQ(600, app.Window()->ClientHeight());
+  EXPECT_EQ(800, app.Window()->Screen().ClientWidth());
+  EXPECT_EQ(600, app.Window()->Screen().ClientHeight());
 }
 
 TEST_F(AppTest, PresentedFrameReadsBackEqualToTheBackSurface) {
@@ -26,18 +27,18 @@ TEST_F(AppTest, PresentedFrameReadsBackEqualToTheBackSurface) {
   WaitFrame();
   WaitFrame();
   FrameImage shown(800, 600);
-  ASSERT_TRUE(app.Window()->ReadClient(&shown));
+  ASSERT_TRUE(WindowProbe::ReadClient(&shown));
   for (size_t i = 0; i < surface.size(); ++i) ASSERT_EQ(surface[i], shown.Pixels()[i] & 0xFFFFFF) << i;
 }
 
 TEST_F(AppTest, ScriptedClickOnMenuItemDispatchesItsCommand) {
   WaitFrame();
   Rect title;
-  ASSERT_TRUE(app.Window()->MenuTitleRect(1, &title));  // "シナリオ"
+  ASSERT_TRUE(WindowProbe::MenuTitleRect(1, &title));  // "シナリオ"
   script.ClickAt((title.left + title.right) / 2, (title.top + title.bottom) / 2).NextPump();
   Frames(3);
   Rect item;
-  ASSERT_TRUE(app.Window()->MenuItemRect(kCmdBackToTitle, &item));
+  ASSERT_TRUE(WindowProbe::MenuItemRect(kCmdBackToTitle, &item));
   script.ClickAt((item.left + item.right) / 2, (item.top + item.bottom) / 2).NextPump();
   try {
     Frames(4);
@@ -68,7 +69,7 @@ TEST_F(AppTest, AQuickClickComingFromTheMenuBarReachesTheGame) {
   for (bool menuOpened : {true, false}) {
     WaitFrame();
     Rect title;
-    ASSERT_TRUE(app.Window()->MenuTitleRect(0, &title));  // "システム"
+    ASSERT_TRUE(WindowProbe::MenuTitleRect(0, &title));  // "システム"
     if (menuOpened) {
       script.ClickAt(MidX(title), MidY(title)).NextPump();
       EXPECT_FALSE(LeftClickSeen(3));  // the menu's click
@@ -88,15 +89,15 @@ TEST_F(AppTest, AClickOnAnotherTitleOpensItsMenu) {
   for (bool hoverFirst : {true, false}) {
     WaitFrame();
     Rect system, scenario;
-    ASSERT_TRUE(app.Window()->MenuTitleRect(0, &system));
-    ASSERT_TRUE(app.Window()->MenuTitleRect(1, &scenario));
+    ASSERT_TRUE(WindowProbe::MenuTitleRect(0, &system));
+    ASSERT_TRUE(WindowProbe::MenuTitleRect(1, &scenario));
     script.ClickAt(MidX(system), MidY(system)).NextPump();
     Frames(3);
     if (hoverFirst) script.MoveTo(MidX(scenario), MidY(scenario)).NextPump().NextPump();
     script.ClickAt(MidX(scenario), MidY(scenario)).NextPump();
     Frames(4);
     Rect item;
-    ASSERT_TRUE(app.Window()->MenuItemRect(kCmdBackToTitle, &item));
+    ASSERT_TRUE(WindowProbe::MenuItemRect(kCmdBackToTitle, &item));
     script.ClickAt(MidX(item), MidY(item)).NextPump();
     try {
       Frames(4);
@@ -111,11 +112,11 @@ TEST_F(AppTest, AClickOnAnotherTitleOpensItsMenu) {
 TEST_F(AppTest, ASecondClickOnATitleClosesItsMenu) {
   WaitFrame();
   Rect scenario;
-  ASSERT_TRUE(app.Window()->MenuTitleRect(1, &scenario));
+  ASSERT_TRUE(WindowProbe::MenuTitleRect(1, &scenario));
   script.ClickAt(MidX(scenario), MidY(scenario)).NextPump();
   Frames(3);
   Rect item;
-  ASSERT_TRUE(app.Window()->MenuItemRect(kCmdBackToTitle, &item));
+  ASSERT_TRUE(WindowProbe::MenuItemRect(kCmdBackToTitle, &item));
   script.ClickAt(MidX(scenario), MidY(scenario)).NextPump();
   Frames(3);
   script.ClickAt(MidX(item), MidY(item)).NextPump();
@@ -126,17 +127,17 @@ TEST_F(AppTest, ASecondClickOnATitleClosesItsMenu) {
 // "シナリオ" too.
 TEST_F(AppTest, AMenuSeparatorKeepsClearOfItsItems) {
   for (const char* label : {"タイトルに戻る(&X)", "再生メニューに戻る(&X)"}) {
-    MainMenu->Find(kCmdBackToTitle)->label = label;
-    app.Window()->DrawMenuBar();
+    app.MainMenu()->Find(kCmdBackToTitle)->label = label;
+    app.Window()->Bar().DrawMenuBar();
     WaitFrame();
     Rect scenario;
-    ASSERT_TRUE(app.Window()->MenuTitleRect(1, &scenario));
+    ASSERT_TRUE(WindowProbe::MenuTitleRect(1, &scenario));
     script.ClickAt(MidX(scenario), MidY(scenario)).NextPump();
     Frames(3);
     Rect above, line, below;
-    ASSERT_TRUE(app.Window()->MenuItemRect(kCmdBackToTitle, &above));
-    ASSERT_TRUE(app.Window()->MenuSeparatorRect(kCmdBackToTitle, &line));
-    ASSERT_TRUE(app.Window()->MenuItemRect(kCmdSave, &below));
+    ASSERT_TRUE(WindowProbe::MenuItemRect(kCmdBackToTitle, &above));
+    ASSERT_TRUE(WindowProbe::MenuSeparatorRect(kCmdBackToTitle, &line));
+    ASSERT_TRUE(WindowProbe::MenuItemRect(kCmdSave, &below));
     EXPECT_GE(line.top - above.bottom, 3) << label;
     EXPECT_GE(below.top - line.bottom, 3) << label;
     EXPECT_LE(line.left, above.left) << label;
@@ -150,17 +151,17 @@ TEST_F(AppTest, AltEnterTogglesFullScreenAndTheMenuBar) {
   script.KeyDown(0x38).KeyDown(0x1C).NextPump().KeyUp(0x1C).KeyUp(0x38);
   Frames(2);
   EXPECT_FALSE(display.IsWindowed());
-  EXPECT_EQ(nullptr, app.Window()->GetMenu());
+  EXPECT_EQ(nullptr, app.Window()->Bar().GetMenu());
   // At the top edge the bar shows, lower down it goes.
   script.MoveTo(400, 0).NextPump();
   WaitFrame();
-  EXPECT_EQ(MainMenu, app.Window()->GetMenu());
+  EXPECT_EQ(app.MainMenu(), app.Window()->Bar().GetMenu());
   script.MoveTo(400, 300).NextPump();
   WaitFrame();
-  EXPECT_EQ(nullptr, app.Window()->GetMenu());
+  EXPECT_EQ(nullptr, app.Window()->Bar().GetMenu());
   app.HandleMessage(WM_COMMAND, kCmdToggleScreen, 0);
   EXPECT_TRUE(display.IsWindowed());
-  EXPECT_EQ(MainMenu, app.Window()->GetMenu());
+  EXPECT_EQ(app.MainMenu(), app.Window()->Bar().GetMenu());
   EXPECT_TRUE(boxes.empty());
 }
 
@@ -171,21 +172,21 @@ TEST_F(AppTest, TheFullScreenBarStaysWhileThePointerIsOnItOrItsMenu) {
   ASSERT_FALSE(display.IsWindowed());
   script.MoveTo(400, 0).NextPump();
   WaitFrame();
-  ASSERT_EQ(MainMenu, app.Window()->GetMenu());
+  ASSERT_EQ(app.MainMenu(), app.Window()->Bar().GetMenu());
   WaitFrame();
   Rect title;
-  ASSERT_TRUE(app.Window()->MenuTitleRect(1, &title));  // "シナリオ"
+  ASSERT_TRUE(WindowProbe::MenuTitleRect(1, &title));  // "シナリオ"
   script.MoveTo(MidX(title), title.bottom - 1).NextPump();
   Frames(2);
-  ASSERT_EQ(MainMenu, app.Window()->GetMenu());
+  ASSERT_EQ(app.MainMenu(), app.Window()->Bar().GetMenu());
   script.ClickAt(MidX(title), MidY(title)).NextPump();
   Frames(3);
   Rect item;
-  ASSERT_TRUE(app.Window()->MenuItemRect(kCmdBackToTitle, &item));
+  ASSERT_TRUE(WindowProbe::MenuItemRect(kCmdBackToTitle, &item));
   EXPECT_GT(item.top, 2);
   script.MoveTo(MidX(item), MidY(item)).NextPump();
   Frames(2);
-  ASSERT_EQ(MainMenu, app.Window()->GetMenu());
+  ASSERT_EQ(app.MainMenu(), app.Window()->Bar().GetMenu());
   script.ClickAt(MidX(item), MidY(item)).NextPump();
   try {
     Frames(4);
@@ -195,7 +196,7 @@ TEST_F(AppTest, TheFullScreenBarStaysWhileThePointerIsOnItOrItsMenu) {
   }
   script.MoveTo(400, 300).NextPump();
   Frames(2);
-  EXPECT_EQ(nullptr, app.Window()->GetMenu());
+  EXPECT_EQ(nullptr, app.Window()->Bar().GetMenu());
 }
 
 TEST_F(AppTest, PaintRepaintsThroughTheScreen) {
@@ -205,14 +206,13 @@ TEST_F(AppTest, PaintRepaintsThroughTheScreen) {
 }
 
 TEST(DisplayModes, CheckAnswersTheClosestMatch) {
-  DisplayModeList = {{800, 600, 16, 60}, {800, 600, 32, 60}};
+  const std::vector<DisplayMode> modes = {{800, 600, 16, 60}, {800, 600, 32, 60}};
   struct Case {
     int width, height, depth, refresh, answer;
   };
   for (const Case& c : {Case{800, 600, 32, 60, 0}, Case{800, 600, 32, 0, 0}, Case{800, 600, 32, 75, 1},
                         Case{800, 600, 24, 60, 2}, Case{640, 480, 16, 0, 3}})
-    EXPECT_EQ(c.answer, CheckDisplayMode(c.width, c.height, c.depth, c.refresh)) << c.depth << " " << c.refresh;
-  DisplayModeList.clear();
+    EXPECT_EQ(c.answer, CheckDisplayMode(modes, c.width, c.height, c.depth, c.refresh)) << c.depth << " " << c.refresh;
   EXPECT_GE(GetDirectXVersion(), 0x700u);
 }
 
@@ -242,7 +242,7 @@ TEST_F(DisplayTest, UnknownSizeStartsInAWindowWithNoticeFour) {
 
 TEST_F(DisplayTest, DriverDialogListsTheDriversAndCancelTakesTheFirst) {
   ScriptedDialogHost host;
-  GameWindow::Get().SetDialogHost(&host);
+  GameWindow::Get().Modal().SetDialogHost(&host);
   host.QueuePress(2);
   display.ReleaseAll();
   ASSERT_EQ(0, display.Init(app.Window(), 800, 600, 24, false, SelectDisplayDriver, 0));
@@ -250,14 +250,14 @@ TEST_F(DisplayTest, DriverDialogListsTheDriversAndCancelTakesTheFirst) {
   EXPECT_EQ(102, host.Log()[0].resourceId);
   EXPECT_EQ(-1, host.Log()[0].result);
   ASSERT_EQ(1u, host.Log()[0].comboItems.size());
-  EXPECT_EQ(size_t(DisplayDriverCount), host.Log()[0].comboItems[0].size());
+  EXPECT_EQ(size_t(display.Drivers().count), host.Log()[0].comboItems[0].size());
   EXPECT_EQ(std::string("Primary Display Driver"), host.Log()[0].comboItems[0][0]);
   // Choosing the last driver (SDL's software renderer comes last) and OK.
-  host.Queue({{1000, DisplayDriverCount - 1, {}}, {1, 0, {}}});
+  host.Queue({{1000, display.Drivers().count - 1, {}}, {1, 0, {}}});
   display.ReleaseAll();
   EXPECT_EQ(0, display.Init(app.Window(), 800, 600, 24, false, SelectDisplayDriver, 0));
-  EXPECT_EQ(DisplayDriverCount - 1, host.Log()[1].result);
-  GameWindow::Get().SetDialogHost(nullptr);
+  EXPECT_EQ(display.Drivers().count - 1, host.Log()[1].result);
+  GameWindow::Get().Modal().SetDialogHost(nullptr);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "game/settings_dialogs.h"
 #include "game/story_state.h"
 #include "platform/dialog_host.h"
+#include "platform/window_probe.h"
 #include "scene/message_window.h"
 #include "scene/text_pane.h"
 #include "story_fixture.h"
@@ -61,7 +62,7 @@ class PageWaitTest : public StoryTest {
 
   uint32_t Shown(int x, int y) {
     FrameImage image(800, 600);
-    EXPECT_TRUE(app.Window()->ReadClient(&image));
+    EXPECT_TRUE(WindowProbe::ReadClient(&image));
     return image.At(x, y) & 0xFFFFFF;
   }
 
@@ -231,9 +232,9 @@ TEST_F(PageWaitTest, AFontChangeReprintsTheMessageInTheNewFace) {
     game.currentScript = &gui;
     ScriptedDialogHost host;
     host.Queue({{kSystemFont, 0}, {1}});
-    GameWindow::Get().SetDialogHost(&host);
+    GameWindow::Get().Modal().SetDialogHost(&host);
     EXPECT_TRUE(ShowSystemSettings(game, false, nullptr));
-    GameWindow::Get().SetDialogHost(nullptr);
+    GameWindow::Get().Modal().SetDialogHost(nullptr);
     game.currentScript = nullptr;
     game.fixedFontNames.clear();
   };

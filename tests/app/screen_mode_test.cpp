@@ -13,8 +13,8 @@ TEST_F(AppTest, AFailedSwitchToFullScreenLeavesTheMenuBarShown) {
   display.ReleaseAll();
   app.HandleMessage(WM_COMMAND, kCmdToggleScreen, 0);
   EXPECT_TRUE(display.IsWindowed());
-  EXPECT_FALSE(app.Window()->IsFullScreen());
-  EXPECT_EQ(MainMenu, app.Window()->GetMenu());
+  EXPECT_FALSE(app.Window()->Screen().IsFullScreen());
+  EXPECT_EQ(app.MainMenu(), app.Window()->Bar().GetMenu());
   EXPECT_FALSE(boxes.empty());  // the display says why
 }
 

@@ -33,7 +33,7 @@ class StoryTest : public ::testing::Test {
  protected:
   void SetUp() override {
     UseVirtualClock(true, 5000);
-    GameWindow::Get().SetInputScript(&script);
+    GameWindow::Get().Messages().SetInputScript(&script);
     SetMessageBoxHook([](std::string_view, std::string_view, unsigned) { return int(IDOK); });
     ResetSettings();
     font = CreateGothicFont(16);
@@ -71,7 +71,7 @@ class StoryTest : public ::testing::Test {
     app.Destroy();
     DefaultFont = nullptr;
     SetMessageBoxHook(nullptr);
-    GameWindow::Get().SetInputScript(nullptr);
+    GameWindow::Get().Messages().SetInputScript(nullptr);
     UseVirtualClock(false);
   }
   // The scenario as the pass's _start.txt.

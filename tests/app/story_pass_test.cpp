@@ -168,7 +168,7 @@ TEST_F(StoryTest, TheSpeedMenuItemsSetTheSpeeds) {
                         {40018, &speeds.messageSpeed, 200}, {40021, &speeds.autoSpeed, 0},
                         {40022, &speeds.autoSpeed, 1000},   {40025, &speeds.autoSpeed, 1}};
   for (const Case& c : cases) {
-    app.Window()->SendMessage(WM_COMMAND, c.item, 0);
+    app.Window()->Messages().SendMessage(WM_COMMAND, c.item, 0);
     EXPECT_EQ(*c.speed, c.value) << c.item;
   }
 }

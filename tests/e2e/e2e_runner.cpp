@@ -31,6 +31,7 @@
 #include "platform/instance_lock.h"
 #include "platform/menu.h"
 #include "platform/message_box.h"
+#include "platform/window_probe.h"
 #include "running_game.h"
 #include "scene/cell_sprite.h"
 #include "scene/message_window.h"
@@ -399,7 +400,7 @@ void Runner::Fail(const Step& step, const std::string& why) {
 
 uint32_t Runner::Pixel(int x, int y) {
   FrameImage image(800, 600);
-  if (!GameWindow::Get().ReadClient(&image) || x < 0 || y < 0 || x >= image.Width() || y >= image.Height()) return 0;
+  if (!WindowProbe::ReadClient(&image) || x < 0 || y < 0 || x >= image.Width() || y >= image.Height()) return 0;
   return image.At(x, y) & 0xFFFFFF;
 }
 
@@ -412,7 +413,7 @@ bool NearColour(uint32_t a, uint32_t b) {
 
 bool Runner::Bright(int x0, int y0, int x1, int y1) {
   FrameImage image(800, 600);
-  if (!GameWindow::Get().ReadClient(&image)) return false;
+  if (!WindowProbe::ReadClient(&image)) return false;
   for (int y = std::max(0, y0); y < std::min(image.Height(), y1); ++y)
     for (int x = std::max(0, x0); x < std::min(image.Width(), x1); ++x) {
       uint32_t p = image.At(x, y);
@@ -505,12 +506,12 @@ bool Runner::Condition(const Step& step, size_t first, std::string* why) {
     holds = (replaying != 0) == (number(first + 1) != 0);
     seen << "replaying " << replaying;
   } else if (c == "label") {
-    const MenuEntry* item = MainMenu ? MainMenu->Find(uint32_t(number(first + 1))) : nullptr;
+    const MenuEntry* item = RunningMenu() ? RunningMenu()->Find(uint32_t(number(first + 1))) : nullptr;
     const std::string label = item ? Cp932ToUtf8(item->label) : std::string();
     holds = item && label.find(wanted(first + 2)) != std::string::npos;
     seen << "label '" << label << "'";
   } else if (c == "enabled" || c == "greyed") {
-    const MenuEntry* item = MainMenu ? MainMenu->Find(uint32_t(number(first + 1))) : nullptr;
+    const MenuEntry* item = RunningMenu() ? RunningMenu()->Find(uint32_t(number(first + 1))) : nullptr;
     holds = item && item->enabled == (c == "enabled");
     seen << "menu " << number(first + 1) << (!item ? " has no item" : item->enabled ? " enabled" : " greyed");
   } else if (c == "pumps") {
@@ -606,13 +607,13 @@ bool Runner::Do(const Step& step, InputScript& script) {
     // A click on the item: a greyed one does nothing. An id without an item (Ctrl+Z's step back,
     // the flag dialog) is sent as its key or caller sends it.
     const uint32_t id = uint32_t(number(1));
-    const MenuEntry* item = MainMenu ? MainMenu->Find(id) : nullptr;
+    const MenuEntry* item = RunningMenu() ? RunningMenu()->Find(id) : nullptr;
     if (item && !item->enabled) {
       std::cout << options_.casePath.filename().string() << ":" << step.line << ": menu " << id
                 << " is greyed: nothing happens\n";
       return true;
     }
-    GameWindow::Get().PostMessage(WM_COMMAND, uintptr_t(id), 0);
+    GameWindow::Get().Messages().PostMessage(WM_COMMAND, uintptr_t(id), 0);
     return true;
   }
   if (verb == "mark") {
@@ -621,7 +622,7 @@ bool Runner::Do(const Step& step, InputScript& script) {
   }
   if (verb == "control" || verb == "dclick") {
     Rect r;
-    if (!GameWindow::Get().DialogControlRect(number(1), &r, w.size() > 2 ? number(2) : -1)) {
+    if (!WindowProbe::DialogControlRect(number(1), &r, w.size() > 2 ? number(2) : -1)) {
       Fail(step, "no dialog control " + (w.size() > 1 ? w[1] : std::string()));
       return true;
     }
@@ -666,7 +667,7 @@ bool Runner::Do(const Step& step, InputScript& script) {
   if (verb == "shot") {
     FrameImage image(800, 600);
     fs::path path = options_.out / ((w.size() > 1 ? w[1] : "shot") + ".png");
-    if (!GameWindow::Get().ReadClient(&image) || !WritePng(path, image)) Fail(step, "cannot write " + path.string());
+    if (!WindowProbe::ReadClient(&image) || !WritePng(path, image)) Fail(step, "cannot write " + path.string());
     return true;
   }
   if (verb == "expect" || verb == "until") {
@@ -731,7 +732,7 @@ void Runner::OnPump(InputScript& script) {
     if (failed_) return;
   }
   // A dialog stays open while steps remain; without events it would close.
-  if (script.Empty() && next_ < steps_.size() && GameWindow::Get().InModalLoop()) script.Idle(1);
+  if (script.Empty() && next_ < steps_.size() && GameWindow::Get().Modal().InModalLoop()) script.Idle(1);
 }
 
 bool Runner::AfterRun(int exitCode) {
@@ -796,11 +797,12 @@ int Runner::Run() {
   UseOfflineSound();
   InputScript script;
   script.SetPumpHandler([this](InputScript& s) { OnPump(s); });
-  GameWindow::Get().SetInputScript(&script);
+  GameWindow::Get().Messages().SetInputScript(&script);
   SetMessageBoxHook([this](std::string_view text, std::string_view caption, unsigned flags) {
     std::string line = Cp932ToUtf8(caption) + ": " + Cp932ToUtf8(text);
     // Past the window's drawing (its renderer gone), a box falls back to the system's own.
-    if (!GameWindow::Get().Exists() || !GameWindow::Get().HasRenderer()) line = "(outside the window) " + line;
+    if (!GameWindow::Get().Screen().Exists() || !GameWindow::Get().Screen().HasRenderer())
+      line = "(outside the window) " + line;
     std::cout << "box " << line << "\n";
     boxes_.push_back(line);
     if ((flags & MB_TYPEMASK) == MB_YESNO) return answer_ == "no" ? int(IDNO) : int(IDYES);
@@ -832,7 +834,7 @@ int Runner::Run() {
 
   SetDebugSink(nullptr);
   SetMessageBoxHook(nullptr);
-  GameWindow::Get().SetInputScript(nullptr);
+  GameWindow::Get().Messages().SetInputScript(nullptr);
   std::cout << "exit " << exitCode << " after " << pumps_ << " pumps\n";
   if (next_ < steps_.size() && !failed_) Fail(steps_[next_], "the program ended before this step");
   return AfterRun(exitCode) ? 0 : 1;

@@ -10,6 +10,12 @@ inline GameData* RunningGame() {
   return app ? &app->game : nullptr;
 }
 
+// The game's menu, null before the window opens.
+inline Menu* RunningMenu() {
+  GameApp* app = RunningApp();
+  return app ? app->MainMenu() : nullptr;
+}
+
 inline GuiScript* RunningScript() {
   GameData* game = RunningGame();
   return game ? game->currentScript : nullptr;

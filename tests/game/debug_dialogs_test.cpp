@@ -233,7 +233,7 @@ TEST_F(DebugWindowView, TypedNameShowsItsValueAndTheListOpensOverTheWindow) {
     void ShowList(std::string_view title, const std::vector<std::string>& lines) override {
       Recorded::ShowList(title, lines);
       DebugListDialog list{std::string(title), lines};
-      result = GameWindow::Get().RunDialog(list);
+      result = GameWindow::Get().Modal().RunDialog(list);
     }
     int result = 0;
   } prompts;
@@ -255,7 +255,7 @@ TEST_F(DebugWindowView, TypedNameShowsItsValueAndTheListOpensOverTheWindow) {
       [&](InputScript& s) { s.Type("GOOD"); },
       [&](InputScript& s) { Click(s, kDebugJump); },
   };
-  EXPECT_EQ(0, window.RunDialog(dialog));
+  EXPECT_EQ(0, window.Modal().RunDialog(dialog));
   EXPECT_EQ(1, prompts.result);
   EXPECT_EQ((std::vector<std::string>{"   FLAGX : 5"}), prompts.listLines);
   EXPECT_STREQ("GOOD", jump.label);

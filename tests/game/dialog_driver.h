@@ -12,6 +12,7 @@
 #include "platform/game_window.h"
 #include "platform/input_script.h"
 #include "platform/window_message.h"
+#include "platform/window_probe.h"
 
 class DialogWindowTest : public ::testing::Test {
  protected:
@@ -22,11 +23,11 @@ class DialogWindowTest : public ::testing::Test {
 
   void SetUp() override {
     UseVirtualClock(true, 1000);
-    window.SetInputScript(&script);
+    window.Messages().SetInputScript(&script);
     ASSERT_TRUE(window.Create("test", 800, 600, nullptr, &procedure));
     std::string error;
     ASSERT_TRUE(window.CreateRenderer(-1, &error)) << error;
-    window.SetDialogHost(WindowDialogHost());
+    window.Modal().SetDialogHost(WindowDialogHost());
     script.SetPumpHandler([this](InputScript& s) {
       if (s.PendingPumps() > 1 || next >= steps.size()) return;
       steps[next++](s);
@@ -36,20 +37,20 @@ class DialogWindowTest : public ::testing::Test {
   }
   void TearDown() override {
     script.SetPumpHandler(nullptr);
-    window.SetDialogHost(nullptr);
+    window.Modal().SetDialogHost(nullptr);
     window.Destroy();
-    window.SetInputScript(nullptr);
+    window.Messages().SetInputScript(nullptr);
     UseVirtualClock(false);
   }
 
   Rect Control(int id, int part = -1) {
     Rect r;
-    EXPECT_TRUE(window.DialogControlRect(id, &r, part)) << id << " " << part;
+    EXPECT_TRUE(WindowProbe::DialogControlRect(id, &r, part)) << id << " " << part;
     return r;
   }
   bool Drawn(int id, int part = -1) {
     Rect r;
-    return window.DialogControlRect(id, &r, part);
+    return WindowProbe::DialogControlRect(id, &r, part);
   }
   void Click(InputScript& s, int id, int part = -1) {
     Rect r = Control(id, part);

@@ -14,6 +14,7 @@
 #include "game/gui_script.h"
 #include "game/settings_dialogs.h"
 #include "game/story_state.h"
+#include "platform/window_probe.h"
 #include "script/text_script.h"
 #include "script/variables.h"
 
@@ -94,15 +95,16 @@ class DialogLayout : public DialogWindowTest {
       Key(s, kEscape);
     }};
     next = 0;
-    window.RunDialog(*dialog);
+    window.Modal().RunDialog(*dialog);
     EXPECT_TRUE(checked);
   }
 
   void CheckDrawn(const Layout& layout) {
     for (const LabelRule& rule : layout.labels) {
       Rect label, control;
-      ASSERT_TRUE(window.DialogControlRect(rule.id, &label, rule.part)) << "no label " << rule.id << " " << rule.part;
-      ASSERT_TRUE(window.DialogControlRect(rule.id, &control)) << "no control " << rule.id;
+      ASSERT_TRUE(WindowProbe::DialogControlRect(rule.id, &label, rule.part))
+          << "no label " << rule.id << " " << rule.part;
+      ASSERT_TRUE(WindowProbe::DialogControlRect(rule.id, &control)) << "no control " << rule.id;
       EXPECT_TRUE(Placed(label, control, rule.place))
           << "label " << rule.id << " " << rule.part << " at " << Show(label) << ", its control at " << Show(control);
     }
@@ -115,17 +117,17 @@ class DialogLayout : public DialogWindowTest {
     for (int id : layout.ids)
       for (int part : {-1, kLabelPart, kStartLabelPart, kEndLabelPart}) {
         Rect r;
-        if (window.DialogControlRect(id, &r, part)) drawn.push_back({id, part, r});
+        if (WindowProbe::DialogControlRect(id, &r, part)) drawn.push_back({id, part, r});
       }
     for (size_t i = 0; i < drawn.size(); ++i)
       for (size_t j = i + 1; j < drawn.size(); ++j)
         EXPECT_FALSE(Overlap(drawn[i].rect, drawn[j].rect))
             << drawn[i].id << " " << drawn[i].part << " " << Show(drawn[i].rect) << " overlaps " << drawn[j].id << " "
             << drawn[j].part << " " << Show(drawn[j].rect);
-    const std::vector<GameWindow::DialogGroupBox> groups = window.DialogGroups();
+    const std::vector<DialogGroupBox> groups = WindowProbe::DialogGroups();
     EXPECT_EQ(layout.groups, groups.size());
     for (size_t i = 0; i < groups.size(); ++i) {
-      const GameWindow::DialogGroupBox& g = groups[i];
+      const DialogGroupBox& g = groups[i];
       // The top line runs through the caption's row and is left open across it.
       EXPECT_TRUE(g.gapLeft <= g.caption.left && g.caption.right <= g.gapRight && g.frame.left < g.gapLeft &&
                   g.gapRight < g.frame.right)

@@ -199,7 +199,7 @@ TEST_F(SaveLoadView, SaveIntoAClickedSlotWithATypedComment) {
       [&](InputScript& s) { s.Type(u8"はじめて"); },
       [&](InputScript& s) { Click(s, 1); },
   };
-  EXPECT_EQ(2, window.RunDialog(dialog));
+  EXPECT_EQ(2, window.Modal().RunDialog(dialog));
   EXPECT_EQ((std::vector<int>{3}), slots.saved);
   EXPECT_EQ(std::string("はじめて"), slots.slots[3].comment);
 }
@@ -232,7 +232,7 @@ TEST_F(SaveLoadView, EnterInTheCommentRewritesAndADoubleClickLoads) {
         DoubleClick(s, kSaveLoadList, 3);
       },
   };
-  EXPECT_EQ(3, window.RunDialog(dialog));
+  EXPECT_EQ(3, window.Modal().RunDialog(dialog));
   EXPECT_EQ(steps.size(), next);
 }
 
@@ -245,7 +245,7 @@ TEST_F(SaveLoadView, TheDeleteButtonAsksAndEmptiesTheSlot) {
       [&](InputScript& s) { Click(s, kSaveLoadDelete); },
       [&](InputScript& s) { Key(s, kEscape); },
   };
-  EXPECT_EQ(-1, window.RunDialog(dialog));
+  EXPECT_EQ(-1, window.Modal().RunDialog(dialog));
   EXPECT_EQ(1u, slots.asked.size());
   EXPECT_EQ(0u, slots.slots.count(1));
 }

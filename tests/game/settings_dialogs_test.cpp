@@ -168,7 +168,7 @@ TEST_F(SettingsView, SystemSettingsRadiosTrackbarKeysDefaultAndFont) {
       [&](InputScript& s) { Click(s, kSystemFont, 0); },
       [&](InputScript& s) { Click(s, 1); },
   };
-  EXPECT_EQ(1, window.RunDialog(dialog));
+  EXPECT_EQ(1, window.Modal().RunDialog(dialog));
   GameSettings r = model.Result();
   EXPECT_EQ(32, r.windowG);
   EXPECT_EQ(160, r.windowAlpha);
@@ -196,7 +196,7 @@ TEST_F(SettingsView, SoundSettingsHomeSilencesTheMusicAtOnceAndEscapeCancels) {
       },
       [&](InputScript& s) { Key(s, kEscape); },
   };
-  EXPECT_EQ(-1, window.RunDialog(dialog));
+  EXPECT_EQ(-1, window.Modal().RunDialog(dialog));
   EXPECT_EQ(0, model.copy.bgmOn);
   EXPECT_EQ(100, model.copy.bgmVolume);
   ASSERT_EQ(1u, out.effects.size());
@@ -223,7 +223,7 @@ TEST_F(SettingsView, HeroNameOkIsGreyedUntilBothPartsAreTyped) {
       [&](InputScript& s) { s.Type(u8"はな"); },
       [&](InputScript& s) { Key(s, kEnter); },
   };
-  EXPECT_EQ(1, window.RunDialog(dialog));
+  EXPECT_EQ(1, window.Modal().RunDialog(dialog));
   EXPECT_EQ(std::string("すずきい"), model.first);
   EXPECT_EQ(std::string("はな"), model.second);
 }

@@ -224,7 +224,7 @@ TEST_F(TitleMenus, TheConfigurationItemsDrawTheirNormalCellAndKeepTheMenu) {
 
 TEST_F(TitleMenus, TheLoadButtonAndTheConfigurationItemsOpenTheirDialogs) {
   ScriptedDialogHost host;
-  GameWindow::Get().SetDialogHost(&host);
+  GameWindow::Get().Modal().SetDialogHost(&host);
   for (int i = 0; i < 4; ++i) host.Queue({ScriptedDialogHost::Action{ScriptedDialogHost::kEscape}});
   // Load, cancelled: the title goes on. Then the three items of the configuration menu.
   Press(kFirstButtonFrame, kX, kLoadY);
@@ -235,7 +235,7 @@ TEST_F(TitleMenus, TheLoadButtonAndTheConfigurationItemsOpenTheirDialogs) {
   Press(kFirstButtonFrame + 8, 0, 0, kInputRightClick);
   Press(kFirstButtonFrame + 9, kX, kQuitY);
   EXPECT_EQ(ShowTitle(game_), kTitleQuit);
-  GameWindow::Get().SetDialogHost(nullptr);
+  GameWindow::Get().Modal().SetDialogHost(nullptr);
   ASSERT_EQ(host.Log().size(), 4u);
   const int ids[] = {110, 113, 115, 116};
   for (size_t i = 0; i < 4; ++i) {

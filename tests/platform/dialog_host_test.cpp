@@ -11,6 +11,7 @@
 #include "platform/clock.h"
 #include "platform/game_window.h"
 #include "platform/input_script.h"
+#include "platform/window_probe.h"
 
 namespace {
 
@@ -83,7 +84,7 @@ class DialogHostTest : public ::testing::Test {
  protected:
   void SetUp() override {
     UseVirtualClock(true, 1000);
-    window.SetInputScript(&script);
+    window.Messages().SetInputScript(&script);
     ASSERT_TRUE(window.Create("test", 800, 600, nullptr, &procedure));
     std::string error;
     ASSERT_TRUE(window.CreateRenderer(-1, &error)) << error;
@@ -98,13 +99,13 @@ class DialogHostTest : public ::testing::Test {
   void TearDown() override {
     script.SetPumpHandler(nullptr);
     window.Destroy();
-    window.SetInputScript(nullptr);
+    window.Messages().SetInputScript(nullptr);
     UseVirtualClock(false);
   }
 
   Rect Control(int id, int part = -1) {
     Rect r;
-    EXPECT_TRUE(window.DialogControlRect(id, &r, part)) << id << " " << part;
+    EXPECT_TRUE(WindowProbe::DialogControlRect(id, &r, part)) << id << " " << part;
     return r;
   }
   void Click(InputScript& s, int id, int part = -1) {
@@ -243,7 +244,7 @@ TEST_F(DialogHostTest, RadiosCheckBoxGreyedAndRelabelledButtons) {
       },
       [&](InputScript& s) {
         Rect r;
-        EXPECT_FALSE(window.DialogControlRect(4, &r));
+        EXPECT_FALSE(WindowProbe::DialogControlRect(4, &r));
         Click(s, 1);
       },
   };
@@ -258,7 +259,7 @@ TEST_F(DialogHostTest, PictureAndColourBoxShowTheirPixels) {
   FrameImage shown(800, 600);
   steps = {
       [&](InputScript&) {
-        ASSERT_TRUE(window.ReadClient(&shown));
+        ASSERT_TRUE(WindowProbe::ReadClient(&shown));
         auto at = [&](int x, int y) { return shown.Pixels()[size_t(y) * 800 + size_t(x)] & 0xFFFFFF; };
         Rect p = Control(20);
         EXPECT_EQ(0x0000FFu, at(p.left + 10, p.top + 5));
@@ -269,7 +270,7 @@ TEST_F(DialogHostTest, PictureAndColourBoxShowTheirPixels) {
         dialog.picture.clear();
       },
       [&](InputScript& s) {
-        ASSERT_TRUE(window.ReadClient(&shown));
+        ASSERT_TRUE(WindowProbe::ReadClient(&shown));
         Rect p = Control(20);
         EXPECT_EQ(0x808080u, shown.Pixels()[size_t(p.top + 20) * 800 + size_t(p.left + 20)] & 0xFFFFFF);
         Key(s, kEscape);

@@ -13,6 +13,7 @@
 #include "platform/input_script.h"
 #include "platform/message_box.h"
 #include "platform/quit_signal.h"
+#include "platform/window_probe.h"
 
 namespace {
 
@@ -33,8 +34,8 @@ class GameWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     UseVirtualClock(true, 1000);
-    window.SetInputScript(&script);
-    window.SetInputDevice(&device);
+    window.Messages().SetInputScript(&script);
+    window.Messages().SetInputDevice(&device);
     menu.Entries() = {Menu::Popup(u8"File", {Menu::Item(100, "Open"), Menu::Separator(), Menu::Item(101, "Quit")}),
                       Menu::Popup("Help", {Menu::Item(200, "About")})};
     ASSERT_TRUE(window.Create("test", 800, 600, &menu, &procedure));
@@ -43,8 +44,8 @@ class GameWindowTest : public ::testing::Test {
   }
   void TearDown() override {
     window.Destroy();
-    window.SetInputDevice(nullptr);
-    window.SetInputScript(nullptr);
+    window.Messages().SetInputDevice(nullptr);
+    window.Messages().SetInputScript(nullptr);
     UseVirtualClock(false);
   }
   // Runs pumps, handing every message to the procedure, until the script is used up.
@@ -52,7 +53,7 @@ class GameWindowTest : public ::testing::Test {
     for (int i = 0; i < pumps; ++i) {
       window.BeginPump();
       WindowMessage m;
-      while (window.PeekMessage(&m)) procedure.HandleMessage(m.message, m.wParam, m.lParam);
+      while (window.Messages().PeekMessage(&m)) procedure.HandleMessage(m.message, m.wParam, m.lParam);
     }
   }
 
@@ -60,7 +61,7 @@ class GameWindowTest : public ::testing::Test {
   void OpenFirstMenu() {
     Pump(1);
     Rect title;
-    ASSERT_TRUE(window.MenuTitleRect(0, &title));
+    ASSERT_TRUE(WindowProbe::MenuTitleRect(0, &title));
     script.ClickAt((title.left + title.right) / 2, (title.top + title.bottom) / 2).NextPump();
     Pump(3);
   }
@@ -91,10 +92,10 @@ TEST_F(GameWindowTest, PresentedFrameReadsBackEqual) {
   // A bottom-up surface: the top row is the last in memory.
   std::vector<uint32_t> bottomUp(800 * 600);
   for (int y = 0; y < 600; ++y) std::copy_n(&surface[size_t(y) * 800], 800, &bottomUp[size_t(599 - y) * 800]);
-  window.WindowPresenter()->Present(&bottomUp[size_t(599) * 800], -800 * 4, Rect{0, 0, 800, 600});
+  window.Screen().FramePresenter()->Present(&bottomUp[size_t(599) * 800], -800 * 4, Rect{0, 0, 800, 600});
   Pump(1);
   FrameImage shown(800, 600);
-  ASSERT_TRUE(window.ReadClient(&shown));
+  ASSERT_TRUE(WindowProbe::ReadClient(&shown));
   for (size_t i = 0; i < surface.size(); ++i) ASSERT_EQ(surface[i] & 0xFFFFFF, shown.Pixels()[i] & 0xFFFFFF) << i;
 }
 
@@ -103,39 +104,39 @@ TEST_F(GameWindowTest, PresentedFrameReadsBackEqual) {
 // anew.
 TEST_F(GameWindowTest, AMenuBarFromItsLastDrawingIsTheBarDrawnAnew) {
   std::vector<uint32_t> picture(800 * 600, 0x00336699);
-  window.WindowPresenter()->Present(picture.data(), 800 * 4, Rect{0, 0, 800, 600});
+  window.Screen().FramePresenter()->Present(picture.data(), 800 * 4, Rect{0, 0, 800, 600});
   Pump(2);
   auto read = [&](bool cache) {
-    window.SetMenuBarCache(cache);
+    WindowProbe::SetMenuBarCache(cache);
     std::vector<uint32_t> rows;
-    EXPECT_TRUE(window.ReadMenuBar(&rows));
-    window.SetMenuBarCache(true);
+    EXPECT_TRUE(WindowProbe::ReadMenuBar(&rows));
+    WindowProbe::SetMenuBarCache(true);
     return rows;
   };
   const std::vector<uint32_t> first = read(true), cached = read(true), fresh = read(false);
-  ASSERT_EQ(fresh.size(), size_t(800 * (window.MenuBarHeight() + 1)));
+  ASSERT_EQ(fresh.size(), size_t(800 * (window.Bar().MenuBarHeight() + 1)));
   EXPECT_NE(std::count(fresh.begin(), fresh.end(), fresh[0]), std::ptrdiff_t(fresh.size()));  // a bar with titles
   EXPECT_EQ(first, fresh);
   EXPECT_EQ(cached, fresh);
 
   menu.Entries()[1].label = "Helper";
-  window.DrawMenuBar();
+  window.Bar().DrawMenuBar();
   const std::vector<uint32_t> renamed = read(true);
   EXPECT_NE(renamed, fresh);
   EXPECT_EQ(renamed, read(false));
 
   std::fill(picture.begin(), picture.end(), 0x00CC8844);
-  window.WindowPresenter()->Present(picture.data(), 800 * 4, Rect{0, 0, 800, 1});
+  window.Screen().FramePresenter()->Present(picture.data(), 800 * 4, Rect{0, 0, 800, 1});
   const std::vector<uint32_t> newTop = read(true);
   EXPECT_NE(newTop, renamed);
   EXPECT_EQ(newTop, read(false));
 }
 
 TEST_F(GameWindowTest, PresentsOnlyWhatChanged) {
-  Presenter* presenter = window.WindowPresenter();
+  Presenter* presenter = window.Screen().FramePresenter();
   std::vector<uint32_t> surface(800 * 600, 0x00336699);
   Pump(2);
-  const uint64_t settled = window.PresentCount();
+  const uint64_t settled = WindowProbe::PresentCount();
   struct Step {
     const char* what;
     bool pixels;
@@ -159,25 +160,25 @@ TEST_F(GameWindowTest, PresentsOnlyWhatChanged) {
     script.NextPump();
     presenter->MarkFrameDrawn();
     Pump(1);
-    const uint64_t now = window.PresentCount();
+    const uint64_t now = WindowProbe::PresentCount();
     EXPECT_EQ(now - count, s.presented ? 1u : 0u) << s.what;
     count = now;
   }
   // What was presented is still what the window shows.
   FrameImage shown(800, 600);
-  ASSERT_TRUE(window.ReadClient(&shown));
+  ASSERT_TRUE(WindowProbe::ReadClient(&shown));
   EXPECT_EQ(shown.At(120, 110) & 0xFFFFFF, 0x336699u);
 }
 
 TEST_F(GameWindowTest, ANewRendererAsksForTheWholePictureAgain) {
   std::vector<uint32_t> surface(800 * 600, 0x00ABCDEF);
-  window.WindowPresenter()->Present(surface.data(), 800 * 4, Rect{0, 0, 800, 600});
+  window.Screen().FramePresenter()->Present(surface.data(), 800 * 4, Rect{0, 0, 800, 600});
   Pump(1);
   EXPECT_FALSE(procedure.Has(WM_PAINT, 0));
   std::string error;
   ASSERT_TRUE(window.CreateRenderer(-1, &error)) << error;
   FrameImage shown(800, 600);
-  ASSERT_TRUE(window.ReadClient(&shown));
+  ASSERT_TRUE(WindowProbe::ReadClient(&shown));
   EXPECT_EQ(shown.At(400, 300) & 0xFFFFFF, 0u);  // nothing of the old texture
   Pump(1);
   EXPECT_TRUE(procedure.Has(WM_PAINT, 0));
@@ -186,12 +187,12 @@ TEST_F(GameWindowTest, ANewRendererAsksForTheWholePictureAgain) {
 TEST_F(GameWindowTest, ClickOnMenuItemSendsItsCommand) {
   Pump(1);
   Rect title;
-  ASSERT_TRUE(window.MenuTitleRect(0, &title));
+  ASSERT_TRUE(WindowProbe::MenuTitleRect(0, &title));
   EXPECT_LT(title.top, 0);  // the bar is above the client area
   script.ClickAt((title.left + title.right) / 2, (title.top + title.bottom) / 2).NextPump();
   Pump(3);
   Rect item;
-  ASSERT_TRUE(window.MenuItemRect(101, &item));
+  ASSERT_TRUE(WindowProbe::MenuItemRect(101, &item));
   script.ClickAt((item.left + item.right) / 2, (item.top + item.bottom) / 2).NextPump();
   Pump(3);
   EXPECT_TRUE(procedure.Has(WM_COMMAND, 101));
@@ -202,18 +203,18 @@ TEST_F(GameWindowTest, GreyItemSendsNothing) {
   menu.Enable(101, false);
   Pump(1);
   Rect title;
-  ASSERT_TRUE(window.MenuTitleRect(0, &title));
+  ASSERT_TRUE(WindowProbe::MenuTitleRect(0, &title));
   script.ClickAt(title.left + 2, title.top + 2).NextPump();
   Pump(3);
   Rect item;
-  ASSERT_TRUE(window.MenuItemRect(101, &item));
+  ASSERT_TRUE(WindowProbe::MenuItemRect(101, &item));
   script.ClickAt(item.left + 4, item.top + 4).NextPump();
   Pump(3);
   EXPECT_FALSE(procedure.Has(WM_COMMAND, 101));
 }
 
 TEST_F(GameWindowTest, AcceleratorsAndCharacters) {
-  window.SetAccelerators({{0x1C, false, true, 40001}, {0x2C, true, false, 40012}});
+  window.Bar().SetAccelerators({{0x1C, false, true, 40001}, {0x2C, true, false, 40012}});
   script.KeyDown(0x38).KeyDown(0x1C).NextPump().KeyUp(0x1C).KeyUp(0x38).NextPump();
   script.KeyDown(0x1D).KeyDown(0x2C).NextPump().KeyUp(0x2C).KeyUp(0x1D).NextPump();
   script.KeyDown(0x1C).Type("a").NextPump().KeyUp(0x1C);
@@ -237,7 +238,7 @@ TEST_F(GameWindowTest, QuickClickWithinOnePumpReadsAsAPress) {
 TEST_F(GameWindowTest, QuickClickOnMenuItemIsNoPressForTheGame) {
   OpenFirstMenu();
   Rect item;
-  ASSERT_TRUE(window.MenuItemRect(100, &item));
+  ASSERT_TRUE(WindowProbe::MenuItemRect(100, &item));
   script.MoveTo(item.left + 4, (item.top + item.bottom) / 2).NextPump().ButtonDown(0).ButtonUp(0);
   Pump(3);
   EXPECT_TRUE(procedure.Has(WM_COMMAND, 100));
@@ -247,7 +248,7 @@ TEST_F(GameWindowTest, QuickClickOnMenuItemIsNoPressForTheGame) {
 }
 
 TEST_F(GameWindowTest, AcceleratorKeyDoesNotReachTheGame) {
-  window.SetAccelerators({{0x1C, false, true, 40001}});
+  window.Bar().SetAccelerators({{0x1C, false, true, 40001}});
   script.KeyDown(0x38).NextPump().KeyDown(0x1C).NextPump().KeyUp(0x1C).NextPump().KeyUp(0x38);
   EXPECT_FALSE(KeySeenDown(0x1C, 5));
   EXPECT_TRUE(procedure.Has(WM_COMMAND, 40001));
@@ -256,7 +257,7 @@ TEST_F(GameWindowTest, AcceleratorKeyDoesNotReachTheGame) {
 TEST_F(GameWindowTest, EscapeClosesAnOpenMenuAndStaysFromTheGame) {
   OpenFirstMenu();
   Rect item;
-  ASSERT_TRUE(window.MenuItemRect(101, &item));
+  ASSERT_TRUE(WindowProbe::MenuItemRect(101, &item));
   script.KeyDown(0x01).NextPump().KeyUp(0x01);
   EXPECT_FALSE(KeySeenDown(0x01, 4));
   // The menu is closed: a click where its item was is a click on the game.
@@ -276,14 +277,14 @@ TEST_F(GameWindowTest, F12ReachesTheGameThroughAnOpenMenu) {
 TEST_F(GameWindowTest, AnOpenMenuHidesThePictureUnderIt) {
   std::vector<uint32_t> stripes(800 * 600);
   for (size_t i = 0; i < stripes.size(); ++i) stripes[i] = (i % 2) ? 0xFFFFFF : 0;
-  window.WindowPresenter()->Present(stripes.data(), 800 * 4, Rect{0, 0, 800, 600});
+  window.Screen().FramePresenter()->Present(stripes.data(), 800 * 4, Rect{0, 0, 800, 600});
   OpenFirstMenu();
   Rect item, line;
-  ASSERT_TRUE(window.MenuItemRect(100, &item));
-  ASSERT_TRUE(window.MenuSeparatorRect(100, &line));
+  ASSERT_TRUE(WindowProbe::MenuItemRect(100, &item));
+  ASSERT_TRUE(WindowProbe::MenuSeparatorRect(100, &line));
   ASSERT_GT(line.top, item.bottom);
   FrameImage shown(800, 600);
-  ASSERT_TRUE(window.ReadClient(&shown));
+  ASSERT_TRUE(WindowProbe::ReadClient(&shown));
   const uint32_t background = shown.Pixels()[size_t(item.bottom) * 800 + size_t(item.left + 1)];
   for (int y = item.bottom; y < line.top; ++y)
     for (int x = item.left + 1; x < item.right - 1; ++x)
@@ -339,7 +340,7 @@ bool CloseSeen() { return closeRecorder && closeRecorder->Has(WM_CLOSE, 0); }
 TEST_F(GameWindowTest, TheCloseButtonUnderABoxReachesTheWindowAndTheQuitCheckEndsTheBox) {
   InstallWindowMessageBoxes();
   closeRecorder = &procedure;
-  window.SetQuitCheck(CloseSeen);
+  window.Modal().SetQuitCheck(CloseSeen);
   script.Idle(2).Close().Idle(100);  // the player does not answer
   int pumps = 0;
   script.SetPumpHandler([&](InputScript&) { ++pumps; });
@@ -351,7 +352,7 @@ TEST_F(GameWindowTest, TheCloseButtonUnderABoxReachesTheWindowAndTheQuitCheckEnd
   Pump(1);
   EXPECT_FALSE(procedure.Has(WM_CLOSE, 0));
   script.SetPumpHandler(nullptr);
-  window.SetQuitCheck(nullptr);
+  window.Modal().SetQuitCheck(nullptr);
   closeRecorder = nullptr;
   SetMessageBoxPresenter(nullptr);
 }
@@ -362,11 +363,11 @@ TEST_F(GameWindowTest, CharactersNeverShownBeforeGetTheirGlyphs) {
   if (FindJapaneseGothicFont().empty()) GTEST_SKIP() << "no Japanese font installed";
   const std::string kanji = "\x9F\x54\xEA\x61\xEA\x9A";
   menu.Entries() = {Menu::Popup(kanji, {Menu::Item(100, "Open")}), Menu::Popup("??????", {Menu::Item(101, "Quit")})};
-  window.DrawMenuBar();
+  window.Bar().DrawMenuBar();
   Pump(1);
   Rect novel, marks;
-  ASSERT_TRUE(window.MenuTitleRect(0, &novel));
-  ASSERT_TRUE(window.MenuTitleRect(1, &marks));
+  ASSERT_TRUE(WindowProbe::MenuTitleRect(0, &novel));
+  ASSERT_TRUE(WindowProbe::MenuTitleRect(1, &marks));
   EXPECT_EQ(marks.right - marks.left, novel.right - novel.left);
   EXPECT_GT(novel.right - novel.left, 0);
 }

@@ -14,6 +14,7 @@
 #include "platform/input_script.h"
 #include "platform/message_box.h"
 #include "platform/quit_signal.h"
+#include "platform/window_probe.h"
 
 namespace {
 
@@ -169,12 +170,13 @@ TEST_F(MessageBoxWindowTest, AQuitSignalEndsTheBoxWithTheAnswerThatChangesNothin
 TEST_F(MessageBoxWindowTest, TheGameWindowDrawsAsBeforeAfterABoxOfItsOwn) {
   GameWindow& window = GameWindow::Get();
   InputScript windowScript;
-  window.SetInputScript(&windowScript);
+  window.Messages().SetInputScript(&windowScript);
   Menu menu;
   menu.Entries() = {Menu::Popup("File", {Menu::Item(100, "Open")})};
   ASSERT_TRUE(window.Create("test", 800, 600, &menu, nullptr));
   script.Idle(1).KeyDown(kEnter).NextPump().KeyUp(kEnter);
-  EXPECT_EQ(IDNO, ShowMessageBoxWindow("sure?", "caption", MB_YESNO | MB_DEFBUTTON2, window.SdlWindowId(), &script));
+  EXPECT_EQ(IDNO,
+            ShowMessageBoxWindow("sure?", "caption", MB_YESNO | MB_DEFBUTTON2, window.Screen().SdlWindowId(), &script));
 
   std::string error;
   ASSERT_TRUE(window.CreateRenderer(-1, &error)) << error;
@@ -182,11 +184,11 @@ TEST_F(MessageBoxWindowTest, TheGameWindowDrawsAsBeforeAfterABoxOfItsOwn) {
   windowScript.Idle(2).KeyDown(kY).NextPump().KeyUp(kY);
   EXPECT_EQ(IDYES, ShowMessageBox("sure?", "caption", MB_YESNO));
   std::vector<uint32_t> bar;
-  EXPECT_TRUE(window.ReadMenuBar(&bar));
+  EXPECT_TRUE(WindowProbe::ReadMenuBar(&bar));
   EXPECT_NE(std::count(bar.begin(), bar.end(), bar.front()), std::ptrdiff_t(bar.size()));  // titles drawn
   SetMessageBoxPresenter(nullptr);
   window.Destroy();
-  window.SetInputScript(nullptr);
+  window.Messages().SetInputScript(nullptr);
 }
 
 // Under the dummy driver nothing can be seen: a box the game window cannot draw (it is gone) is
