@@ -52,8 +52,8 @@ class ModalLoop {
 
   // Runs body in a nested loop over the game window until it is done. Window messages other than
   // activation, paint and pointer moves are dropped meanwhile (the window is disabled); the close
-  // button is handed to the window between the loop's passes. A quit signal, or the quit check
-  // answering true, interrupts the body.
+  // button is handed to the window between the loop's passes, or after the loop when it came in the
+  // last one. A quit signal, or the quit check answering true, interrupts the body.
   void RunModal(ModalBody& body);
   bool InModalLoop() const { return !running_.empty(); }
   // What the nested loops ask besides the quit signal (null: nothing).

@@ -74,6 +74,14 @@ void WindowMessages::StepVirtualClock() {
   if (IsVirtualClock()) AdvanceVirtualClock(pumpStep_);
 }
 
+void WindowMessages::SetEnabled(bool enabled) {
+  enabled_ = enabled;
+  if (enabled && closePending_) {
+    closePending_ = false;
+    messages_.push_back({WM_CLOSE, 0, 0});
+  }
+}
+
 void WindowMessages::HandPendingClose() {
   if (!closePending_) return;
   closePending_ = false;

@@ -357,6 +357,27 @@ TEST_F(GameWindowTest, TheCloseButtonUnderABoxReachesTheWindowAndTheQuitCheckEnd
   SetMessageBoxPresenter(nullptr);
 }
 
+size_t CloseCount(const Recorder& r) {
+  return size_t(std::count_if(r.got.begin(), r.got.end(), [](const WindowMessage& m) { return m.message == WM_CLOSE; }));
+}
+
+// The close button in the batch that answers the box: the box ends, and the close reaches the
+// window once, at the next pump, not at the next box.
+TEST_F(GameWindowTest, ACloseInTheBatchThatAnswersTheBoxReachesTheWindowOnceAfterIt) {
+  InstallWindowMessageBoxes();
+  script.Idle(2).KeyDown(0x31).Close().NextPump().KeyUp(0x31);  // N: "No", and the close button
+  EXPECT_EQ(IDNO, ShowMessageBox("sure?", "caption", MB_YESNO));
+  EXPECT_EQ(0u, CloseCount(procedure));  // not while the box ran
+  Pump(2);
+  EXPECT_EQ(1u, CloseCount(procedure));
+  procedure.got.clear();
+  script.Idle(2).KeyDown(0x15).NextPump().KeyUp(0x15);  // Y: "Yes"
+  EXPECT_EQ(IDYES, ShowMessageBox("again?", "caption", MB_YESNO));
+  Pump(2);
+  EXPECT_EQ(0u, CloseCount(procedure));
+  SetMessageBoxPresenter(nullptr);
+}
+
 // Characters shown for the first time get their glyphs before the frame is drawn: three such
 // kanji take the width of six half-width question marks, not of three (the missing-glyph mark).
 TEST_F(GameWindowTest, CharactersNeverShownBeforeGetTheirGlyphs) {
