@@ -57,7 +57,7 @@ void ModalLoop::Loop(ModalBody& body, const std::function<bool()>& pass) {
       complete = messages_.Consume(true);
       if (!pending && !messages_.BatchHadEvents() && script->Empty() && !messages_.HasDeferred()) {
         body.Abandon();
-        frame_(&body);
+        if (screen_.HasRenderer()) frame_(&body);
         return;
       }
     } else {

@@ -378,6 +378,34 @@ TEST_F(GameWindowTest, ACloseInTheBatchThatAnswersTheBoxReachesTheWindowOnceAfte
   SetMessageBoxPresenter(nullptr);
 }
 
+// A body that takes the renderer away after its first pass, and counts the passes it is asked for
+// after that.
+struct RendererLosingBody : ModalBody {
+  GameWindow& window;
+  int passesWithoutRenderer = 0;
+  bool abandoned = false;
+  explicit RendererLosingBody(GameWindow& w) : window(w) {}
+  bool Frame() override {
+    if (!window.Screen().HasRenderer()) ++passesWithoutRenderer;
+    return false;
+  }
+  bool AfterFrame() override {
+    window.DestroyRenderer();
+    return false;
+  }
+  void Abandon() override { abandoned = true; }
+};
+
+// A loop whose renderer goes while the script runs out ends without another pass: a pass draws
+// with ImGui, which has no frame without a renderer.
+TEST_F(GameWindowTest, ALoopThatLostItsRendererRunsNoPassWithoutIt) {
+  RendererLosingBody body(window);
+  script.MoveTo(5, 5);  // one batch: the script runs out at the pass after the renderer went
+  window.Modal().RunModal(body);
+  EXPECT_TRUE(body.abandoned);
+  EXPECT_EQ(0, body.passesWithoutRenderer);
+}
+
 // Characters shown for the first time get their glyphs before the frame is drawn: three such
 // kanji take the width of six half-width question marks, not of three (the missing-glyph mark).
 TEST_F(GameWindowTest, CharactersNeverShownBeforeGetTheirGlyphs) {
