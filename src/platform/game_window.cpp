@@ -93,7 +93,7 @@ void GameWindow::WaitMessage() {
     messages_.AwaitEvent(100);
     messages_.Consume(false);
   }
-  if (screen_.FrameRequested() || screen_.HasDirty()) Render(nullptr);
+  if (NeedsPresent()) Render(nullptr);
 }
 
 void GameWindow::SetVirtualPumpStep(uint32_t ms) { messages_.SetPumpStep(ms); }

@@ -406,6 +406,16 @@ TEST_F(GameWindowTest, ALoopThatLostItsRendererRunsNoPassWithoutIt) {
   EXPECT_EQ(0, body.passesWithoutRenderer);
 }
 
+// The inactive application's wait presents what a pump would: an open menu keeps being drawn.
+TEST_F(GameWindowTest, TheInactiveWaitPresentsAnOpenMenuAsAPumpDoes) {
+  OpenFirstMenu();
+  ASSERT_TRUE(window.Bar().PopupOpen());
+  script.Idle(4);
+  const uint64_t before = WindowProbe::PresentCount();
+  window.WaitMessage();
+  EXPECT_EQ(before + 1, WindowProbe::PresentCount());
+}
+
 // Characters shown for the first time get their glyphs before the frame is drawn: three such
 // kanji take the width of six half-width question marks, not of three (the missing-glyph mark).
 TEST_F(GameWindowTest, CharactersNeverShownBeforeGetTheirGlyphs) {
