@@ -61,6 +61,16 @@ void WindowMessages::Close() {
   deferred_->clear();
   closePending_ = false;
   procedure_ = nullptr;
+  // The next window starts with no key, button or pointer of this one (a relaunch in the same
+  // process would otherwise carry a held Ctrl into every scripted key).
+  pointerInWindow_ = false;
+  windowX_ = windowY_ = 0;
+  wantMouse_ = false;
+  std::fill(std::begin(buttonSeen_), std::end(buttonSeen_), false);
+  std::fill(std::begin(keySeen_), std::end(keySeen_), false);
+  pointerMoved_ = false;
+  scriptedMods_ = 0;
+  batchHadEvents_ = false;
 }
 
 void WindowMessages::AwaitEvent(uint32_t timeoutMs) {

@@ -38,7 +38,8 @@ class WindowMessages {
   void SetInputDevice(InputDevice* device) { device_ = device; }
 
   // For the window's other parts.
-  // The window opened with this procedure, or closed: nothing queued, nothing held back.
+  // The window opened with this procedure, or closed: nothing queued, nothing held back, no key,
+  // button or pointer state left for the next window.
   void Open(WindowProcedure* procedure);
   void Close();
   // The window opened: the device starts afresh.

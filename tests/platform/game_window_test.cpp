@@ -416,6 +416,22 @@ TEST_F(GameWindowTest, TheInactiveWaitPresentsAnOpenMenuAsAPumpDoes) {
   EXPECT_EQ(before + 1, WindowProbe::PresentCount());
 }
 
+// A key held when the window closed is not held in the next window: a scripted Ctrl left down at
+// the end of one run does not make the next run's Z the Ctrl+Z accelerator.
+TEST_F(GameWindowTest, AKeyHeldAtTheCloseIsNotHeldInTheNextWindow) {
+  script.KeyDown(0x1D).NextPump();  // left Ctrl, never released
+  Pump(2);
+  window.Destroy();
+  ASSERT_TRUE(window.Create("test", 800, 600, &menu, &procedure));
+  std::string error;
+  ASSERT_TRUE(window.CreateRenderer(-1, &error)) << error;
+  window.Bar().SetAccelerators({{0x2C, true, false, 40012}});
+  procedure.got.clear();
+  script.KeyDown(0x2C).NextPump().KeyUp(0x2C);
+  EXPECT_TRUE(KeySeenDown(0x2C, 3));
+  EXPECT_FALSE(procedure.Has(WM_COMMAND, 40012));
+}
+
 // Characters shown for the first time get their glyphs before the frame is drawn: three such
 // kanji take the width of six half-width question marks, not of three (the missing-glyph mark).
 TEST_F(GameWindowTest, CharactersNeverShownBeforeGetTheirGlyphs) {
