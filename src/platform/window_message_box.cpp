@@ -44,7 +44,9 @@ int WindowBox(std::string_view text, std::string_view caption, unsigned flags) {
       return body.Answer() ? body.Answer() : DefaultMessageBoxAnswer(flags);
     }
     case MessageBoxRoute::kOwnWindow:
-      if (int answer = ShowMessageBoxWindow(text, caption, flags, window.Screen().SdlWindowId())) return answer;
+      if (int answer = ShowMessageBoxWindow(text, caption, flags, window.Screen().SdlWindowId(),
+                                            window.Messages().GetInputScript()))
+        return answer;
       [[fallthrough]];
     case MessageBoxRoute::kDriverBox: return SdlBox(text, caption, flags);
     case MessageBoxRoute::kStderr: break;
