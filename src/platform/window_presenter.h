@@ -29,7 +29,7 @@ class WindowPresenter {
   int ClientWidth() const { return clientWidth_; }
   int ClientHeight() const { return clientHeight_; }
 
-  // The SDL render drivers, in SDL's order.
+  // The SDL render drivers, each at its SDL index (empty where SDL cannot name one).
   std::vector<std::string> RenderDriverNames() const;
   bool HasRenderer() const { return renderer_ != nullptr; }
   bool HasVsync() const { return vsync_; }
