@@ -11,6 +11,7 @@
 #include "platform/clock.h"
 #include "platform/cp932.h"
 #include "platform/imgui_layer.h"
+#include "platform/imgui_setup.h"
 #include "platform/input_device.h"
 #include "platform/input_script.h"
 #include "platform/menu_bar.h"
@@ -222,10 +223,7 @@ bool WindowMessages::Process(const SDL_Event& e) {
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
-      int b = e.button.button == SDL_BUTTON_LEFT     ? 0
-              : e.button.button == SDL_BUTTON_RIGHT  ? 1
-              : e.button.button == SDL_BUTTON_MIDDLE ? 2
-                                                     : -1;
+      const int b = SdlButtonIndex(e.button.button);
       if (b < 0) break;
       bool down = e.type == SDL_MOUSEBUTTONDOWN;
       if (!down && buttonSeen_[b] && imgui_.Exists() && screen_.HasRenderer()) return false;
