@@ -17,7 +17,7 @@ int KeyCodeFromScancode(int sdlScancode);
 int ScancodeFromKeyCode(int keyCode);
 
 // The devices of one application's input, fed by the window layer it is handed to
-// (GameWindow::SetInputDevice) and polled by the input layer.
+// (WindowMessages::SetInputDevice) and polled by the input layer.
 class InputDevice {
  public:
   // False (and all keys up) while the devices are not acquired: the window is not in the foreground.

@@ -38,7 +38,7 @@ class WindowPresenter {
   bool IsFullScreen() const { return fullScreen_; }
   // The desktop's refresh rate, 0 when unknown.
   int DesktopRefreshRate() const;
-  // The refresh rate frames are paced to where the renderer has no vsync (0: the desktop's or 60).
+  // The refresh rate frames are paced to where the renderer has no vsync (0: 60).
   void SetRefreshRate(int hz) { pacer_.SetRefreshRate(hz); }
 
   // The presenter frames go to: the one SetPresenter gave, else the window's own while it has a
