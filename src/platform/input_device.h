@@ -12,6 +12,9 @@ struct MouseReading {
   uint8_t buttons[4] = {};  // 0x80 when down: left, right, middle
 };
 
+// F12, which quits wherever it is pressed, in the system's key codes.
+inline constexpr int kKeyF12 = 0x58;
+
 // The system's key code for an SDL scancode (0 when it has none) and back.
 int KeyCodeFromScancode(int sdlScancode);
 int ScancodeFromKeyCode(int keyCode);

@@ -61,7 +61,6 @@ class ModalLoop {
 
   // The host modal dialogs run in; null (the start) runs none.
   void SetDialogHost(DialogHost* host) { dialogHost_ = host; }
-  DialogHost* GetDialogHost() const { return dialogHost_; }
   // Runs the dialog in the host; without a host it answers the dialog's close result.
   int RunDialog(Dialog& dialog);
 

@@ -47,8 +47,7 @@ int WindowBox(std::string_view text, std::string_view caption, unsigned flags) {
       if (int answer = ShowMessageBoxWindow(text, caption, flags, window.Screen().SdlWindowId(),
                                             window.Messages().GetInputScript()))
         return answer;
-      [[fallthrough]];
-    case MessageBoxRoute::kDriverBox: return SdlBox(text, caption, flags);
+      return SdlBox(text, caption, flags);
     case MessageBoxRoute::kStderr: break;
   }
   return WriteMessageBoxToStderr(text, caption, flags);

@@ -18,12 +18,6 @@
 #include "platform/shown_characters.h"
 #include "platform/window_presenter.h"
 
-namespace {
-
-constexpr int kQuitKeyCode = 0x58;  // F12, in the system's key codes
-
-}  // namespace
-
 struct WindowMessages::Deferred : std::deque<SDL_Event> {};
 
 WindowMessages::WindowMessages(WindowPresenter& screen, ImGuiLayer& imgui, MenuBar& bar)
@@ -265,7 +259,7 @@ bool WindowMessages::Process(const SDL_Event& e) {
       // A key that sends a menu command is the command's: Alt+Enter does not also advance the text.
       if (Accelerate(e.key)) break;
       // F12 quits at once, an open menu or not; the menu takes every other key.
-      if (MenuOpen() && code != kQuitKeyCode) {
+      if (MenuOpen() && code != kKeyF12) {
         if (code == 0x01) bar_.CloseMenus();  // Escape
         break;
       }

@@ -32,7 +32,6 @@ class WindowPresenter {
   // The SDL render drivers, each at its SDL index (empty where SDL cannot name one).
   std::vector<std::string> RenderDriverNames() const;
   bool HasRenderer() const { return renderer_ != nullptr; }
-  bool HasVsync() const { return vsync_; }
   // Desktop full screen; false when SDL refuses (the window stays as it was).
   bool SetFullScreen(bool on);
   bool IsFullScreen() const { return fullScreen_; }
