@@ -358,7 +358,8 @@ TEST_F(GameWindowTest, TheCloseButtonUnderABoxReachesTheWindowAndTheQuitCheckEnd
 }
 
 size_t CloseCount(const Recorder& r) {
-  return size_t(std::count_if(r.got.begin(), r.got.end(), [](const WindowMessage& m) { return m.message == WM_CLOSE; }));
+  return size_t(
+      std::count_if(r.got.begin(), r.got.end(), [](const WindowMessage& m) { return m.message == WM_CLOSE; }));
 }
 
 // The close button in the batch that answers the box: the box ends, and the close reaches the
