@@ -55,7 +55,9 @@ void TextScript::ReadIvDefaults() {
     ReadName(entry->name);
     entry->name = SjisToUpper(entry->name);
     SkipBlanks();
-    for (int c; (c = GetCharNoComment()) != '\n' && c != 0;) entry->rest.push_back(static_cast<char>(c));
+    int c;
+    while ((c = GetCharNoComment()) != '\n' && c != 0) entry->rest.push_back(static_cast<char>(c));
+    if (c == 0) CheckEndIsTheEnd();
     ivDefaults_.Insert(nullptr, entry.release());
   }
 }
@@ -79,7 +81,10 @@ void TextScript::ReadIvBlocks() {
     int c;
     do c = GetCharNoComment();
     while (c == '\n');
-    if (c == 0) return;
+    if (c == 0) {
+      CheckEndIsTheEnd();
+      return;
+    }
     if (c != '#') ThrowScriptError2(ReaderLine(), "書式が違います");
 
     auto block = std::make_unique<IvBranch>();

@@ -36,9 +36,9 @@ int TextScript::GetChar() {
   return c;
 }
 
-bool TextScript::StoppedBeforeTheEnd() const {
-  if (cursor_ >= text_.size()) return false;
-  return text_.find_first_not_of('\0', cursor_) != std::string_view::npos;
+void TextScript::CheckEndIsTheEnd() const {
+  if (cursor_ < text_.size() && text_.find_first_not_of('\0', cursor_) != std::string_view::npos)
+    ThrowScriptError2(readerLine_, "%s", kNulInTextMessage);
 }
 
 void TextScript::UngetChar(int c) {

@@ -96,9 +96,9 @@ class TextScript : public LinkedList {
   void ReadName(std::string& out);
   // As GetChar, but "//" skips to the end of the line and answers its LF.
   int GetCharNoComment();
-  // True when the reader stopped at a NUL byte that is followed by anything but more NULs: the
-  // text does not end there, it is cut by a stray NUL.
-  bool StoppedBeforeTheEnd() const;
+  // For a reader stopped at a NUL byte: NULs may only pad the end, so one followed by anything but
+  // more NULs is a compile error on its line rather than an end that drops the rest unseen.
+  void CheckEndIsTheEnd() const;
 
  private:
   static constexpr int kPushBackDepth = 4;
@@ -130,6 +130,9 @@ class TextScript : public LinkedList {
 TextScript::ScriptError2& MakeScriptError2(TextScript::ScriptError2& record, int32_t line, const char* format, ...)
     __attribute__((format(printf, 3, 4)));
 [[noreturn]] void ThrowScriptError2(int32_t line, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+// The compile error of a NUL byte with text after it (NULs that only pad the end are allowed).
+inline constexpr const char kNulInTextMessage[] = "テキストの途中に NUL 文字 (0x00) があります。";
 
 // Texts of TextScript::ScriptError codes 0 to 15.
 extern const char* const ScriptErrorTable[16];

@@ -126,5 +126,16 @@ if [ -n "$out" ] || [ $rc -ne 1 ] || [ "$(cat "$dir/err")" != "$expected" ]; the
   diff <(echo "$expected") "$dir/err"
   failed=1
 fi
-[ $failed -eq 0 ] && echo "9 passed, 0 failed"
+# A NUL in the branch table with a block after it: the table's compile error on the NUL's line,
+# not a run that silently falls through to the default line.
+{ echo END; for i in $(seq 19); do echo; done; printf '\0'; echo '#7'; echo DONE; } >"$dir/iv_nul.txt"
+out=$("$scrrun" "$dir/run.txt" --iv "$dir/iv_nul.txt" --set K=7 2>"$dir/err")
+rc=$?
+expected="$dir/iv_nul.txt(21): Compile Error: テキストの途中に NUL 文字 (0x00) があります。"
+if [ -n "$out" ] || [ $rc -ne 1 ] || [ "$(cat "$dir/err")" != "$expected" ]; then
+  echo "FAILED: a NUL in the branch table (exit $rc)"
+  diff <(echo "$expected") "$dir/err"
+  failed=1
+fi
+[ $failed -eq 0 ] && echo "10 passed, 0 failed"
 exit $failed
