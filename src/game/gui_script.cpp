@@ -231,7 +231,7 @@ int RunGame(GameData& game, const char* file, int previous) {
   } passEnd{game};
 
   // The texts go to the readers whole, without the terminating NUL the loader adds: a text behind a
-  // header starts with NUL, and a stray NUL with text after it is the compiler's to report.
+  // header starts with NUL, and a stray NUL with text after it is theirs to report.
   {
     std::vector<char> iv = LoadScriptText(game.scriptArchive, "iv.txt");
     script.LoadIvTable(std::string_view(iv.data(), iv.size() - 1), "iv.txt");
