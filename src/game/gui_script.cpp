@@ -128,7 +128,18 @@ int GuiScript::RunOnce(int32_t startPage) {
   debugJump.pending = false;
   session_.KeepPageStartBackLog();
   int r = 0;
-  try {
+  {
+    // However the run ends, a quit or an error included, its display goes and its sounds stop:
+    // nothing plays on under a box or the title that follows.
+    struct RunEnd {
+      GuiScript& script;
+      ~RunEnd() {
+        script.inRun_ = false;
+        script.display.Destroy();
+        SoundStopHook();
+        for (int channel = 0; channel < kStreamChannelCount; ++channel) StopStreamChannel(channel);
+      }
+    } runEnd{*this};
     display.Build();
     pendingPicture = kPictureShown;
     RestoreScreenSounds(*this);
@@ -136,15 +147,7 @@ int GuiScript::RunOnce(int32_t startPage) {
     RestoreScreenPicture(*this);
     inRun_ = true;
     r = TextScript::Run(startPage);
-  } catch (...) {
-    inRun_ = false;
-    display.Destroy();
-    throw;
   }
-  inRun_ = false;
-  display.Destroy();
-  SoundStopHook();
-  for (int channel = 0; channel < kStreamChannelCount; ++channel) StopStreamChannel(channel);
   FrameAfterRun();
   switch (r) {
     case 1: return 1;
