@@ -83,6 +83,8 @@ class TextScript : public LinkedList {
   // Source reader. Characters are 0-255; 0 is the end of the text and stays the end.
   // A text that starts with NUL has a 128-byte header in front of it.
   void StartReading(std::string_view text);
+  // How many bytes of the text that header takes: the whole of a text too short to hold it.
+  static size_t HeaderLength(std::string_view text);
   int ReaderLine() const { return readerLine_; }
   // CR LF and a lone CR read as one LF; every LF read counts a line.
   int GetChar();
