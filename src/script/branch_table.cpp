@@ -55,9 +55,7 @@ void TextScript::ReadIvDefaults() {
     ReadName(entry->name);
     entry->name = SjisToUpper(entry->name);
     SkipBlanks();
-    int c;
-    while ((c = GetCharNoComment()) != '\n' && c != 0) entry->rest.push_back(static_cast<char>(c));
-    if (c == 0) CheckEndIsTheEnd();
+    for (int c; (c = GetCharNoComment()) != '\n' && c != 0;) entry->rest.push_back(static_cast<char>(c));
     ivDefaults_.Insert(nullptr, entry.release());
   }
 }
@@ -82,6 +80,7 @@ void TextScript::ReadIvBlocks() {
     do c = GetCharNoComment();
     while (c == '\n');
     if (c == 0) {
+      // A NUL in the default lines ends up here too: the reader stays on it.
       CheckEndIsTheEnd();
       return;
     }
