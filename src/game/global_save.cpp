@@ -158,8 +158,7 @@ bool KeepGlobalSaveFile(GameData& game, const StorySession& session) {
   if (game.globalSaveHeldBack) {
     // Never written over; the player was told when it could not be read.
     game.keptFiles.NoteHeldBack(kGlobalSavePath);
-    DebugPrintf("%s: not written over\n", kGlobalSavePath);
-    return false;
+    return SaveGlobalSaveFile(game, session);
   }
   return game.keptFiles.Write(kGlobalSavePath, "既読やおまけの記録は保存されていません。", [&] {
     int error = 0;

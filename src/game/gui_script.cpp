@@ -128,7 +128,18 @@ int GuiScript::RunOnce(int32_t startPage) {
   debugJump.pending = false;
   session_.KeepPageStartBackLog();
   int r = 0;
-  try {
+  {
+    // However the run ends, a quit or an error included, its display goes and its sounds stop:
+    // nothing plays on under a box or the title that follows.
+    struct RunEnd {
+      GuiScript& script;
+      ~RunEnd() {
+        script.inRun_ = false;
+        script.display.Destroy();
+        SoundStopHook();
+        for (int channel = 0; channel < kStreamChannelCount; ++channel) StopStreamChannel(channel);
+      }
+    } runEnd{*this};
     display.Build();
     pendingPicture = kPictureShown;
     RestoreScreenSounds(*this);
@@ -136,15 +147,7 @@ int GuiScript::RunOnce(int32_t startPage) {
     RestoreScreenPicture(*this);
     inRun_ = true;
     r = TextScript::Run(startPage);
-  } catch (...) {
-    inRun_ = false;
-    display.Destroy();
-    throw;
   }
-  inRun_ = false;
-  display.Destroy();
-  SoundStopHook();
-  for (int channel = 0; channel < kStreamChannelCount; ++channel) StopStreamChannel(channel);
   FrameAfterRun();
   switch (r) {
     case 1: return 1;
@@ -231,7 +234,7 @@ int RunGame(GameData& game, const char* file, int previous) {
   } passEnd{game};
 
   // The texts go to the readers whole, without the terminating NUL the loader adds: a text behind a
-  // header starts with NUL, and a stray NUL with text after it is the compiler's to report.
+  // header starts with NUL, and a stray NUL with text after it is theirs to report.
   {
     std::vector<char> iv = LoadScriptText(game.scriptArchive, "iv.txt");
     script.LoadIvTable(std::string_view(iv.data(), iv.size() - 1), "iv.txt");

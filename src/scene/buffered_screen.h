@@ -6,8 +6,6 @@
 class BufferedScreen : public Screen {
  public:
   BufferedScreen() : Screen(nullptr, nullptr) {}
-  // With a sheet of cursor images for its cursor sprite (the game makes its screen without one).
-  explicit BufferedScreen(Surface* cursorSheet, const SpriteCell* cell = nullptr) : Screen(cursorSheet, cell) {}
 
   // A new 32-bit back surface of w x h.
   void SetSize(int32_t width, int32_t height) override;

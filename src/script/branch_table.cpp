@@ -79,7 +79,11 @@ void TextScript::ReadIvBlocks() {
     int c;
     do c = GetCharNoComment();
     while (c == '\n');
-    if (c == 0) return;
+    if (c == 0) {
+      // A NUL in the default lines ends up here too: the reader stays on it.
+      CheckEndIsTheEnd();
+      return;
+    }
     if (c != '#') ThrowScriptError2(ReaderLine(), "書式が違います");
 
     auto block = std::make_unique<IvBranch>();

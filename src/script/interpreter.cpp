@@ -77,18 +77,21 @@ int TextScript::Run(int32_t startPage) {
       command = next;
     }
   } catch (const ScriptError& e) {
+    // However the run ends, a task still parked goes with it.
+    FreeParkedTask();
     ThrowRuntimeError(name_, e.line, ScriptErrorText(e.code));
   } catch (const ScriptError2& e) {
+    FreeParkedTask();
     ThrowRuntimeError(name_, e.line, e.message);
   } catch (const ExceptionHandle& e) {
+    FreeParkedTask();
     // A quit ends the program, not only this run: a caller that runs the script again (the scene
     // replay) would take a result for the run's end.
     if (e.type == kQuitErrorType) {
-      FreeParkedTask();
       Finish();
       throw;
     }
-    // An error ends the run as a quit would, and leaves its trace.
+    // An error ends the run with result 0 and leaves its trace.
     DebugPrintf("%s(%d): Command Error: %s\n", e.source, e.line, e.message);
     result = 0;
   } catch (const ScriptException& e) {

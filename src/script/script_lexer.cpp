@@ -92,7 +92,7 @@ int ScriptLex(std::string& value, TextScript& script) {
     int c = script.GetChar();
     if (c == 0) {
       // NULs may pad the end of a file; one with text after it would drop that text unseen.
-      if (script.StoppedBeforeTheEnd()) ThrowScriptError2(script.ReaderLine(), "%s", kNulInTextMessage);
+      script.CheckEndIsTheEnd();
       return TOKEN_END;
     }
     if (c == kSharpLead) {

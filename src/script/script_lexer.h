@@ -57,9 +57,6 @@ struct ScriptCommandName {
 // The command names accepted after a full stop, in search order, ending with a null name.
 extern const ScriptCommandName ScriptCommandTable[36];
 
-// The compile error of a NUL byte with text after it (NULs that only pad the end are allowed).
-inline constexpr const char kNulInTextMessage[] = "テキストの途中に NUL 文字 (0x00) があります。";
-
 // Reads one token; value receives the text of WORD, TEXT and the two whole-line tokens. Any other
 // character comes back as its own code. An unknown command name, and a NUL byte that more text
 // follows, throw TextScript::ScriptError2.

@@ -11,11 +11,15 @@ bool IsNameChar(int c) {
 }
 }  // namespace
 
+size_t TextScript::HeaderLength(std::string_view text) {
+  // A text behind a header starts with NUL; one too short to hold the header reads as empty.
+  if (text.empty() || text[0] != '\0') return 0;
+  return text.size() > kHeaderSize ? kHeaderSize : text.size();
+}
+
 void TextScript::StartReading(std::string_view text) {
   text_ = text;
-  cursor_ = 0;
-  // A text behind a header starts with NUL; one too short to hold the header reads as empty.
-  if (!text.empty() && text[0] == '\0') cursor_ = text.size() > kHeaderSize ? kHeaderSize : text.size();
+  cursor_ = HeaderLength(text);
   pushCount_ = 0;
   readerLine_ = 1;
 }
@@ -36,9 +40,9 @@ int TextScript::GetChar() {
   return c;
 }
 
-bool TextScript::StoppedBeforeTheEnd() const {
-  if (cursor_ >= text_.size()) return false;
-  return text_.find_first_not_of('\0', cursor_) != std::string_view::npos;
+void TextScript::CheckEndIsTheEnd() const {
+  if (cursor_ < text_.size() && text_.find_first_not_of('\0', cursor_) != std::string_view::npos)
+    ThrowScriptError2(readerLine_, "%s", kNulInTextMessage);
 }
 
 void TextScript::UngetChar(int c) {

@@ -83,6 +83,8 @@ class TextScript : public LinkedList {
   // Source reader. Characters are 0-255; 0 is the end of the text and stays the end.
   // A text that starts with NUL has a 128-byte header in front of it.
   void StartReading(std::string_view text);
+  // How many bytes of the text that header takes: the whole of a text too short to hold it.
+  static size_t HeaderLength(std::string_view text);
   int ReaderLine() const { return readerLine_; }
   // CR LF and a lone CR read as one LF; every LF read counts a line.
   int GetChar();
@@ -96,9 +98,9 @@ class TextScript : public LinkedList {
   void ReadName(std::string& out);
   // As GetChar, but "//" skips to the end of the line and answers its LF.
   int GetCharNoComment();
-  // True when the reader stopped at a NUL byte that is followed by anything but more NULs: the
-  // text does not end there, it is cut by a stray NUL.
-  bool StoppedBeforeTheEnd() const;
+  // For a reader stopped at a NUL byte: NULs may only pad the end, so one followed by anything but
+  // more NULs is a compile error on its line rather than an end that drops the rest unseen.
+  void CheckEndIsTheEnd() const;
 
  private:
   static constexpr int kPushBackDepth = 4;
@@ -130,6 +132,9 @@ class TextScript : public LinkedList {
 TextScript::ScriptError2& MakeScriptError2(TextScript::ScriptError2& record, int32_t line, const char* format, ...)
     __attribute__((format(printf, 3, 4)));
 [[noreturn]] void ThrowScriptError2(int32_t line, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+// The compile error of a NUL byte with text after it (NULs that only pad the end are allowed).
+inline constexpr const char kNulInTextMessage[] = "テキストの途中に NUL 文字 (0x00) があります。";
 
 // Texts of TextScript::ScriptError codes 0 to 15.
 extern const char* const ScriptErrorTable[16];

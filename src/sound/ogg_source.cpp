@@ -6,6 +6,7 @@
 
 #include "base/debug.h"
 #include "sound/byte_stream.h"
+#include "sound/sound_state.h"
 #include "sound/sound_system.h"
 
 namespace {
@@ -109,7 +110,7 @@ int OggSource::CalcBufferSize(StreamChannel* channel) {
   channel->end = channel->bytesLeft = totalBytes_;
   uint64_t align = format_.blockAlign;
   if (align == 0) return 0;
-  uint64_t segment = align * format_.samplesPerSec * static_cast<uint64_t>(ClampedStreamSize(channel->streamSize)) / 8;
+  uint64_t segment = align * format_.samplesPerSec * static_cast<uint64_t>(ClampedStreamSize(Sound().streamSize)) / 8;
   segment = (segment + align - 1) / align * align;
   if (segment == 0 || segment * kSegmentsPerBuffer > kMaxBufferBytes) return 0;
   channel->segmentSize = static_cast<uint32_t>(segment);

@@ -25,7 +25,8 @@ struct SoundState {
   std::recursive_mutex lock;
   std::atomic<int32_t> stopRequest{0};
   std::atomic<int32_t> stopped{0};
-  int32_t threadPriority = 1;  // kept for the record; raising it needs privileges we do not ask for
+  int32_t streamSize = kDefaultStreamSize;  // the set-up's, for every stream; SoundInit sets it
+  int32_t threadPriority = 1;               // kept for the record; raising it needs privileges we do not ask for
   std::thread thread;
   std::unique_ptr<AudioDevice> device;
   StreamChannel channels[kStreamChannelCount];

@@ -69,7 +69,7 @@ int32_t SoundInit(void* window, const SoundConfig& config) {
   ResetStreamChannels();
   {
     SoundLockGuard guard;
-    for (StreamChannel& channel : s.channels) channel.streamSize = config.streamSizeSetting;
+    s.streamSize = config.streamSizeSetting;
   }
   s.stopRequest.store(0);
   s.stopped.store(0);

@@ -9,6 +9,9 @@
 
 class SoundSource;
 
+// StreamSize: eighths of a second a stream segment holds.
+constexpr int32_t kDefaultStreamSize = 4;
+
 struct SoundConfig {
   int32_t enable = 0;
   int32_t sampleRate = 44100;
@@ -17,7 +20,7 @@ struct SoundConfig {
   int32_t cooperativeLevel = 2;
   int32_t highPriority = 0;  // thread priority 2 (highest) when set, else 1 (above normal)
   int32_t directMusic = 0;
-  int32_t streamSizeSetting = 4;  // StreamSize: eighths of a second a stream segment holds
+  int32_t streamSizeSetting = kDefaultStreamSize;
 };
 
 // Channel flags.
@@ -51,7 +54,6 @@ struct StreamChannel {
   int32_t fadeStep = 0;
   uint32_t lastFadeTime = 0;
   int32_t playId = -1;
-  int32_t streamSize = 4;  // eighths of a second a segment holds; SoundInit sets the setting's
 };
 
 // A stream size in eighths of a second as a source uses it: 1 to 32.

@@ -33,7 +33,8 @@ class SoundSource : public RefCounted {
   ByteStream* GetSource() const { return stream_; }
   // Event 0 refills the segment at the write cursor, event 1 closes a channel whose data ended.
   virtual int Refill(StreamChannel* channel, int event);
-  // Sets the channel's flags, end, bytes left and sizes; 1, or 0 when they cannot be made.
+  // Sets the channel's flags, end, bytes left and sizes (segments of the set-up's stream size); 1,
+  // or 0 when they cannot be made.
   virtual int CalcBufferSize(StreamChannel* channel) = 0;
   // Fills the first segments of the ring before it plays; 1 or 0.
   virtual int Prime(StreamChannel* channel);

@@ -7,6 +7,14 @@
 
 namespace {
 
+// The game makes its screen without a cursor sheet; this one has a cursor sprite on the sheet.
+struct CursorScreen : BufferedScreen {
+  explicit CursorScreen(Surface* sheet) {
+    cursor_ = new CellSprite(sheet, nullptr, 0);
+    cursor_->Params().mode = kBltSourceAlpha;
+  }
+};
+
 TEST(CursorShape, WithoutACursorSpriteOnlyTheShapeIsRemembered) {
   BufferedScreen screen;
   MainScreen = &screen;
@@ -25,7 +33,7 @@ TEST(CursorShape, TheCursorSpriteShowsTheShapesCell) {
   Surface* sheet = CreateSurface(32);
   ASSERT_NE(nullptr, sheet);
   ASSERT_TRUE(sheet->Create(128, 16));
-  auto* screen = new BufferedScreen(sheet);
+  auto* screen = new CursorScreen(sheet);
   MainScreen = screen;
   CellSprite* cursor = screen->CursorSprite();
   ASSERT_NE(nullptr, cursor);

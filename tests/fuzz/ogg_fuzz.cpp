@@ -9,10 +9,16 @@
 #include "sound/sound_system.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  // Segments of an eighth of a second, with sound left off.
+  static const bool configured = [] {
+    SoundConfig config;
+    config.streamSizeSetting = 1;
+    return SoundInit(nullptr, config) == 0;
+  }();
+  (void)configured;
   OggSource* source = CreateOggSource(CreateMemoryStream(std::vector<uint8_t>(data, data + size)));
   if (source->Open("fuzz")) {
     StreamChannel channel;
-    channel.streamSize = 1;
     if (source->CalcBufferSize(&channel)) {
       channel.format = *source->GetFormat();
       if (size & 1) channel.flags |= kStreamLooping;

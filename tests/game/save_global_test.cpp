@@ -203,6 +203,13 @@ TEST_F(UnreadableGlobalSave, AFileThatCannotBeSetAsideIsNeverWrittenOver) {
   EXPECT_TRUE(FileBytes("save00.dat.bad99").empty());
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_NE(boxes[0].find("書き換えずに残します"), std::string::npos);
+  // A pass's end keeps it too: not written, noted as not kept, said once, and no other box.
+  DebugCapture debug;
+  EXPECT_FALSE(KeepGlobalSaveFile(game_, session_));
+  EXPECT_FALSE(game_.keptFiles.AllWritten());
+  EXPECT_EQ(debug.All(), "save00.dat: not written over\n");
+  EXPECT_EQ(FileBytes(kGlobalSavePath), garbage);
+  EXPECT_EQ(boxes.size(), 1u);
 }
 
 TEST_F(GlobalSave, TheLastSlotReadIsOneOfTheSlotsOrNone) {

@@ -187,6 +187,41 @@ TEST_F(BranchTable, MalformedTablesNameTheirLine) {
   }
 }
 
+// A NUL byte with text after it would end the table unseen and drop the blocks behind it: a
+// compile error on the NUL's line. NULs that only pad the end are the end.
+TEST_F(BranchTable, NulWithTextAfterItIsACompileError) {
+  using namespace std::string_literals;
+  struct Row {
+    const char* name;
+    std::string text;
+    int line;  // 0: accepted
+  } rows[] = {
+      {"NUL in a default line", "D0\nD1\nD\0"s + "2\n" + Table("#1\nL\n"), 3},
+      {"NUL in a short table's defaults", "D0\n\0D1\n"s, 2},
+      {"NUL before the next block", Table("#1\nL1\n\0#2\nL2\n"s), 23},
+      {"NUL in a block's label", Table("#1\nL\0\n#2\nL2\n"s), 22},
+      {"NUL in a condition", Table("#1\nL1\nA ==\0 1\n#2\nL2\n"s), 23},
+      {"NUL in a comment", Table("#1\nL1\n// c\0x\n"s), 23},
+      {"NUL behind a header", std::string(128, '\0') + Table("#1\nL1\n\0#2\n"s), 23},
+      {"NULs that pad the end", Table("#1\nL1\nA == 1\n") + std::string(5, '\0'), 0},
+      {"NULs that pad a short table", "D0\n"s + std::string(5, '\0'), 0},
+  };
+  for (const Row& row : rows) {
+    RecordingScript script;
+    DebugCapture debug;
+    try {
+      script.LoadIvTable(row.text, "iv.txt");
+      EXPECT_EQ(row.line, 0) << row.name;
+    } catch (const ExceptionHandle& e) {
+      EXPECT_EQ(e.line, row.line) << row.name;
+      EXPECT_EQ(std::string(e.message), std::string(kNulInTextMessage)) << row.name;
+      EXPECT_EQ(debug.All(),
+                "iv.txt(" + std::to_string(row.line) + "): Compile Error: " + std::string(kNulInTextMessage) + "\n")
+          << row.name;
+    }
+  }
+}
+
 TEST_F(BranchTable, KeysAndHeaders) {
   RecordingScript script;
   // A text that starts with NUL has a 128-byte header.

@@ -340,21 +340,53 @@ TEST_F(ParkedTask, WithoutAFrameIsFreedAtOnce) {
   EXPECT_EQ(debug.Lines().size(), 1u);
 }
 
-TEST_F(ParkedTask, IsFreedByARequest) {
-  int free = FreeACTCount();
-  TaskLog log;
-  // The frame raises the request while the task still runs.
-  struct ThrowingFrame : FakeFrame {
-    void RunFrame() override { throw ScriptException{ScriptRequest::StepBack}; }
-  } throwing;
-  RecordingScript script;
-  script.Load(".GRP park\n");
-  script.SetFrame(&throwing);
-  script.taskToPark = MakeACT(CountingTask, &log);
-  EXPECT_EQ(script.Run(-1), 0);
-  EXPECT_EQ(log.steps, 1);
-  EXPECT_EQ(log.destroyed, 1);
-  EXPECT_EQ(FreeACTCount(), free);
+// However the frame ends the run while the task still runs, the task goes with the run.
+TEST_F(ParkedTask, IsFreedHoweverTheFrameEndsTheRun) {
+  enum class Raise { Request, Quit, CommandError, RuntimeError, CodedError };
+  struct Row {
+    const char* name;
+    Raise raise;
+    bool throws;  // out of Run
+  } rows[] = {
+      {"a request", Raise::Request, false},
+      {"a quit", Raise::Quit, true},
+      {"a command's error", Raise::CommandError, false},
+      {"a runtime error", Raise::RuntimeError, true},
+      {"a coded script error", Raise::CodedError, true},
+  };
+  for (const Row& row : rows) {
+    int free = FreeACTCount();
+    TaskLog log;
+    struct ThrowingFrame : FakeFrame {
+      Raise raise;
+      void RunFrame() override {
+        switch (raise) {
+          case Raise::Request: throw ScriptException{ScriptRequest::StepBack};
+          case Raise::Quit: ThrowException("main", 3, kQuitErrorType, "Quit");
+          case Raise::CommandError: ThrowException("img", 12, 0, "missing %s", "bg01");
+          case Raise::RuntimeError: ThrowScriptError2(5, "broken");
+          case Raise::CodedError: throw TextScript::ScriptError{5, 2};
+        }
+      }
+    } throwing;
+    throwing.raise = row.raise;
+    RecordingScript script;
+    script.Load(".GRP park\n");
+    script.SetFrame(&throwing);
+    script.taskToPark = MakeACT(CountingTask, &log);
+    DebugCapture debug;
+    bool threw = false;
+    try {
+      EXPECT_EQ(script.Run(-1), 0) << row.name;
+    } catch (const ExceptionHandle&) {
+      threw = true;
+    }
+    EXPECT_EQ(threw, row.throws) << row.name;
+    EXPECT_EQ(log.steps, 1) << row.name;
+    EXPECT_EQ(log.destroyed, 1) << row.name;
+    EXPECT_EQ(script.ParkedTask(), nullptr) << row.name;
+    EXPECT_EQ(FreeACTCount(), free) << row.name;
+  }
 }
 
 namespace {

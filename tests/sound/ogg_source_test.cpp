@@ -46,8 +46,11 @@ TEST(OggSource, SegmentsHoldAnEighthOfTheStreamSizeInWholeFrames) {
   for (const Case& c : cases) {
     OggSource* source = OpenMemory(EncodeOgg(TonePcm(c.channels, c.rate, 1000), c.channels, c.rate));
     ASSERT_TRUE(source);
+    // The set-up's stream size, with sound left off.
+    SoundConfig config;
+    config.streamSizeSetting = c.streamSize;
+    SoundInit(nullptr, config);
     StreamChannel channel;
-    channel.streamSize = c.streamSize;
     channel.flags = kStreamLooping;
     ASSERT_EQ(source->CalcBufferSize(&channel), 1);
     EXPECT_EQ(channel.segmentSize, c.segment) << c.rate << " " << c.streamSize;
@@ -57,6 +60,7 @@ TEST(OggSource, SegmentsHoldAnEighthOfTheStreamSizeInWholeFrames) {
     EXPECT_EQ(channel.bytesLeft, channel.end);
     source->Release();
   }
+  SoundInit(nullptr, SoundConfig{});
 }
 
 TEST(OggSource, RefusesWhatItCannotPlay) {
@@ -233,15 +237,20 @@ TEST(OggSource, SpeedScalesTheBufferRateButNotTheSegment) {
   EXPECT_EQ(PlayOgg(nullptr, path.c_str(), 0, 0, kNormalSpeed, 0, 0), -1);  // busy
 }
 
-// The stream size of the sound set-up reaches every channel, and a played stream's segments.
+// The stream size of the sound set-up reaches a played stream's segments on every channel, and
+// stays the set-up's after the channels are reset.
 TEST(OggSource, TheConfiguredStreamSizeSetsThePlayedSegment) {
   TempDir dir;
   std::string path = dir.Write("a.ogg", EncodeOgg(TonePcm(2, 44100, 30000), 2, 44100));
   OfflineSound sound(44100, 2);
-  for (int i = 0; i < kStreamChannelCount; ++i) EXPECT_EQ(GetStreamChannel(i)->streamSize, 2) << i;
-  ASSERT_NE(PlayOggLocked(nullptr, path.c_str(), 1, 0, kNormalSpeed, 0, 0), -1);
-  SoundLockGuard guard;
-  EXPECT_EQ(GetStreamChannel(1)->segmentSize, 44100u);
+  for (bool reset : {false, true}) {
+    if (reset) ResetStreamChannels();
+    for (int i = 0; i < kStreamChannelCount; ++i) {
+      ASSERT_NE(PlayOggLocked(nullptr, path.c_str(), i, 0, kNormalSpeed, 0, 0), -1) << i;
+      SoundLockGuard guard;
+      EXPECT_EQ(GetStreamChannel(i)->segmentSize, 44100u) << i << (reset ? " after the reset" : "");
+    }
+  }
 }
 
 TEST(OggSource, ABufferThatCannotBeMadeFailsTheStartAfterTheLockIsLeft) {

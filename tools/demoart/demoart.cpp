@@ -90,11 +90,8 @@ class Picture {
   // Centres a line of text in the box.
   void CentredText(Font& font, int x0, int y0, int x1, int y1, const std::string& cp932, Colour c) {
     int width = 0;
-    for (size_t i = 0; i < cp932.size(); i += SjisCharLength(cp932, i)) {
-      unsigned code = static_cast<unsigned char>(cp932[i]);
-      if (SjisCharLength(cp932, i) == 2) code = code << 8 | static_cast<unsigned char>(cp932[i + 1]);
-      if (const MonoGlyph* g = font.Mono(code)) width += g->advance;
-    }
+    for (size_t i = 0; i < cp932.size(); i += SjisCharLength(cp932, i))
+      if (const MonoGlyph* g = font.Mono(CharCode(cp932, i))) width += g->advance;
     int h = font.Metrics().tmHeight;
     Text(font, x0 + (x1 - x0 - width) / 2, y0 + (y1 - y0 - h) / 2, cp932, c);
   }

@@ -36,24 +36,10 @@ std::string Printable(std::string_view cp932) {
   return out;
 }
 
-std::string Listing(const TextScript& script) {
-  std::string out;
-  for (const ScriptCommand* node = script.FirstCommand(); node; node = node->NextCommand()) {
-    const char* name = CommandTypeName(node->type);
-    out += std::to_string(node->line) + '\t' + (name ? name : std::to_string(node->type)) + '\t';
-    out += node->op ? node->op : '-';
-    out += '\t' + std::to_string(node->page);
-    for (const ScriptArgLink* link = node->args; link; link = link->next)
-      out += '\t' + (link->arg ? Printable(link->arg->text) : std::string());
-    out += '\n';
-  }
-  return out;
-}
-
-// Line n (from 1) of the text without its line end, or nothing when the text has fewer lines. A
-// CR on its own ends a line too, as the compiler reads it.
+// Line n (from 1) of the text without its line end, or nothing when the text has fewer lines. As
+// the compiler reads it, the lines start after a header and a CR on its own ends a line too.
 std::optional<std::string_view> SourceLine(std::string_view text, int32_t n) {
-  size_t start = 0;
+  size_t start = TextScript::HeaderLength(text);
   for (int32_t line = 1; line <= n; ++line) {
     size_t end = text.find_first_of("\r\n", start);
     if (end == std::string_view::npos) end = text.size();
@@ -91,7 +77,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   SetDebugSink(nullptr);
-  std::string dump = Listing(script);
+  std::string dump = DumpCommands(script, DumpOptions{true, Printable});
   std::fwrite(dump.data(), 1, dump.size(), stdout);
   return 0;
 }

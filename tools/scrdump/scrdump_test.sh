@@ -46,5 +46,12 @@ printf '.SED\n\n.SED\n\0\0.GRP x\n' >"$dir/nul.txt"
 check "a NUL in the middle" "" "$dir/nul.txt(4): Compile Error: テキストの途中に NUL 文字 (0x00) があります。
     4 | \x00\x00.GRP x" 1 $?
 
+# A text behind a 128-byte header (it starts with NUL; this one holds a line feed): the lines are
+# counted after the header, as the compiler counts them, and the line shown is the one named.
+{ printf '\0\0\0\n'; head -c 124 /dev/zero; printf '.LAB a\n.XYZ a\n'; } >"$dir/header.txt"
+"$scrdump" "$dir/header.txt" >"$dir/out" 2>"$dir/err"
+check "a compile error behind a header" "" "$dir/header.txt(2): Compile Error: コマンド名が違います。
+    2 | .XYZ a" 1 $?
+
 [ $failed -eq 0 ] && echo "$passed passed, 0 failed"
 exit $failed

@@ -117,14 +117,25 @@ if [ $rc -ne 1 ] || [ "$(grep -c $'^[0-9]*\t' <<<"$out")" -ne 7 ] || ! grep -q "
 fi
 
 # A compile error: its line once, on stderr, in UTF-8; nothing on stdout.
+compile_error() {  # name, expected error line, then the arguments
+  local name=$1 expected=$2
+  shift 2
+  local out rc
+  out=$("$scrrun" "$@" 2>"$dir/err")
+  rc=$?
+  if [ -n "$out" ] || [ $rc -ne 1 ] || [ "$(cat "$dir/err")" != "$expected" ]; then
+    echo "FAILED: $name (exit $rc)"
+    diff <(echo "$expected") "$dir/err"
+    failed=1
+  fi
+}
 printf '.XYZ a\n' >"$dir/bad.txt"
-out=$("$scrrun" "$dir/bad.txt" 2>"$dir/err")
-rc=$?
-expected="$dir/bad.txt(1): Compile Error: コマンド名が違います。"
-if [ -n "$out" ] || [ $rc -ne 1 ] || [ "$(cat "$dir/err")" != "$expected" ]; then
-  echo "FAILED: a compile error (exit $rc)"
-  diff <(echo "$expected") "$dir/err"
-  failed=1
-fi
-[ $failed -eq 0 ] && echo "9 passed, 0 failed"
+compile_error "a compile error" "$dir/bad.txt(1): Compile Error: コマンド名が違います。" "$dir/bad.txt"
+# A NUL in the branch table with a block after it: the table's compile error on the NUL's line,
+# not a run that silently falls through to the default line.
+{ echo END; for i in $(seq 19); do echo; done; printf '\0'; echo '#7'; echo DONE; } >"$dir/iv_nul.txt"
+compile_error "a NUL in the branch table" \
+  "$dir/iv_nul.txt(21): Compile Error: テキストの途中に NUL 文字 (0x00) があります。" \
+  "$dir/run.txt" --iv "$dir/iv_nul.txt" --set K=7
+[ $failed -eq 0 ] && echo "10 passed, 0 failed"
 exit $failed
