@@ -83,7 +83,7 @@ Display::~Display() { ReleaseAll(); }
 int32_t Display::Init(GameWindow* window, int width, int height, int depth, bool fullScreen,
                       DisplayDriverChooser chooser, int refresh) {
   window_ = window;
-  driverIndex_ = chooser ? ChooseDisplayDriver(chooser) : -1;
+  driverIndex_ = window_ && chooser ? ChooseDisplayDriver(chooser) : -1;
   std::string error;
   if (!window_ || !window_->CreateRenderer(driverIndex_, &error)) {
     ReleaseAll();
@@ -188,7 +188,7 @@ int Display::ChooseDisplayDriver(DisplayDriverChooser chooser) {
     d.driverIndex = index;
   };
   add("Primary Display Driver", "display", -1);
-  std::vector<std::string> names = GameWindow::Get().Screen().RenderDriverNames();
+  const std::vector<std::string> names = window_ ? window_->Screen().RenderDriverNames() : std::vector<std::string>{};
   for (size_t i = 0; i < names.size(); ++i) add(names[i], names[i], int(i));
   int chosen = chooser(Drivers());
   if (chosen < 0 || chosen >= driverCount_) chosen = 0;

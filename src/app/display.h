@@ -53,8 +53,8 @@ class Display {
   void Clear(uint32_t colour);
   void ReleaseAll();
   int32_t CreateSurfaces(bool fullScreen);
-  // Fills the driver table (stopping when it is full), asks the chooser, answers the chosen driver's
-  // SDL index.
+  // Fills the driver table with the primary driver and the window's render drivers (stopping when it
+  // is full), asks the chooser, answers the chosen driver's SDL index.
   int ChooseDisplayDriver(DisplayDriverChooser chooser);
   // Leaves full screen for the desktop, keeping the windowed flag (teardown).
   void RestoreDisplayMode();

@@ -17,31 +17,6 @@ namespace {
 FrameState ownState;
 FrameState* state = &ownState;
 
-// F12, the confirmed close box and a quit signal end the run wherever the pump runs (also in a run
-// of commands without a frame, and right after a dialog or a box they came during), and at every
-// pump after: a quit that something took for the end of its own loop still ends the game. F12 is
-// looked at once the messages are answered, as the frame does.
-bool QuitAsked(bool lookAtKey) {
-  if (lookAtKey && state->input.QuitKeyDown()) state->quitKeyPressed = true;
-  return state->quitConfirmed || state->quitKeyPressed || QuitSignalled();
-}
-
-void QuitIfAsked(bool lookAtKey) {
-  if (!QuitAsked(lookAtKey)) return;
-  state->quitRaised = true;
-  ThrowException("main", __LINE__, kQuitErrorType, "Quit");
-}
-
-void DispatchPending(GameWindow& window) {
-  QuitIfAsked(false);
-  WindowMessage m;
-  while (window.Messages().PeekMessage(&m)) {
-    window.Messages().SendMessage(m.message, m.wParam, m.lParam);
-    QuitIfAsked(false);
-  }
-  QuitIfAsked(true);
-}
-
 // A request the next frame unwinds the scenario with.
 ScriptRequest UnwindingRequest(MenuRequest request) {
   switch (request) {
@@ -54,6 +29,51 @@ ScriptRequest UnwindingRequest(MenuRequest request) {
 bool IsUnwindingRequest(MenuRequest request) {
   return request == MenuRequest::BackToTitle || request == MenuRequest::LoadSlot || request == MenuRequest::StepBack;
 }
+// F12, the confirmed close box and a quit signal end the run wherever the pump runs (also in a run
+// of commands without a frame, and right after a dialog or a box they came during), and at every
+// pump after: a quit that something took for the end of its own loop still ends the game. F12 is
+// looked at once the messages are answered; nothing feeds the keys between that and the frame's
+// snapshot, so the frame needs no look of its own.
+bool QuitAsked(FrameState& frame, bool lookAtKey) {
+  if (lookAtKey && frame.input.QuitKeyDown()) frame.quitKeyPressed = true;
+  return frame.quitConfirmed || frame.quitKeyPressed || QuitSignalled();
+}
+
+void QuitIfAsked(FrameState& frame, bool lookAtKey) {
+  if (!QuitAsked(frame, lookAtKey)) return;
+  frame.quitRaised = true;
+  ThrowException("main", __LINE__, kQuitErrorType, "Quit");
+}
+
+void DispatchPending(GameWindow& window, FrameState& frame) {
+  QuitIfAsked(frame, false);
+  WindowMessage m;
+  while (window.Messages().PeekMessage(&m)) {
+    window.Messages().SendMessage(m.message, m.wParam, m.lParam);
+    QuitIfAsked(frame, false);
+  }
+  QuitIfAsked(frame, true);
+}
+
+void PumpMessagesFor(FrameState& frame) {
+  GameWindow& window = GameWindow::Get();
+  window.BeginPump();
+  DispatchPending(window, frame);
+  // An inactive application waits for its messages instead of spinning; frames stop meanwhile.
+  while (!frame.appActive) {
+    window.WaitMessage();
+    DispatchPending(window, frame);
+  }
+}
+
+void TakeMenuRequest(FrameState& frame) {
+  if (IsUnwindingRequest(frame.menuRequest)) {
+    const ScriptRequest request = UnwindingRequest(frame.menuRequest);
+    frame.menuRequest = MenuRequest::None;
+    throw ScriptException{request};
+  }
+}
+
 }  // namespace
 
 void InstallFrameState(FrameState* s) {
@@ -65,59 +85,38 @@ FrameState& CurrentFrameState() { return *state; }
 void SetFrameScene(FrameScene* s) { state->scene = s; }
 FrameScene* CurrentFrameScene() { return state->scene; }
 
-bool QuitPending() { return QuitAsked(true) && !state->quitRaised; }
+bool QuitPending() { return QuitAsked(*state, true) && !state->quitRaised; }
 
-bool QuitUnderway() { return QuitAsked(false); }
+bool QuitUnderway() { return QuitAsked(*state, false); }
 
-void PumpMessages() {
-  GameWindow& window = GameWindow::Get();
-  window.BeginPump();
-  DispatchPending(window);
-  // An inactive application waits for its messages instead of spinning; frames stop meanwhile.
-  while (!state->appActive) {
-    window.WaitMessage();
-    DispatchPending(window);
-  }
-}
-
-void TakeMenuRequest() {
-  if (IsUnwindingRequest(state->menuRequest)) {
-    const ScriptRequest request = UnwindingRequest(state->menuRequest);
-    state->menuRequest = MenuRequest::None;
-    throw ScriptException{request};
-  }
-}
+void PumpMessages() { PumpMessagesFor(*state); }
 
 void IdlePump() {
-  PumpMessages();
-  TakeMenuRequest();
+  PumpMessagesFor(*state);
+  TakeMenuRequest(*state);
 }
 
-void DoFrame() {
+void FrameState::DoFrame() {
   CountFrame();
-  PumpMessages();
-  TakeMenuRequest();
-  state->input.ReadInputState();
-  if (state->input.State().held & kInputF12) {
-    state->quitKeyPressed = true;
-    QuitIfAsked(false);
-  }
-  FrameScene* scene = state->scene;
+  PumpMessagesFor(*this);
+  TakeMenuRequest(*this);
+  input.ReadInputState();
+  FrameScene* const frameScene = scene;
   RunACT(0, 0);
   RunACT(1, 1);
-  if (scene) scene->Update();
+  if (frameScene) frameScene->Update();
   RunACT(2, 2);
-  if (state->drawSuspendCount == 0) {
+  if (drawSuspendCount == 0) {
     uint32_t t0 = TimeGetTime();
-    if (scene) {
-      bool rendered = scene->Draw();
+    if (frameScene) {
+      bool rendered = frameScene->Draw();
       if (rendered) {
         if (Presenter* presenter = GameWindow::Get().Screen().FramePresenter()) presenter->MarkFrameDrawn();
       }
       // Automatic frame skip: one skipped frame per 16 ms the drawing took.
-      if (FrameSkipSetting == 0 && scene->SkipCounter() == scene->SkipReload()) {
+      if (FrameSkipSetting == 0 && frameScene->SkipCounter() == frameScene->SkipReload()) {
         int32_t skip = int32_t(std::min<uint32_t>((TimeGetTime() - t0) / 16, kMaxFrameSkip - 1));
-        scene->SetSkip(skip, skip);
+        frameScene->SetSkip(skip, skip);
       }
     }
     RunACT(3, 3);

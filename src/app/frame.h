@@ -1,6 +1,7 @@
 // The frame: every wait runs one through WaitFrame. It pumps the window messages (the menu's
-// dialogs run nested in that pump), turns a menu request into a ScriptException, takes the input
-// snapshot, quits on F12 and runs the task layers around the scene's update and draw.
+// dialogs run nested in that pump, and F12 quits there once they are answered), turns a menu
+// request into a ScriptException, takes the input snapshot and runs the task layers around the
+// scene's update and draw.
 #pragma once
 #include <cstdint>
 
@@ -42,6 +43,10 @@ struct FrameState final : FrameWait {
   FrameScene* scene = nullptr;
   uint32_t frameCount = 0;  // counted by the frame counter task
   Input input;              // the devices the window feeds, and the snapshot each frame takes
+
+ private:
+  // One frame of this state: its pump, its menu request, its snapshot, then the task layers.
+  void DoFrame();
 };
 
 // However the frame skip is set or measured, at least one frame in this many is drawn: a setting
@@ -65,7 +70,6 @@ bool QuitPending();
 // A quit was asked for: the game is ending.
 bool QuitUnderway();
 
-void DoFrame();
 void PumpMessages();
 // What a run of commands without a frame gets (base/idle_pump.h): the messages pumped, a quit (F12
 // too) raised and a menu request turned into its ScriptException, no input snapshot and no drawing.

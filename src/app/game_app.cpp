@@ -78,7 +78,7 @@ bool GameApp::Command(uint32_t id) {
       return true;
     default: break;
   }
-  if (RunMenuDialog(id, game, frame, mainDisplay_)) return true;
+  if (RunMenuDialog(id, game, frame, GetDisplay())) return true;
   if (id >= kCmdSpeedNormal && id <= kCmdSpeedAuto) {
     static constexpr int32_t settings[] = {1, 2, 4, 8, 16, 0};
     menu_.CheckRadio(kCmdSpeedNormal, kCmdSpeedAuto, id);

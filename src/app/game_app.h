@@ -32,8 +32,6 @@ class GameApp : public MainWindow {
   // The game's menu once the window is open (shown or not: in full screen the bar hides it), else
   // null.
   Menu* MainMenu() const { return MenuBar(); }
-  // The display while Main runs, from its start-up until its teardown; else null.
-  Display* MainDisplay() const { return mainDisplay_; }
   intptr_t HandleMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) override;
 
   FrameState frame;
@@ -49,7 +47,6 @@ class GameApp : public MainWindow {
   void WriteSettingsAtExit();
   ParsedCommandLine commandLine_;  // what Run read from the command line and the settings' Options
   Menu menu_;
-  Display* mainDisplay_ = nullptr;
   bool askingToQuit_ = false;  // the close question shows
   bool settingsWritten_ = false;
   bool hasError_ = false;

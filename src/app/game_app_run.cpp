@@ -128,7 +128,6 @@ int GameApp::Main() {
     ShowMessageBox("ディスプレイの初期化に失敗しました。", "エラー", MB_OK);
     return 1;
   }
-  mainDisplay_ = display.get();
   if (!display->IsWindowed()) Window()->Bar().SetMenu(nullptr);
   display->Clear(0);
   InitBlitters();
@@ -145,13 +144,11 @@ int GameApp::Main() {
   if (SoundInit(Window(), config) != 0) {
     WorldRoot->Destroy();
     WorldRoot = nullptr;
-    mainDisplay_ = nullptr;
     return 1;
   }
   if (frame.input.InitInput(InputParams{}) == 0) {
     WorldRoot->Destroy();
     WorldRoot = nullptr;
-    mainDisplay_ = nullptr;
     SoundTerm();
     return 1;
   }
@@ -202,7 +199,6 @@ int GameApp::Main() {
   // While the window can still draw the box that tells of a failure.
   WriteSettingsAtExit();
   SetDisplay(nullptr);
-  mainDisplay_ = nullptr;
   display.reset();
   SoundTerm();
   return 0;

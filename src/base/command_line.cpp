@@ -150,8 +150,8 @@ void ParseSwitches(std::string_view commandLine, ParsedCommandLine& into) {
 }
 
 void ReadCommandLineAndSettings(std::string_view processCommandLine, ParsedCommandLine& into) {
+  into = ParsedCommandLine{};
   into.buffer = std::string(processCommandLine);
-  into.switchFlags.optionText.clear();
   ParseProgramPath(into.buffer, into);
   // Resolved before the run changes into the folder, so the settings are written where they were read.
   into.programFolder = AbsoluteFolder(into.programFolder);

@@ -59,9 +59,9 @@ void ParseProgramPath(std::string_view commandLine, ParsedCommandLine& into);
 // switch, from the words.
 void ParseSwitches(std::string_view commandLine, ParsedCommandLine& into);
 
-// The start of a run: keeps the process command line, takes the program's path and folder from it
-// (made absolute, so changing into the folder later moves no path), reads the settings file beside
-// the program, appends its Options value and parses the switches.
+// The start of a run, into read afresh: keeps the process command line, takes the program's path
+// and folder from it (made absolute, so changing into the folder later moves no path), reads the
+// settings file beside the program, appends its Options value and parses the switches.
 void ReadCommandLineAndSettings(std::string_view processCommandLine, ParsedCommandLine& into);
 // The end of a run: writes the settings back to the run's settings file (a failure is reported on
 // stderr, with its cause, an errno value, in *error).

@@ -38,7 +38,6 @@ inline constexpr int kKeyCount = 264;
 inline constexpr int kKeyMouseLeft = 256;
 inline constexpr int kKeyMouseRight = 257;
 inline constexpr int kKeyMouseMiddle = 258;
-inline constexpr int kKeyF12 = 0x58;
 
 // Bit i is bit 0x80 >> (i mod 8) of byte i / 8.
 struct KeyBits {

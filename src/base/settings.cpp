@@ -24,28 +24,10 @@ int32_t WindowedAtExit = -1;
 
 namespace {
 uint8_t screenModeRead = 0;  // FullScreen as the file gave it, before the W switch
-// A number above 255 for a byte key, as the file gave it; 0 when it fit (see ReadKey).
-constexpr size_t kKeyCount = 20;
-int32_t wideByteRead[kKeyCount] = {};
 bool speedsApplied = false;
 int32_t appliedMessageIndex = 0;
 int32_t appliedAutoIndex = 0;
 }  // namespace
-
-void ResetSettings() {
-  SettingsBlock = kDefaultSettings;
-  FrameSkipSetting = 1;
-  RefreshRateSetting = 0;
-  SoundFreqSetting = 0;
-  SoundPrioritySetting = 0;
-  StreamSizeValue = 4;
-  MessageWaitIndex = 2;
-  AutoSpeedIndex = 3;
-  WindowedAtExit = -1;
-  screenModeRead = 0;
-  for (int32_t& value : wideByteRead) value = 0;
-  speedsApplied = false;
-}
 
 namespace {
 // How a key's text becomes its value.
@@ -89,7 +71,8 @@ const Key kKeys[] = {
     {"MessageWait", "2", Kind::Int, nullptr, &MessageWaitIndex},
     {"MessageSkip", "3", Kind::Int, nullptr, &AutoSpeedIndex},
 };
-static_assert(std::size(kKeys) == kKeyCount);
+// A number above 255 for a byte key, as the file gave it; 0 when it fit (see ReadKey).
+int32_t wideByteRead[std::size(kKeys)] = {};
 
 size_t KeyIndex(const Key& key) { return static_cast<size_t>(&key - kKeys); }
 
@@ -161,6 +144,21 @@ std::string KeyText(const Key& key) {
   return {};
 }
 }  // namespace
+
+void ResetSettings() {
+  SettingsBlock = kDefaultSettings;
+  FrameSkipSetting = 1;
+  RefreshRateSetting = 0;
+  SoundFreqSetting = 0;
+  SoundPrioritySetting = 0;
+  StreamSizeValue = 4;
+  MessageWaitIndex = 2;
+  AutoSpeedIndex = 3;
+  WindowedAtExit = -1;
+  screenModeRead = 0;
+  for (int32_t& value : wideByteRead) value = 0;
+  speedsApplied = false;
+}
 
 int32_t ParseSettingNumber(std::string_view text) {
   size_t i = 0;

@@ -97,6 +97,23 @@ std::u32string Cp932ToUtf32(std::string_view s) {
   return out;
 }
 
+std::u32string Utf8ToUtf32(std::string_view s) {
+  std::u32string out;
+  for (size_t i = 0; i < s.size();) {
+    const unsigned char b = static_cast<unsigned char>(s[i]);
+    const int length = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
+    if (length == 0 || i + size_t(length) > s.size()) {
+      ++i;
+      continue;
+    }
+    char32_t c = length == 1 ? b : b & (0x7F >> length);
+    for (int k = 1; k < length; ++k) c = (c << 6) | (static_cast<unsigned char>(s[i + size_t(k)]) & 0x3F);
+    out += c;
+    i += size_t(length);
+  }
+  return out;
+}
+
 std::string Cp932ToUtf8(std::string_view s) {
   std::string out;
   out.reserve(s.size() * 3 / 2);

@@ -93,7 +93,7 @@ void GameWindow::WaitMessage() {
     messages_.AwaitEvent(100);
     messages_.Consume(false);
   }
-  if (screen_.FrameRequested() || screen_.HasDirty()) Render(nullptr);
+  if (NeedsPresent()) Render(nullptr);
 }
 
 void GameWindow::SetVirtualPumpStep(uint32_t ms) { messages_.SetPumpStep(ms); }
@@ -149,7 +149,8 @@ void GameWindow::DrawForReading() {
 }
 
 bool GameWindow::Render(ModalBody* body) {
-  if (!screen_.HasRenderer()) return body ? body->Frame() : false;
+  // A body's pass draws with ImGui, which has no frame without a renderer.
+  if (!screen_.HasRenderer()) return false;
   bool done = false;
   for (int pass = 0; pass < 2; ++pass) {
     NewImGuiFrame();

@@ -60,7 +60,8 @@ class GameWindow {
   void DrawScene();
   // A frame drawn afresh for a test to read back, a running dialog shown in it, inert.
   void DrawForReading();
-  // One frame of the window: ImGui (menu bar and modal content) over the presented picture.
+  // One frame of the window: ImGui (menu bar and modal content) over the presented picture; answers
+  // the body's pass, false without a renderer (no pass runs).
   bool Render(ModalBody* body);
   // Whether the window shows something other than what it last presented: new game pixels, a bar or
   // box that may have changed (input, window events), an open menu, or a lost render target.

@@ -2,8 +2,6 @@
 
 #include <imgui.h>
 
-#include <algorithm>
-
 #include "platform/clock.h"
 #include "platform/imgui_font.h"
 #include "platform/imgui_renderer.h"
@@ -30,15 +28,7 @@ void ImGuiLayer::AttachRenderer(SDL_Renderer* renderer) { renderer_ = std::make_
 bool ImGuiLayer::CreateFontTexture() { return renderer_->CreateFontTexture(); }
 void ImGuiLayer::DetachRenderer() { renderer_.reset(); }
 
-void ImGuiLayer::BeginFrame(int width, int height) {
-  ImGuiIO& io = ImGui::GetIO();
-  io.DisplaySize = ImVec2(float(width), float(height));
-  uint32_t now = TimeGetTime();
-  float dt = float(now - lastFrameMs_) / 1000.0f;
-  io.DeltaTime = dt > 0.0005f ? std::min(dt, 1.0f) : 0.0005f;
-  lastFrameMs_ = now;
-  ImGui::NewFrame();
-}
+void ImGuiLayer::BeginFrame(int width, int height) { BeginWindowImGuiFrame(width, height, &lastFrameMs_); }
 
 void ImGuiLayer::EndFrame() { ImGui::Render(); }
 const ImDrawData* ImGuiLayer::DrawData() const { return ImGui::GetDrawData(); }

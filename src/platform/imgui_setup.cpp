@@ -3,8 +3,10 @@
 #include <SDL.h>
 #include <imgui.h>
 
+#include <algorithm>
 #include <utility>
 
+#include "platform/clock.h"
 #include "platform/imgui_font.h"
 
 ImGuiContext* CreateWindowImGui(const std::vector<char32_t>& characters) {
@@ -50,4 +52,23 @@ ImGuiContext* CreateWindowImGui(const std::vector<char32_t>& characters) {
   style.FrameRounding = 2.0f;
   BuildImGuiFont(kWindowFontSize, characters);
   return context;
+}
+
+void BeginWindowImGuiFrame(int width, int height, uint32_t* lastMs) {
+  ImGuiIO& io = ImGui::GetIO();
+  io.DisplaySize = ImVec2(float(width), float(height));
+  const uint32_t now = TimeGetTime();
+  const float dt = float(now - *lastMs) / 1000.0f;
+  io.DeltaTime = dt > 0.0005f ? std::min(dt, 1.0f) : 0.0005f;
+  *lastMs = now;
+  ImGui::NewFrame();
+}
+
+int SdlButtonIndex(uint8_t button) {
+  switch (button) {
+    case SDL_BUTTON_LEFT: return 0;
+    case SDL_BUTTON_RIGHT: return 1;
+    case SDL_BUTTON_MIDDLE: return 2;
+    default: return -1;
+  }
 }

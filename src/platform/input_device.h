@@ -12,12 +12,15 @@ struct MouseReading {
   uint8_t buttons[4] = {};  // 0x80 when down: left, right, middle
 };
 
+// F12, which quits wherever it is pressed, in the system's key codes.
+inline constexpr int kKeyF12 = 0x58;
+
 // The system's key code for an SDL scancode (0 when it has none) and back.
 int KeyCodeFromScancode(int sdlScancode);
 int ScancodeFromKeyCode(int keyCode);
 
 // The devices of one application's input, fed by the window layer it is handed to
-// (GameWindow::SetInputDevice) and polled by the input layer.
+// (WindowMessages::SetInputDevice) and polled by the input layer.
 class InputDevice {
  public:
   // False (and all keys up) while the devices are not acquired: the window is not in the foreground.

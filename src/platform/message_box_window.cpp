@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/clock.h"
+#include "platform/cp932.h"
 #include "platform/imgui_font.h"
 #include "platform/imgui_renderer.h"
 #include "platform/imgui_setup.h"
@@ -18,7 +19,6 @@
 #include "platform/input_script.h"
 #include "platform/message_box_body.h"
 #include "platform/quit_signal.h"
-#include "platform/shown_characters.h"
 
 namespace {
 
@@ -78,18 +78,20 @@ bool HasGlyphs(std::string_view text) {
   return true;
 }
 
-std::vector<char32_t> ShownCharactersNow() {
-  std::vector<char32_t> characters;
-  ShownCharacters(&characters);
-  return characters;
+// The characters the box shows beside ASCII: its text, its caption and its buttons' labels.
+std::vector<char32_t> BoxCharacters(std::string_view text, std::string_view caption, unsigned flags) {
+  std::u32string all = Cp932ToUtf32(text) + Cp932ToUtf32(caption);
+  for (const MessageBoxButton& b : MessageBoxButtons(flags)) all += Utf8ToUtf32(b.label);
+  return std::vector<char32_t>(all.begin(), all.end());
 }
 
-// A box laid out for a window of its own, in an ImGui context of its own (current while it lives).
+// A box laid out for a window of its own, in an ImGui context of its own (current while it lives),
+// whose font holds what the box shows.
 struct LaidOutBox {
   LaidOutBox(std::string_view text, std::string_view caption, unsigned flags)
       : flags(flags),
         body(text, caption, flags, MessageBoxBody::Placement::kFillsWindow),
-        context(ShownCharactersNow()) {
+        context(BoxCharacters(text, caption, flags)) {
     SettleLayout(body);
   }
 
@@ -105,7 +107,7 @@ struct LaidOutBox {
   }
 
   unsigned flags;
-  MessageBoxBody body;  // before the context: making it notes the characters the font must have
+  MessageBoxBody body;
   BoxContext context;
 };
 
@@ -218,10 +220,7 @@ class BoxWindow {
         break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP: {
-        const int b = e.button.button == SDL_BUTTON_LEFT     ? 0
-                      : e.button.button == SDL_BUTTON_RIGHT  ? 1
-                      : e.button.button == SDL_BUTTON_MIDDLE ? 2
-                                                             : -1;
+        const int b = SdlButtonIndex(e.button.button);
         if (b >= 0) pending_.push_back({BoxInput::kButton, b, e.type == SDL_MOUSEBUTTONDOWN});
         break;
       }
@@ -286,15 +285,9 @@ class BoxWindow {
 
   // One frame of the box, drawn and shown; answers whether the box is answered.
   bool Pass() {
-    ImGuiIO& io = ImGui::GetIO();
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
-    io.DisplaySize = ImVec2(float(w), float(h));
-    const uint32_t now = TimeGetTime();
-    const float dt = float(now - lastMs_) / 1000.0f;
-    io.DeltaTime = dt > 0.0005f ? std::min(dt, 1.0f) : 0.0005f;
-    lastMs_ = now;
-    ImGui::NewFrame();
+    BeginWindowImGuiFrame(w, h, &lastMs_);
     const bool done = body_.Frame();
     ImGui::Render();
     const ImVec4 background = ImGui::GetStyle().Colors[ImGuiCol_WindowBg];

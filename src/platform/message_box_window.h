@@ -10,9 +10,9 @@
 
 class InputScript;
 
-// The ways a box can be shown. The route names the first to try; a way that cannot show the box
-// hands it to the next (own window, then the video driver's own box, then stderr).
-enum class MessageBoxRoute { kGameWindow, kOwnWindow, kDriverBox, kStderr };
+// The ways a box can be shown first. A box whose own window cannot be made goes to the video
+// driver's own box, and from there to stderr.
+enum class MessageBoxRoute { kGameWindow, kOwnWindow, kStderr };
 
 // windowCanDraw: the game window exists and has a renderer. videoDriver: SDL's video driver (the
 // current one, else the one asked for), null when none is named. Under the dummy and offscreen

@@ -57,7 +57,7 @@ void ModalLoop::Loop(ModalBody& body, const std::function<bool()>& pass) {
       complete = messages_.Consume(true);
       if (!pending && !messages_.BatchHadEvents() && script->Empty() && !messages_.HasDeferred()) {
         body.Abandon();
-        frame_(&body);
+        if (screen_.HasRenderer()) frame_(&body);
         return;
       }
     } else {
@@ -89,10 +89,7 @@ void ModalLoop::ClearDialogRects() {
 }
 
 void ModalLoop::NoteDialogRect(int id, int part, float left, float top, float right, float bottom) {
-  int l = 0, t = 0, r = 0, b = 0;
-  screen_.WindowToClient(int(left), int(top), &l, &t);
-  screen_.WindowToClient(int(right), int(bottom), &r, &b);
-  dialogRects_[{id, part}] = Rect{l, t, r, b};
+  dialogRects_[{id, part}] = screen_.WindowRectToClient(Rect{int(left), int(top), int(right), int(bottom)});
 }
 
 void ModalLoop::NoteDialogGroup(const Rect& frame, const Rect& caption, int gapLeft, int gapRight) {

@@ -52,8 +52,8 @@ class ModalLoop {
 
   // Runs body in a nested loop over the game window until it is done. Window messages other than
   // activation, paint and pointer moves are dropped meanwhile (the window is disabled); the close
-  // button is handed to the window between the loop's passes. A quit signal, or the quit check
-  // answering true, interrupts the body.
+  // button is handed to the window between the loop's passes, or after the loop when it came in the
+  // last one. A quit signal, or the quit check answering true, interrupts the body.
   void RunModal(ModalBody& body);
   bool InModalLoop() const { return !running_.empty(); }
   // What the nested loops ask besides the quit signal (null: nothing).
@@ -61,7 +61,6 @@ class ModalLoop {
 
   // The host modal dialogs run in; null (the start) runs none.
   void SetDialogHost(DialogHost* host) { dialogHost_ = host; }
-  DialogHost* GetDialogHost() const { return dialogHost_; }
   // Runs the dialog in the host; without a host it answers the dialog's close result.
   int RunDialog(Dialog& dialog);
 

@@ -4,6 +4,8 @@
 #include <atomic>
 #include <cstdint>
 
+#include "platform/cp932.h"
+
 namespace {
 
 // One bit per character of the basic plane (all that CP932 and the menu font reach); any thread
@@ -22,30 +24,15 @@ void NoteShownCharacter(char32_t c) {
 }
 
 void NoteShownUtf8(std::string_view s) {
-  for (size_t i = 0; i < s.size();) {
-    unsigned char b = static_cast<unsigned char>(s[i]);
-    int length = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
-    if (length == 0 || i + size_t(length) > s.size()) {
-      ++i;
-      continue;
-    }
-    char32_t c = length == 1 ? b : b & (0x7F >> length);
-    for (int k = 1; k < length; ++k) c = (c << 6) | (static_cast<unsigned char>(s[i + size_t(k)]) & 0x3F);
-    NoteShownCharacter(c);
-    i += size_t(length);
-  }
+  for (char32_t c : Utf8ToUtf32(s)) NoteShownCharacter(c);
 }
 
 bool TakeShownCharacters(std::vector<char32_t>* all) {
   if (!added.exchange(false, std::memory_order_acquire)) return false;
-  ShownCharacters(all);
-  return true;
-}
-
-void ShownCharacters(std::vector<char32_t>* all) {
   all->clear();
   for (size_t w = 0; w < shown.size(); ++w) {
     uint64_t bits = shown[w].load(std::memory_order_relaxed);
     for (; bits; bits &= bits - 1) all->push_back(char32_t(w * 64 + size_t(__builtin_ctzll(bits))));
   }
+  return true;
 }

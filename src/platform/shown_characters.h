@@ -8,5 +8,3 @@ void NoteShownCharacter(char32_t c);
 void NoteShownUtf8(std::string_view utf8);
 // Whether characters were noted since the last call; fills *all with every one noted so far.
 bool TakeShownCharacters(std::vector<char32_t>* all);
-// Every character noted so far, leaving the news for TakeShownCharacters (a second window's font).
-void ShownCharacters(std::vector<char32_t>* all);

@@ -79,7 +79,7 @@ class ImGuiControls : public DialogControls {
       ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 2.0f);
     }
     // At least the common width, wider for a long caption.
-    const std::string text = Label(id, label);
+    const std::string text = ControlId(id, label);
     const float width =
         std::max(88.0f, ImGui::CalcTextSize(text.c_str(), nullptr, true).x + 2 * ImGui::GetStyle().FramePadding.x);
     bool pressed = ImGui::Button(text.c_str(), ImVec2(width, 0));
@@ -100,7 +100,7 @@ class ImGuiControls : public DialogControls {
         *selection >= 0 && size_t(*selection) < items.size() ? Cp932ToUtf8(items[size_t(*selection)]) : "";
     bool changed = false;
     ImGui::SetNextItemWidth(320);
-    if (ImGui::BeginCombo(Label(id, "").c_str(), preview.c_str())) {
+    if (ImGui::BeginCombo(ControlId(id, "").c_str(), preview.c_str())) {
       for (size_t i = 0; i < items.size(); ++i) {
         std::string item = Cp932ToUtf8(items[i]) + "##" + std::to_string(i);
         if (ImGui::Selectable(item.c_str(), int(i) == *selection)) {
@@ -118,7 +118,7 @@ class ImGuiControls : public DialogControls {
 
   bool CheckBox(int id, std::string_view label, bool* value) override {
     const bool disabled = Begin();
-    bool changed = ImGui::Checkbox(Label(id, label).c_str(), value);
+    bool changed = ImGui::Checkbox(ControlId(id, label).c_str(), value);
     Track(id);
     End(disabled);
     return changed && !disabled;
@@ -127,7 +127,7 @@ class ImGuiControls : public DialogControls {
   bool Slider(int id, int* value, int minimum, int maximum) override {
     const bool disabled = Begin();
     ImGui::SetNextItemWidth(240);
-    bool changed = ImGui::SliderInt(Label(id, "").c_str(), value, minimum, maximum);
+    bool changed = ImGui::SliderInt(ControlId(id, "").c_str(), value, minimum, maximum);
     Track(id);
     End(disabled);
     return changed && !disabled;
@@ -145,7 +145,7 @@ class ImGuiControls : public DialogControls {
     }
     ImGui::SetNextItemWidth(240);
     const ImGuiInputTextFlags flags = digitsOnly ? ImGuiInputTextFlags_CharsDecimal : 0;
-    bool edited = ImGui::InputText(Label(id, "").c_str(), buffer, sizeof buffer, flags);
+    bool edited = ImGui::InputText(ControlId(id, "").c_str(), buffer, sizeof buffer, flags);
     if (ImGui::IsItemActive() && !inert_) state_.focus = id;
     Track(id);
     End(disabled);
@@ -206,7 +206,7 @@ class ImGuiControls : public DialogControls {
       }
     }
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(4, 4));
-    ImGui::BeginChild(Label(id, "").c_str(), size, true);
+    ImGui::BeginChild(ControlId(id, "").c_str(), size, true);
     const bool focused = state_.focus == id;
     for (size_t i = 0; i < shown.size(); ++i) {
       ImGui::PushID(int(i));
@@ -236,7 +236,7 @@ class ImGuiControls : public DialogControls {
   bool Trackbar(int id, int* position, int minimum, int maximum, int page, bool vertical) override {
     const bool disabled = Begin();
     const int before = *position;
-    std::string label = Label(id, "");
+    std::string label = ControlId(id, "");
     if (vertical) {
       // ImGui's vertical slider has its maximum at the top.
       int shown = maximum + minimum - *position;
@@ -271,7 +271,7 @@ class ImGuiControls : public DialogControls {
 
   bool RadioButton(int id, std::string_view label, bool selected) override {
     const bool disabled = Begin();
-    bool clicked = ImGui::RadioButton(Label(id, label).c_str(), selected);
+    bool clicked = ImGui::RadioButton(ControlId(id, label).c_str(), selected);
     Track(id);
     End(disabled);
     return clicked && !disabled;
@@ -382,7 +382,8 @@ class ImGuiControls : public DialogControls {
   }
 
  private:
-  static std::string Label(int id, std::string_view label) {
+  // ImGui's id of a control: its label as shown, made unique by the control's id.
+  static std::string ControlId(int id, std::string_view label) {
     return MenuLabelUtf8(std::string(label)) + "##control" + std::to_string(id);
   }
   // Starts a control: greyed when the dialog disabled it or the controls are inert.

@@ -44,9 +44,10 @@ int WindowBox(std::string_view text, std::string_view caption, unsigned flags) {
       return body.Answer() ? body.Answer() : DefaultMessageBoxAnswer(flags);
     }
     case MessageBoxRoute::kOwnWindow:
-      if (int answer = ShowMessageBoxWindow(text, caption, flags, window.Screen().SdlWindowId())) return answer;
-      [[fallthrough]];
-    case MessageBoxRoute::kDriverBox: return SdlBox(text, caption, flags);
+      if (int answer = ShowMessageBoxWindow(text, caption, flags, window.Screen().SdlWindowId(),
+                                            window.Messages().GetInputScript()))
+        return answer;
+      return SdlBox(text, caption, flags);
     case MessageBoxRoute::kStderr: break;
   }
   return WriteMessageBoxToStderr(text, caption, flags);

@@ -11,17 +11,12 @@
 #include "platform/clock.h"
 #include "platform/cp932.h"
 #include "platform/imgui_layer.h"
+#include "platform/imgui_setup.h"
 #include "platform/input_device.h"
 #include "platform/input_script.h"
 #include "platform/menu_bar.h"
 #include "platform/shown_characters.h"
 #include "platform/window_presenter.h"
-
-namespace {
-
-constexpr int kQuitKeyCode = 0x58;  // F12, in the system's key codes
-
-}  // namespace
 
 struct WindowMessages::Deferred : std::deque<SDL_Event> {};
 
@@ -61,6 +56,16 @@ void WindowMessages::Close() {
   deferred_->clear();
   closePending_ = false;
   procedure_ = nullptr;
+  // The next window starts with no key, button or pointer of this one (a relaunch in the same
+  // process would otherwise carry a held Ctrl into every scripted key).
+  pointerInWindow_ = false;
+  windowX_ = windowY_ = 0;
+  wantMouse_ = false;
+  std::fill(std::begin(buttonSeen_), std::end(buttonSeen_), false);
+  std::fill(std::begin(keySeen_), std::end(keySeen_), false);
+  pointerMoved_ = false;
+  scriptedMods_ = 0;
+  batchHadEvents_ = false;
 }
 
 void WindowMessages::AwaitEvent(uint32_t timeoutMs) {
@@ -72,6 +77,14 @@ bool WindowMessages::HasDeferred() const { return !deferred_->empty(); }
 
 void WindowMessages::StepVirtualClock() {
   if (IsVirtualClock()) AdvanceVirtualClock(pumpStep_);
+}
+
+void WindowMessages::SetEnabled(bool enabled) {
+  enabled_ = enabled;
+  if (enabled && closePending_) {
+    closePending_ = false;
+    messages_.push_back({WM_CLOSE, 0, 0});
+  }
 }
 
 void WindowMessages::HandPendingClose() {
@@ -204,10 +217,7 @@ bool WindowMessages::Process(const SDL_Event& e) {
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
-      int b = e.button.button == SDL_BUTTON_LEFT     ? 0
-              : e.button.button == SDL_BUTTON_RIGHT  ? 1
-              : e.button.button == SDL_BUTTON_MIDDLE ? 2
-                                                     : -1;
+      const int b = SdlButtonIndex(e.button.button);
       if (b < 0) break;
       bool down = e.type == SDL_MOUSEBUTTONDOWN;
       if (!down && buttonSeen_[b] && imgui_.Exists() && screen_.HasRenderer()) return false;
@@ -249,7 +259,7 @@ bool WindowMessages::Process(const SDL_Event& e) {
       // A key that sends a menu command is the command's: Alt+Enter does not also advance the text.
       if (Accelerate(e.key)) break;
       // F12 quits at once, an open menu or not; the menu takes every other key.
-      if (MenuOpen() && code != kQuitKeyCode) {
+      if (MenuOpen() && code != kKeyF12) {
         if (code == 0x01) bar_.CloseMenus();  // Escape
         break;
       }

@@ -38,7 +38,8 @@ class WindowMessages {
   void SetInputDevice(InputDevice* device) { device_ = device; }
 
   // For the window's other parts.
-  // The window opened with this procedure, or closed: nothing queued, nothing held back.
+  // The window opened with this procedure, or closed: nothing queued, nothing held back, no key,
+  // button or pointer state left for the next window.
   void Open(WindowProcedure* procedure);
   void Close();
   // The window opened: the device starts afresh.
@@ -54,8 +55,9 @@ class WindowMessages {
   // Under the virtual clock each pump advances it by the step (ms).
   void SetPumpStep(uint32_t ms) { pumpStep_ = ms; }
   void StepVirtualClock();
-  // Under a nested loop the window is disabled.
-  void SetEnabled(bool enabled) { enabled_ = enabled; }
+  // Under a nested loop the window is disabled. Enabled again, it queues a close that came in the
+  // loop's last pass, for the pump to dispatch as any other.
+  void SetEnabled(bool enabled);
   // The close button pressed while the window was disabled goes to the procedure now.
   void HandPendingClose();
   // After an ImGui frame: what it saw is no longer held back, and the device learns whether the
@@ -89,7 +91,8 @@ class WindowMessages {
   std::unique_ptr<Deferred> deferred_;  // events held back until ImGui has seen the frame before them
   uint32_t pumpStep_ = 17;
   bool enabled_ = true;
-  // The close button under a nested loop, handled by the loop between its passes.
+  // The close button under a nested loop, handled by the loop between its passes, or queued when the
+  // loop ends first.
   bool closePending_ = false;
   bool pointerInWindow_ = false;
   int windowX_ = 0, windowY_ = 0;  // the pointer, window coordinates

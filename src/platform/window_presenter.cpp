@@ -28,15 +28,22 @@ bool RendersOnProcessor(SDL_Renderer* renderer) {
   return false;
 }
 
+// SDL's render drivers by SDL's index: a driver whose facts SDL cannot give keeps its place, unnamed.
+std::vector<std::string> SdlRenderDrivers() {
+  std::vector<std::string> names;
+  const int n = SDL_GetNumRenderDrivers();
+  for (int i = 0; i < n; ++i) {
+    SDL_RendererInfo info;
+    names.emplace_back(SDL_GetRenderDriverInfo(i, &info) == 0 && info.name ? info.name : "");
+  }
+  return names;
+}
+
 RendererFacts WindowRendererFacts(int requested) {
   RendererFacts facts;
   facts.requestedIndex = requested;
   if (requested >= 0) return facts;
-  const int n = SDL_GetNumRenderDrivers();
-  for (int i = 0; i < n; ++i) {
-    SDL_RendererInfo info;
-    facts.drivers.emplace_back(SDL_GetRenderDriverInfo(i, &info) == 0 && info.name ? info.name : "");
-  }
+  facts.drivers = SdlRenderDrivers();
   if (const char* hint = SDL_GetHint(SDL_HINT_RENDER_DRIVER)) facts.hintedDriver = hint;
   if (const char* video = SDL_GetCurrentVideoDriver()) facts.videoDriver = video;
   if (const char* display = SDL_getenv("DISPLAY")) facts.displayName = display;
@@ -45,12 +52,9 @@ RendererFacts WindowRendererFacts(int requested) {
 }
 
 int SoftwareDriverIndex() {
-  int n = SDL_GetNumRenderDrivers();
-  for (int i = 0; i < n; ++i) {
-    SDL_RendererInfo info;
-    if (SDL_GetRenderDriverInfo(i, &info) == 0 && info.name && std::strcmp(info.name, "software") == 0) return i;
-  }
-  return -1;
+  const std::vector<std::string> names = SdlRenderDrivers();
+  const auto it = std::find(names.begin(), names.end(), "software");
+  return it != names.end() ? int(it - names.begin()) : -1;
 }
 
 }  // namespace
@@ -99,15 +103,7 @@ void WindowPresenter::SetBarRows(int rows) {
   if (window_ && !fullScreen_ && had != (rows != 0)) SDL_SetWindowSize(window_, clientWidth_, clientHeight_ + rows);
 }
 
-std::vector<std::string> WindowPresenter::RenderDriverNames() const {
-  std::vector<std::string> names;
-  int n = SDL_GetNumRenderDrivers();
-  for (int i = 0; i < n; ++i) {
-    SDL_RendererInfo info;
-    if (SDL_GetRenderDriverInfo(i, &info) == 0) names.emplace_back(info.name ? info.name : "");
-  }
-  return names;
-}
+std::vector<std::string> WindowPresenter::RenderDriverNames() const { return SdlRenderDrivers(); }
 
 bool WindowPresenter::CreateRenderer(int driverIndex, std::string* error) {
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, IsVirtualClock() ? "0" : "1");

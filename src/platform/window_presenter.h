@@ -29,16 +29,15 @@ class WindowPresenter {
   int ClientWidth() const { return clientWidth_; }
   int ClientHeight() const { return clientHeight_; }
 
-  // The SDL render drivers, in SDL's order.
+  // The SDL render drivers, each at its SDL index (empty where SDL cannot name one).
   std::vector<std::string> RenderDriverNames() const;
   bool HasRenderer() const { return renderer_ != nullptr; }
-  bool HasVsync() const { return vsync_; }
   // Desktop full screen; false when SDL refuses (the window stays as it was).
   bool SetFullScreen(bool on);
   bool IsFullScreen() const { return fullScreen_; }
   // The desktop's refresh rate, 0 when unknown.
   int DesktopRefreshRate() const;
-  // The refresh rate frames are paced to where the renderer has no vsync (0: the desktop's or 60).
+  // The refresh rate frames are paced to where the renderer has no vsync (0: 60).
   void SetRefreshRate(int hz) { pacer_.SetRefreshRate(hz); }
 
   // The presenter frames go to: the one SetPresenter gave, else the window's own while it has a

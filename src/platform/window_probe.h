@@ -1,5 +1,10 @@
 // What the game window shows and where it last drew its parts, read back for tests and the
 // end-to-end runner; the game itself never reads these.
+//
+// ReadClient and ReadMenuBar draw a frame of the window to read, and it counts as one of the
+// window's own: it takes the picture's changed rectangle, answers a requested frame, gives ImGui
+// the presses held back for it, and posts a menu item clicked in it. A read between pumps so
+// changes what the next pump presents and dispatches (it is not counted as a present).
 #pragma once
 #include <cstddef>
 #include <cstdint>

@@ -166,6 +166,21 @@ TEST_F(CommandLine, StartReadsTheSettingsBesideTheProgramAndItsOptions) {
   EXPECT_EQ(back.Get("SORANAGI03", "Options"), "-S -W -d2");  // left as it was
 }
 
+// A run's start reads everything afresh: what an earlier read left in the same record goes.
+TEST_F(CommandLine, StartForgetsWhatAnEarlierReadLeft) {
+  TempDir dir;
+  ReadCommandLineAndSettings("\"" + dir.Prefix() + "soranagi03\" -a -m --seldriver -s -d -ox", line_);
+  ASSERT_TRUE(line_.switchFlags.useArchives);
+  ReadCommandLineAndSettings("\"" + dir.Prefix() + "soranagi03\"", line_);
+  EXPECT_FALSE(line_.switchFlags.useArchives);
+  EXPECT_FALSE(line_.switchFlags.noMmx);
+  EXPECT_FALSE(line_.switchFlags.selectDriver);
+  EXPECT_EQ(line_.switchFlags.optionText, "");
+  EXPECT_EQ(line_.soundSwitch, 1);
+  EXPECT_EQ(line_.debugLevel, 0);
+  EXPECT_EQ(line_.programPath, dir.Prefix() + "soranagi03");
+}
+
 TEST(ProcessArguments, JoinedWordsReadBackAsTheyWere) {
   const char* args[] = {"/opt/Game Dir/soranagi03",
                         "-d2",

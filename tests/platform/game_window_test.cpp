@@ -357,6 +357,82 @@ TEST_F(GameWindowTest, TheCloseButtonUnderABoxReachesTheWindowAndTheQuitCheckEnd
   SetMessageBoxPresenter(nullptr);
 }
 
+size_t CloseCount(const Recorder& r) {
+  return size_t(
+      std::count_if(r.got.begin(), r.got.end(), [](const WindowMessage& m) { return m.message == WM_CLOSE; }));
+}
+
+// The close button in the batch that answers the box: the box ends, and the close reaches the
+// window once, at the next pump, not at the next box.
+TEST_F(GameWindowTest, ACloseInTheBatchThatAnswersTheBoxReachesTheWindowOnceAfterIt) {
+  InstallWindowMessageBoxes();
+  script.Idle(2).KeyDown(0x31).Close().NextPump().KeyUp(0x31);  // N: "No", and the close button
+  EXPECT_EQ(IDNO, ShowMessageBox("sure?", "caption", MB_YESNO));
+  EXPECT_EQ(0u, CloseCount(procedure));  // not while the box ran
+  Pump(2);
+  EXPECT_EQ(1u, CloseCount(procedure));
+  procedure.got.clear();
+  script.Idle(2).KeyDown(0x15).NextPump().KeyUp(0x15);  // Y: "Yes"
+  EXPECT_EQ(IDYES, ShowMessageBox("again?", "caption", MB_YESNO));
+  Pump(2);
+  EXPECT_EQ(0u, CloseCount(procedure));
+  SetMessageBoxPresenter(nullptr);
+}
+
+// A body that takes the renderer away after its first pass, and counts the passes it is asked for
+// after that.
+struct RendererLosingBody : ModalBody {
+  GameWindow& window;
+  int passesWithoutRenderer = 0;
+  bool abandoned = false;
+  explicit RendererLosingBody(GameWindow& w) : window(w) {}
+  bool Frame() override {
+    if (!window.Screen().HasRenderer()) ++passesWithoutRenderer;
+    return false;
+  }
+  bool AfterFrame() override {
+    window.DestroyRenderer();
+    return false;
+  }
+  void Abandon() override { abandoned = true; }
+};
+
+// A loop whose renderer goes while the script runs out ends without another pass: a pass draws
+// with ImGui, which has no frame without a renderer.
+TEST_F(GameWindowTest, ALoopThatLostItsRendererRunsNoPassWithoutIt) {
+  RendererLosingBody body(window);
+  script.MoveTo(5, 5);  // one batch: the script runs out at the pass after the renderer went
+  window.Modal().RunModal(body);
+  EXPECT_TRUE(body.abandoned);
+  EXPECT_EQ(0, body.passesWithoutRenderer);
+}
+
+// The inactive application's wait presents what a pump would: an open menu keeps being drawn.
+TEST_F(GameWindowTest, TheInactiveWaitPresentsAnOpenMenuAsAPumpDoes) {
+  OpenFirstMenu();
+  ASSERT_TRUE(window.Bar().PopupOpen());
+  script.Idle(4);
+  const uint64_t before = WindowProbe::PresentCount();
+  window.WaitMessage();
+  EXPECT_EQ(before + 1, WindowProbe::PresentCount());
+}
+
+// A key held when the window closed is not held in the next window: a scripted Ctrl left down at
+// the end of one run does not make the next run's Z the Ctrl+Z accelerator.
+TEST_F(GameWindowTest, AKeyHeldAtTheCloseIsNotHeldInTheNextWindow) {
+  script.KeyDown(0x1D).NextPump();  // left Ctrl, never released
+  Pump(2);
+  window.Destroy();
+  ASSERT_TRUE(window.Create("test", 800, 600, &menu, &procedure));
+  std::string error;
+  ASSERT_TRUE(window.CreateRenderer(-1, &error)) << error;
+  window.Bar().SetAccelerators({{0x2C, true, false, 40012}});
+  procedure.got.clear();
+  script.KeyDown(0x2C).NextPump().KeyUp(0x2C);
+  EXPECT_TRUE(KeySeenDown(0x2C, 3));
+  EXPECT_FALSE(procedure.Has(WM_COMMAND, 40012));
+}
+
 // Characters shown for the first time get their glyphs before the frame is drawn: three such
 // kanji take the width of six half-width question marks, not of three (the missing-glyph mark).
 TEST_F(GameWindowTest, CharactersNeverShownBeforeGetTheirGlyphs) {

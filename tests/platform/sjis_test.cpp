@@ -54,6 +54,20 @@ TEST(Cp932, RoundTripsThroughUtf8) {
   EXPECT_EQ(Cp932CodeToUnicode(0xB1), U'ｱ');
 }
 
+// UTF-8 to code points: one a character, whatever its length; a byte that starts no whole
+// character (a stray continuation, a cut-off sequence) is skipped.
+TEST(Cp932, Utf8ReadsAsCodePoints) {
+  const std::string text = u8"aア表\\";
+  EXPECT_EQ(Utf8ToUtf32(text), U"aア表\\");
+  const std::string four = u8"a😀b";
+  EXPECT_EQ(Utf8ToUtf32(four).size(), 3u);
+  EXPECT_EQ(Utf8ToUtf32(four)[1], char32_t(0x1F600));
+  EXPECT_EQ(Utf8ToUtf32("a\x80"
+                        "b\xE3\x82"),
+            U"ab");
+  EXPECT_EQ(Utf8ToUtf32(""), U"");
+}
+
 TEST(Cp932, BadBytesNeverFail) {
   EXPECT_EQ(Cp932ToUtf8("a\x83"), u8"a\uFFFD");
   EXPECT_EQ(Utf8ToCp932("a\xFF"
